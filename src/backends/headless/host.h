@@ -1,0 +1,95 @@
+#pragma once
+// Runs the real game scene without a window: owns the services of a data folder and the scene,
+// and plays one frame at a time. `tumble sim`, the tests, the benchmarks and the desktop and web
+// backends all run the game through it.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/scene.h"
+
+class LocalServices;
+namespace platform {
+class ManualClock;
+class SystemClock;
+class SeededRandom;
+class FileSaveStore;
+class FilePreferenceStore;
+}  // namespace platform
+
+struct HostOptions {
+  std::string dataDir;                     // persistent data folder (created if missing)
+  uint32_t seed = 1;                       // random source
+  std::optional<int64_t> clockTicks;       // device clock start, local ticks; default: the machine's
+  std::optional<int64_t> utcOffsetTicks;   // default: the machine's
+  bool realClock = false;                  // follow the machine's clock instead of the frames run
+  std::string culture;                     // culture name; empty: from the environment
+  bool adsReady = true;                    // whether the ad networks ever fill
+  bool hapticsSupported = true;
+  bool deleteSave = false;                 // erase the record and preferences at start
+};
+
+// The application around the game: package identifier, data folder, links, screenshots.
+class HostApplication : public platform::IApplication {
+ public:
+  explicit HostApplication(std::string dataDir) : dataDir_(std::move(dataDir)) {}
+  std::string PackageIdentifier() override;
+  std::string PersistentDataPath() override { return dataDir_; }
+  void OpenURL(const std::string& url) override;
+  void SetQualityLevel(int level) override { quality = level; }
+  void SetTargetFrameRate(int fps) override { targetFrameRate = fps; }
+  // Asks the backend's capture hook for the picture; without one writes a blank PNG of the
+  // reference screen size.
+  void CaptureScreenshot(const std::string& fileName) override;
+
+  std::function<void(const std::string& path)> captureHook;
+  std::function<void(const std::string& url)> openUrlHook;
+  std::vector<std::string> openedUrls;
+  std::vector<std::string> screenshots;
+  int quality = -1;
+  int targetFrameRate = -1;
+
+ private:
+  std::string dataDir_;
+};
+
+class GameHost {
+ public:
+  explicit GameHost(const HostOptions& options);
+  ~GameHost();
+  GameHost(const GameHost&) = delete;
+  GameHost& operator=(const GameHost&) = delete;
+
+  platform::Scene& scene() { return *scene_; }
+  HostApplication& app() { return *app_; }
+  LocalServices& local() { return *local_; }
+  // The device clock, when it is a manual one (not realClock); nullptr otherwise.
+  platform::ManualClock* manualClock() { return manualClock_.get(); }
+  platform::FileSaveStore& saves() { return *saves_; }
+  const HostOptions& options() const { return options_; }
+
+  // One frame of `dt` seconds: advances the device clock, delivers service callbacks, runs the
+  // scene, then clears the input that lasts one frame. Fill scene().input before calling.
+  void Frame(float dt);
+  void Pause();
+  void Resume();
+  // Closes the game as a player would (quit notification, pending saves flushed).
+  void Quit();
+  bool quit() const { return quit_; }
+
+ private:
+  HostOptions options_;
+  std::unique_ptr<platform::ManualClock> manualClock_;
+  std::unique_ptr<platform::SystemClock> systemClock_;
+  std::unique_ptr<platform::SeededRandom> random_;
+  std::unique_ptr<platform::FileSaveStore> saves_;
+  std::unique_ptr<platform::FilePreferenceStore> prefs_;
+  std::unique_ptr<HostApplication> app_;
+  std::unique_ptr<LocalServices> local_;
+  std::unique_ptr<platform::ILog> log_;
+  std::unique_ptr<platform::Scene> scene_;
+  bool quit_ = false;
+};

@@ -1,0 +1,41 @@
+#pragma once
+// Gems: the balance and its label, the hold-power upgrade, and the tournament's tap counting.
+#include <cstdint>
+#include <vector>
+
+#include "platform/components.h"
+#include "platform/ui.h"
+
+class ProgressBar_Tournament;
+
+class CurrencyManager : public platform::Component {
+ public:
+  static CurrencyManager* instance;
+
+  platform::Text* currencyLabel = nullptr;
+  std::vector<platform::Rigidbody*> tournamentCurrency;  // pool of gem bodies thrown by taps
+  platform::GameObject* currencySpawnPoint = nullptr;
+  platform::Text* tournamentCurrencyLabel = nullptr;
+  int32_t currentCurrency = 0;  // balance after the last AddCurrency, or gems won in this tournament
+  int32_t tapCount = 0;         // tournament taps since the program started
+  platform::GameObject* confettiFX = nullptr;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // Shows the gem balance and the hold-power price.
+  void Initialize();
+  // Adds `amount` (negative to spend) to the gems; the balance saturates instead of wrapping.
+  void AddCurrency(int32_t amount);
+  // Buys one hold-power level for one gem, if there is one; always saves and reports.
+  void UpgradeHold();
+  // Resets the tournament's gem count and hides the meter when a tournament opens.
+  void DisplayTournamentUI();
+  // Counts one tournament tap; every tenth throws a gem.
+  void CurrencyLogic();
+
+ private:
+  platform::ProgressBar* tournamentBar = nullptr;
+};

@@ -1,0 +1,120 @@
+#pragma once
+// The one scene: its objects, the frame clock, input, timed sequences, tweens and physics.
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/components.h"
+#include "platform/object.h"
+#include "platform/services.h"
+#include "platform/tween.h"
+
+namespace platform {
+
+struct Time {
+  float deltaTime = 0;          // scaled frame time
+  float unscaledDeltaTime = 0;  // real frame time
+  float timeScale = 1;
+  double time = 0;               // scaled seconds since the scene loaded
+  double realtimeSinceStartup = 0;
+  double timeSinceLevelLoad = 0;  // scaled
+  int64_t frameCount = 0;
+};
+
+// Input of the current frame, filled by the backend before each tick. Positions are in
+// reference-canvas units (1080 x 1920) with the origin at the bottom left.
+struct Input {
+  bool pointerDown = false;  // the primary pointer went down this frame
+  bool pointerHeld = false;  // the primary pointer is down
+  bool pointerUp = false;
+  Vec2 pointerPosition{540, 960};
+  int touchesBegan = 0;  // touches (including a primary press) that began this frame
+  std::set<std::string> keysDown;  // keys that went down this frame, by name ("I", "O", "Escape")
+  bool GetKeyDown(const std::string& key) const { return keysDown.count(key) > 0; }
+  // Clears what lasts only one frame.
+  void EndFrame() {
+    pointerDown = pointerUp = false;
+    touchesBegan = 0;
+    keysDown.clear();
+  }
+};
+
+class Scene {
+ public:
+  explicit Scene(Services services);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  Services services;
+  Time time;
+  Input input;
+  Tweens tweens;
+  Camera* mainCamera = nullptr;
+  int qualityLevel = -1;
+  int targetFrameRate = -1;
+
+  GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
+  GameObject* CreateObject(const std::string& name, GameObject* parent) {
+    return CreateObject(name, parent ? &parent->transform : nullptr);
+  }
+  // Removes the object and its children at the end of the frame.
+  void Destroy(GameObject* obj);
+  // First object with this name, active or not; nullptr if none.
+  GameObject* Find(const std::string& name) const;
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+  // Runs the creation step of every component on an active object, in creation order.
+  void Load();
+  // One frame: start steps, updates, animators, timed sequences, tweens, physics.
+  void Tick(float unscaledDt);
+  void ApplicationPause(bool paused);
+  void ApplicationQuit();
+
+  // The nearest enabled hit shape on an active object of the layers in `layerMask` hit by the ray.
+  bool Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit* hit) const;
+  // The topmost clickable UI object (active Button with an enabled Collider, not under a
+  // panel with alpha 0) at a canvas point; nullptr if none.
+  GameObject* HitTestUI(Vec2 canvasPoint) const;
+  // Whether `obj` can be clicked: active in the scene with an enabled Collider and a Button.
+  static bool IsClickable(const GameObject* obj);
+  // Delivers a click to the object's Button, as the UI toolkit does.
+  static void Click(GameObject* obj);
+  // Position of an object on the canvas (reference units, origin at the canvas centre).
+  static Vec2 CanvasPosition(const GameObject* obj);
+
+  // Timed sequences (see Component::StartCoroutine).
+  CoroutineId StartCoroutine(Component* owner, Task task);
+  void StopCoroutine(CoroutineId id);
+  void StopCoroutinesOf(const Component* owner);
+  size_t runningCoroutines() const { return coroutines_.size(); }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  struct Running {
+    CoroutineId id;
+    Component* owner;
+    Task::Handle handle;
+    double wakeTime;   // scaled time at which to resume; for a next-frame wait, -1
+    int64_t frame;     // frame in which it last ran
+  };
+  void Resume(Running& r);
+  void Drop(Running& r);
+  void RunCoroutines();
+  void StepPhysics(float dt);
+  void Register(Component* c);
+  void OnObjectActivated(GameObject* obj);
+  void FlushDestroyed();
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;  // creation order
+  std::vector<Running> coroutines_;
+  std::vector<GameObject*> toDestroy_;
+  CoroutineId nextCoroutine_ = 1;
+  std::vector<CoroutineId> executing_;  // sequences running now, innermost last
+  bool loaded_ = false;
+};
+
+}  // namespace platform

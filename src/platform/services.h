@@ -1,0 +1,138 @@
+#pragma once
+// Interfaces through which the game reaches the outside world. Every backend provides an
+// implementation of each; tests provide their own small ones.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace platform {
+
+class IPreferenceStore;  // stores.h
+class ISaveStore;        // stores.h
+struct Culture;          // culture.h
+
+// The device's wall clock. Times are 100-nanosecond ticks since 0001-01-01 00:00.
+class IClock {
+ public:
+  virtual ~IClock() = default;
+  virtual int64_t NowLocalTicks() = 0;   // local wall-clock time
+  virtual int64_t UtcOffsetTicks() = 0;  // local minus universal time, now
+};
+
+// A uniform random source.
+class IRandom {
+ public:
+  virtual ~IRandom() = default;
+  // An integer from minInclusive up to but not including maxExclusive.
+  virtual int Range(int minInclusive, int maxExclusive) = 0;
+};
+
+// The platform's log.
+class ILog {
+ public:
+  virtual ~ILog() = default;
+  virtual void Log(const std::string& line) = 0;
+};
+
+// What the game asks of the application and device around it.
+class IApplication {
+ public:
+  virtual ~IApplication() = default;
+  virtual std::string PackageIdentifier() = 0;
+  virtual std::string PersistentDataPath() = 0;
+  virtual void OpenURL(const std::string& url) = 0;
+  virtual void SetQualityLevel(int level) = 0;
+  virtual void SetTargetFrameRate(int fps) = 0;
+  // Captures the screen to `fileName` inside the persistent data folder.
+  virtual void CaptureScreenshot(const std::string& fileName) = 0;
+};
+
+enum class HapticKind { Selection, LightImpact, MediumImpact, HeavyImpact, Success, Warning, Failure };
+
+class IHaptics {
+ public:
+  virtual ~IHaptics() = default;
+  virtual bool Supported() = 0;
+  virtual void Play(HapticKind kind) = 0;
+};
+
+// Event analytics: named events with string or integer parameters.
+using AnalyticsValue = std::variant<std::string, int32_t>;
+using AnalyticsParams = std::map<std::string, AnalyticsValue>;
+
+class IAnalytics {
+ public:
+  virtual ~IAnalytics() = default;
+  virtual bool IsInitialized() = 0;
+  // Starts initialisation; `done` runs on the main thread when it completes.
+  virtual void Initialize(std::function<void()> done) = 0;
+  virtual void ActivateApp() = 0;
+  virtual void LogEvent(const std::string& name, const AnalyticsParams& params) = 0;
+};
+
+class IStartupAnalytics {
+ public:
+  virtual ~IStartupAnalytics() = default;
+  virtual void Initialize() = 0;
+};
+
+// An ad as a network reports it.
+struct Ad {
+  std::string zoneId;
+  int id = 0;
+};
+
+struct AdOptions {
+  std::string userId;
+  bool portrait = true;
+  bool consentRequired = true;
+  std::string consentString;
+};
+
+// The primary ad network: interstitial and rewarded zones. Callbacks arrive on the main thread.
+class IAdNetwork {
+ public:
+  virtual ~IAdNetwork() = default;
+  virtual void Configure(const std::string& appId, const AdOptions& options,
+                         const std::vector<std::string>& zoneIds) = 0;
+  virtual void RequestAd(const std::string& zoneId) = 0;
+  virtual void Show(const Ad& ad) = 0;
+
+  std::function<void(const Ad&)> onAdAvailable;
+  std::function<void(const Ad&)> onAdOpened;
+  std::function<void(const Ad&)> onAdClosed;
+  std::function<void(const std::string& zoneId, bool success, const std::string& name, int amount)> onReward;
+};
+
+// The fallback interstitial network.
+class IFallbackAds {
+ public:
+  virtual ~IFallbackAds() = default;
+  virtual void SetBehaviouralConsent(bool allowed) = 0;
+  virtual bool IsInitialized() = 0;
+  virtual void Cache(const std::string& location) = 0;
+  virtual bool HasCached(const std::string& location) = 0;
+  virtual void Show(const std::string& location) = 0;
+  std::function<void(const std::string& location)> onDismissed;
+};
+
+// Everything a scene may reach outside itself, handed over in one bundle.
+struct Services {
+  IPreferenceStore* prefs = nullptr;
+  ISaveStore* saves = nullptr;
+  IClock* clock = nullptr;
+  const Culture* culture = nullptr;
+  IRandom* random = nullptr;
+  ILog* log = nullptr;
+  IApplication* app = nullptr;
+  IHaptics* haptics = nullptr;
+  IAnalytics* analytics = nullptr;
+  IStartupAnalytics* startupAnalytics = nullptr;
+  IAdNetwork* ads = nullptr;
+  IFallbackAds* fallbackAds = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+#pragma once
+// UI widgets, laid out in reference-canvas units (1080 x 1920, y up) under a Canvas object.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/object.h"
+
+namespace platform {
+
+// Marks the root of the interface; its descendants are drawn over the 3D view.
+class Canvas : public Component {
+ public:
+  float referenceWidth = 1080;
+  float referenceHeight = 1920;
+};
+
+// Something drawn on the canvas: a colour and a size centred on the object.
+class Graphic : public Component {
+ public:
+  Color color{1, 1, 1, 1};
+  Vec2 size{100, 100};
+};
+
+// A filled shape: "rounded" rectangle, "rect", "circle", or an icon name the renderer knows
+// ("energy", "gem", "lock", "arrow", "pointer", "hand", "star", "needle", "meter", "check").
+class Sprite : public Graphic {
+ public:
+  std::string shape = "rounded";
+  float cornerRadius = 24;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class Text : public Graphic {
+ public:
+  std::string text;
+  float fontSize = 40;
+  TextAlign align = TextAlign::Center;
+  bool bold = false;
+};
+
+// Shows a group by its alpha (multiplies the alpha of everything under it).
+class Panel : public Component {
+ public:
+  float alpha = 1;
+};
+
+class ProgressBar : public Component {
+ public:
+  float value = 0;  // 0..1
+  Vec2 size{400, 40};
+  Color fill{0.46f, 0.83f, 0.41f, 1};
+  Color back{0.12f, 0.14f, 0.22f, 1};
+  bool vertical = false;
+};
+
+class Slider : public Component {
+ public:
+  float value = 0;  // 0..1
+  Vec2 size{700, 60};
+  std::function<void(float)> onValueChanged;
+  // Sets the value (clamped to 0..1) and tells the listener when it changed.
+  void SetValue(float v);
+};
+
+class ColorPicker : public Component {
+ public:
+  Color color{1, 1, 1, 1};
+  Vec2 size{700, 300};
+  std::function<void(const Color&)> onColorChanged;
+  void SetColor(const Color& c);
+  // The colour at a point of the picker, u and v in 0..1 (hue across, shade down).
+  static Color ColorAt(float u, float v);
+};
+
+// Reports clicks to its listeners. Clickable while its object is active in the scene and a
+// Collider on the same object is enabled.
+class Button : public Component {
+ public:
+  std::vector<std::function<void()>> onClick;
+  void Click() {
+    for (auto& f : onClick) f();
+  }
+};
+
+}  // namespace platform
