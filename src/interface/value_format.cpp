@@ -1,0 +1,82 @@
+#include "interface/value_format.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "platform/numeric.h"
+
+namespace {
+
+constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11};
+constexpr uint64_t kPow10Int[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
+                                  1000000000, 10000000000};
+
+// Single-precision divisors of the K, M, B and T bands (10^12 is not exact: 999999995904).
+constexpr float kDivisors[4] = {1e3f, 1e6f, 1e9f, 1e12f};
+constexpr char kSuffixes[4] = {'K', 'M', 'B', 'T'};
+
+// q rounded to 7 significant digits, then to hundredths, halves away from zero each time, as a
+// count of hundredths. Exact for 1e-5 <= q < 1e7: q has 24 significant bits and 10^j (j <= 11)
+// adds at most 26 more beyond its power of two, so q * 10^j is an exact double.
+uint64_t RoundToHundredths(float q) {
+  const double v = q;
+  int j = 6;  // decimals kept by the 7-digit stage: 10^6 <= v * 10^j < 10^7
+  double scaled = v * kPow10[j];
+  while (scaled >= 1e7 && j > 0) scaled = v * kPow10[--j];
+  while (scaled < 1e6 && j < 11) scaled = v * kPow10[++j];
+  // round() of an exact double is exactly half away from zero.
+  double r = std::round(scaled);
+  if (r >= 1e7) {  // the carry made 8 digits: 9999999.5 -> 10000000 = 1000000 * 10
+    r = 1e6;
+    --j;
+  }
+  const auto digits7 = static_cast<uint64_t>(r);
+  if (j <= 2) return digits7 * kPow10Int[2 - j];
+  const uint64_t unit = kPow10Int[j - 2];
+  const uint64_t rest = digits7 % unit;
+  return digits7 / unit + (2 * rest >= unit ? 1 : 0);
+}
+
+std::string PlainInteger(int64_t num, const platform::Culture& culture) {
+  char buf[24];
+  char* end = std::to_chars(buf, buf + sizeof buf, num).ptr;  // 20 characters at most
+  if (num >= 0) return std::string(buf, end);
+  std::string out = culture.negativeSign;
+  out.append(buf + 1, end);
+  return out;
+}
+
+}  // namespace
+
+std::string FormatValue(int64_t num, const platform::Culture& culture) {
+  const float x = static_cast<float>(num);
+  const float log = static_cast<float>(std::log10(static_cast<double>(x)));
+  const int32_t d = num::SaturateTrunc<int32_t>(std::floor(log + 1.0f));
+  if (d <= 3 || d >= 16) return PlainInteger(num, culture);
+
+  const int band = (d - 4) / 3;
+  const int minIntegerDigits = (d - 4) % 3 + 1;
+  const float q = x / kDivisors[band];
+  const uint64_t hundredths = RoundToHundredths(q);
+
+  // Integer part, zero-padded to the band's width, written right to left.
+  char digits[24];
+  char* start = digits + sizeof digits;
+  uint64_t whole = hundredths / 100;
+  int written = 0;
+  do {
+    *--start = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+    ++written;
+  } while (whole != 0 || written < minIntegerDigits);
+
+  const auto cents = static_cast<unsigned>(hundredths % 100);
+  std::string out;
+  out.reserve(static_cast<size_t>(digits + sizeof digits - start) + culture.decimalSeparator.size() + 3);
+  out.append(start, digits + sizeof digits);
+  out += culture.decimalSeparator;
+  out += static_cast<char>('0' + cents / 10);
+  out += static_cast<char>('0' + cents % 10);
+  out += kSuffixes[band];
+  return out;
+}
