@@ -1,0 +1,41 @@
+#pragma once
+// The list of SaveGameData's fields, in stored order: the one table the binary codec and the
+// JSON view both walk.
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <variant>
+
+#include "platform/math.h"
+#include "record/save_game_data.h"
+
+// How a field's value is stored.
+enum class FieldKind : uint8_t {
+  localTime,  // int64_t local ticks, stored as universal ticks marked local
+  int32,
+  int64,
+  float32,
+  boolean,
+  color,      // four named float components
+};
+
+// One field: its stored name, how it is stored and where it lives in the record.
+struct FieldInfo {
+  std::string_view name;
+  FieldKind kind;
+  std::variant<int64_t SaveGameData::*, int32_t SaveGameData::*, float SaveGameData::*,
+               bool SaveGameData::*, platform::Color SaveGameData::*>
+      member;
+
+  // The field in `r`; T must match the kind (int64_t for localTime and int64).
+  template <typename T>
+  T& In(SaveGameData& r) const { return r.*std::get<T SaveGameData::*>(member); }
+  template <typename T>
+  const T& In(const SaveGameData& r) const { return r.*std::get<T SaveGameData::*>(member); }
+};
+
+// Every field of SaveGameData in declaration (and stored) order.
+std::span<const FieldInfo> RecordFields();
+
+// The field with this exact name; nullptr if none.
+const FieldInfo* FindField(std::string_view name);

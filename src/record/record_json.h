@@ -1,0 +1,39 @@
+#pragma once
+// The record as JSON for tools: showing a stored record, reading and setting fields by name.
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "record/save_game_data.h"
+
+// Local ticks as "YYYY-MM-DDTHH:MM:SS.fffffff" (seven fraction digits: every tick).
+std::string FormatLocalTicks(int64_t ticks);
+// Reads "YYYY-MM-DDTHH:MM:SS" with an optional fraction of 1 to 7 digits; false when the
+// text is not such a date and time.
+bool ParseLocalTicks(std::string_view text, int64_t& ticks);
+
+// Every field, in stored order, under its name: numbers and flags as themselves, floats
+// in their shortest exact form, outfitColor as {"r","g","b","a"}, dateTime as
+// FormatLocalTicks text.
+nlohmann::ordered_json RecordToJson(const SaveGameData& record);
+
+// The field `name` as RecordToJson shows it into `out`; false when there is no such field.
+bool FieldToJson(const SaveGameData& record, std::string_view name, nlohmann::ordered_json& out);
+
+// Sets the field `name` from a JSON value of the field's type (for dateTime also integer
+// ticks; for outfitColor an object with any of "r","g","b","a"). Returns an empty string,
+// or what is wrong, leaving the record unchanged.
+std::string SetFieldFromJson(SaveGameData& record, std::string_view name, const nlohmann::ordered_json& value);
+
+// Local minus universal time on this machine now, in ticks.
+int64_t SystemUtcOffsetTicks();
+
+// Prints the record stored in the file at `path` as one JSON object on `out` and returns
+// 0. A damaged record: a message on `err` with the byte offset of the fault, result 2. An
+// unreadable file: a message on `err`, result 1. dateTime is shown in local time of the
+// given offset (of this machine for the first form).
+int ShowRecord(const std::string& path, std::ostream& out, std::ostream& err);
+int ShowRecord(const std::string& path, std::ostream& out, std::ostream& err, int64_t utcOffsetTicks);
