@@ -8,8 +8,8 @@
 namespace {
 
 constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11};
-constexpr uint64_t kPow10Int[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
-                                  1000000000, 10000000000};
+constexpr uint64_t kPow10Int[] = {1,       10,       100,       1000,       10000,      100000,
+                                  1000000, 10000000, 100000000, 1000000000, 10000000000};
 
 // Single-precision divisors of the K, M, B and T bands (10^12 is not exact: 999999995904).
 constexpr float kDivisors[4] = {1e3f, 1e6f, 1e9f, 1e12f};
@@ -72,7 +72,8 @@ std::string FormatValue(int64_t num, const platform::Culture& culture) {
 
   const auto cents = static_cast<unsigned>(hundredths % 100);
   std::string out;
-  out.reserve(static_cast<size_t>(digits + sizeof digits - start) + culture.decimalSeparator.size() + 3);
+  out.reserve(static_cast<size_t>(digits + sizeof digits - start) +
+              culture.decimalSeparator.size() + 3);
   out.append(start, digits + sizeof digits);
   out += culture.decimalSeparator;
   out += static_cast<char>('0' + cents / 10);

@@ -76,17 +76,12 @@ char32_t UpperOf(char32_t c, bool turkish) {
     return isLower ? c - 1 : c;
   }
   if (c >= 0x370 && c < 0x400) {
-    switch (c) {
-      case 0x3AC: return 0x386;
-      case 0x3AD: return 0x388;
-      case 0x3AE: return 0x389;
-      case 0x3AF: return 0x38A;
-      case 0x3C2: return 0x3A3;  // final sigma
-      case 0x3CC: return 0x38C;
-      case 0x3CD: return 0x38E;
-      case 0x3CE: return 0x38F;
-      default: break;
-    }
+    // Accented vowels and final sigma, whose capitals lie outside the plain offset.
+    static constexpr char32_t kPairs[][2] = {{0x3AC, 0x386}, {0x3AD, 0x388}, {0x3AE, 0x389},
+                                             {0x3AF, 0x38A}, {0x3C2, 0x3A3}, {0x3CC, 0x38C},
+                                             {0x3CD, 0x38E}, {0x3CE, 0x38F}};
+    for (const auto& pair : kPairs)
+      if (c == pair[0]) return pair[1];
     if ((c >= 0x3B1 && c <= 0x3C1) || (c >= 0x3C3 && c <= 0x3CB)) return c - 0x20;
     return c;
   }

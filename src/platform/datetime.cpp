@@ -107,8 +107,8 @@ CivilDateTime CivilFromTicks(int64_t ticks) {
 }
 
 std::optional<int64_t> ParseDateTime(std::string_view text) {
-  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' ||
-      text[13] != ':' || text[16] != ':')
+  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
+      text[16] != ':')
     return std::nullopt;
   CivilDateTime t;
   t.year = Digits(text, 0, 4);
@@ -145,8 +145,9 @@ std::optional<int64_t> ParseUtcOffset(std::string_view text) {
 }
 
 std::string FormatUtcOffset(int64_t offsetTicks) {
-  // Offsets are at most a day, so the magnitude cannot overflow.
-  const int64_t minutes = std::clamp<int64_t>(offsetTicks, -kTicksPerDay, kTicksPerDay) / kTicksPerMinute;
+  // Clamped to a day, so negating cannot overflow.
+  const int64_t minutes =
+      std::clamp<int64_t>(offsetTicks, -kTicksPerDay, kTicksPerDay) / kTicksPerMinute;
   const int64_t magnitude = minutes < 0 ? -minutes : minutes;
   char buf[6];
   buf[0] = minutes < 0 ? '-' : '+';

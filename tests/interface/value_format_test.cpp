@@ -92,7 +92,8 @@ TEST(FormatValue, MinusSignCultureWritesItsOwnSign) {
   const Culture* swedish = Culture::Find("sv-SE");
   ASSERT_NE(swedish, nullptr);
   EXPECT_EQ(FormatValue(-42, *swedish), "\u221242");
-  EXPECT_EQ(FormatValue(std::numeric_limits<int64_t>::min(), *swedish), "\u22129223372036854775808");
+  EXPECT_EQ(FormatValue(std::numeric_limits<int64_t>::min(), *swedish),
+            "\u22129223372036854775808");
   EXPECT_EQ(FormatValue(0, *swedish), "0");
   EXPECT_EQ(FormatValue(56789, *swedish), "56,79K");
 }
@@ -116,8 +117,10 @@ std::string RoundOnDigits(float q, int minIntegerDigits, char suffix) {
     if (up) {
       size_t i = keep;
       while (i > 0 && s[i - 1] == '9') s[--i] = '0';
-      if (i == 0) s.insert(s.begin(), '1');
-      else ++s[i - 1];
+      if (i == 0)
+        s.insert(s.begin(), '1');
+      else
+        ++s[i - 1];
     }
     return s;
   };
@@ -160,7 +163,8 @@ TEST(FormatValue, AgreesWithDecimalTextRoundingAcrossAllBands) {
     const auto base = static_cast<int64_t>(std::pow(10.0, magnitude(rng)));
     // Also the neighbours of a power of ten and of a value with a 5 in the third decimal.
     const int64_t scale = static_cast<int64_t>(std::pow(10.0, std::floor(magnitude(rng))));
-    const int64_t candidates[] = {base, scale - 1 - i % 7, scale + i % 5, scale / 1000 * 1005 + i % 3};
+    const int64_t candidates[] = {base, scale - 1 - i % 7, scale + i % 5,
+                                  scale / 1000 * 1005 + i % 3};
     for (int64_t num : candidates) {
       const std::string expected = Reference(num);
       ASSERT_EQ(FormatValue(num, Invariant()), expected) << "num " << num;
@@ -212,8 +216,10 @@ class CultureEnvironment : public ::testing::Test {
   }
   void TearDown() override {
     for (size_t i = 0; i < saved_.size(); ++i) {
-      if (saved_[i].first) setenv(kVars[i], saved_[i].second.c_str(), 1);
-      else unsetenv(kVars[i]);
+      if (saved_[i].first)
+        setenv(kVars[i], saved_[i].second.c_str(), 1);
+      else
+        unsetenv(kVars[i]);
     }
   }
   static constexpr const char* kVars[3] = {"LC_ALL", "LC_NUMERIC", "LANG"};
@@ -263,16 +269,23 @@ TEST(Culture, UpperCasesEachSupportedScript) {
 }
 
 TEST(Culture, TurkishUpperCaseDotsTheI) {
-  EXPECT_EQ(Culture::Find("tr-TR")->ToUpper("triple twisting \u0131"), "TR\u0130PLE TW\u0130ST\u0130NG I");
+  EXPECT_EQ(Culture::Find("tr-TR")->ToUpper("triple twisting \u0131"),
+            "TR\u0130PLE TW\u0130ST\u0130NG I");
   EXPECT_EQ(Culture::Find("az-AZ")->ToUpper("i"), "\u0130");
   EXPECT_EQ(Culture::Invariant().ToUpper("triple \u0131"), "TRIPLE I");
 }
 
 TEST(Culture, UpperCaseCopiesInvalidUtf8Unchanged) {
   const Culture& inv = Culture::Invariant();
-  EXPECT_EQ(inv.ToUpper("\xff" "a\xc3"), "\xff" "A\xc3");       // stray and truncated bytes
-  EXPECT_EQ(inv.ToUpper("\xc3(b"), "\xc3(B");                   // lead byte without continuation
-  EXPECT_EQ(inv.ToUpper("\xc0\xa1" "a"), "\xc0\xa1" "A");       // overlong form is not decoded
+  EXPECT_EQ(inv.ToUpper("\xff"
+                        "a\xc3"),
+            "\xff"
+            "A\xc3");                          // stray and truncated bytes
+  EXPECT_EQ(inv.ToUpper("\xc3(b"), "\xc3(B");  // lead byte without continuation
+  EXPECT_EQ(inv.ToUpper("\xc0\xa1"
+                        "a"),
+            "\xc0\xa1"
+            "A");  // overlong form is not decoded
   EXPECT_EQ(inv.ToUpper(""), "");
 }
 

@@ -1,7 +1,6 @@
 #include "platform/datetime.h"
 
 #include <gtest/gtest.h>
-
 #include <time.h>
 
 #include <chrono>
@@ -25,9 +24,8 @@ TEST(DateTime, KnownMoments) {
   EXPECT_EQ(Ticks("2000-01-01 00:00:00"), 630822816000000000);
   EXPECT_EQ(Ticks("2024-01-01 00:00:00"), ManualClock::kDefaultStart);
   EXPECT_EQ(Ticks("9999-12-31 23:59:59") + kTicksPerSecond - 1, kMaxTicks);
-  EXPECT_EQ(Ticks("2024-03-10 13:45:30"),
-            Ticks("2024-03-10 00:00:00") + 13 * kTicksPerHour + 45 * kTicksPerMinute +
-                30 * kTicksPerSecond);
+  EXPECT_EQ(Ticks("2024-03-10 13:45:30"), Ticks("2024-03-10 00:00:00") + 13 * kTicksPerHour +
+                                              45 * kTicksPerMinute + 30 * kTicksPerSecond);
 }
 
 TEST(DateTime, LeapYears) {
@@ -45,7 +43,8 @@ TEST(DateTime, LeapYears) {
   EXPECT_EQ(Ticks("2024-03-01 00:00:00") - Ticks("2024-02-28 00:00:00"), 2 * kTicksPerDay);
   EXPECT_EQ(Ticks("1900-03-01 00:00:00") - Ticks("1900-02-28 00:00:00"), kTicksPerDay);
   EXPECT_EQ(Ticks("2001-01-01 00:00:00") - Ticks("2000-01-01 00:00:00"), 366 * kTicksPerDay);
-  EXPECT_EQ(CivilFromTicks(Ticks("2024-02-29 12:00:00")), (CivilDateTime{2024, 2, 29, 12, 0, 0, 0}));
+  EXPECT_EQ(CivilFromTicks(Ticks("2024-02-29 12:00:00")),
+            (CivilDateTime{2024, 2, 29, 12, 0, 0, 0}));
   // The last day of each 4-, 100- and 400-year span.
   EXPECT_EQ(CivilFromTicks(Ticks("2000-12-31 00:00:00")).day, 31);
   EXPECT_EQ(CivilFromTicks(Ticks("1900-12-31 00:00:00")).month, 12);
@@ -60,13 +59,16 @@ TEST(DateTime, EveryDayRoundTripsAndFollowsTheCalendar) {
     const int64_t ticks = day * kTicksPerDay + (day % 86400) * kTicksPerSecond + day % 9999999;
     const CivilDateTime t = CivilFromTicks(ticks);
     ASSERT_EQ(TicksFromCivil(t), ticks) << FormatIsoDateTime(ticks);
-    const bool nextDay = t.day == previous.day + 1 && t.month == previous.month && t.year == previous.year;
-    const bool nextMonth = t.day == 1 && previous.day == DaysInMonth(previous.year, previous.month) &&
+    const bool nextDay =
+        t.day == previous.day + 1 && t.month == previous.month && t.year == previous.year;
+    const bool nextMonth = t.day == 1 &&
+                           previous.day == DaysInMonth(previous.year, previous.month) &&
                            ((t.month == previous.month + 1 && t.year == previous.year) ||
                             (t.month == 1 && previous.month == 12 && t.year == previous.year + 1));
     ASSERT_TRUE(nextDay || nextMonth) << FormatIsoDateTime(ticks);
     if (day % 997 == 0) {  // against the standard library's calendar
-      const std::chrono::year_month_day ymd{epoch + std::chrono::days{day - kUnixEpochTicks / kTicksPerDay}};
+      const std::chrono::year_month_day ymd{
+          epoch + std::chrono::days{day - kUnixEpochTicks / kTicksPerDay}};
       ASSERT_EQ(static_cast<int>(ymd.year()), t.year);
       ASSERT_EQ(static_cast<unsigned>(ymd.month()), static_cast<unsigned>(t.month));
       ASSERT_EQ(static_cast<unsigned>(ymd.day()), static_cast<unsigned>(t.day));
@@ -108,8 +110,8 @@ TEST(DateTime, RejectsMalformedOrImpossibleText) {
 }
 
 TEST(DateTime, FormatsBothWays) {
-  for (const char* text : {"0001-01-01 00:00:00", "2024-02-29 23:59:59", "1999-12-31 07:08:09",
-                           "9999-12-31 23:59:59"})
+  for (const char* text :
+       {"0001-01-01 00:00:00", "2024-02-29 23:59:59", "1999-12-31 07:08:09", "9999-12-31 23:59:59"})
     EXPECT_EQ(FormatDateTime(Ticks(text)), text);
   const int64_t t = Ticks("2024-02-29 23:59:59") + 1234567;
   EXPECT_EQ(FormatDateTime(t), "2024-02-29 23:59:59");
@@ -163,8 +165,10 @@ class SystemClockInZone : public ::testing::Test {
     if (tz) savedTz_ = tz;
   }
   void TearDown() override {
-    if (hadTz_) setenv("TZ", savedTz_.c_str(), 1);
-    else unsetenv("TZ");
+    if (hadTz_)
+      setenv("TZ", savedTz_.c_str(), 1);
+    else
+      unsetenv("TZ");
     tzset();
   }
   bool hadTz_ = false;

@@ -22,7 +22,7 @@ constexpr float kInff = std::numeric_limits<float>::infinity();
 TEST(Numeric, RoundHalfEvenSendsHalvesToTheEvenNeighbour) {
   const struct {
     float in, out;
-  } cases[] = {{0.5f, 0},  {1.5f, 2},   {2.5f, 2},   {3.5f, 4},          {-0.5f, 0},
+  } cases[] = {{0.5f, 0},   {1.5f, 2},   {2.5f, 2},       {3.5f, 4},       {-0.5f, 0},
                {-1.5f, -2}, {-2.5f, -2}, {2.4999998f, 2}, {2.5000002f, 3}, {8388609.f, 8388609.f}};
   for (const auto& c : cases) {
     EXPECT_EQ(num::RoundHalfEven(c.in), c.out) << c.in;
