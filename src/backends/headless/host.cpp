@@ -1,0 +1,113 @@
+#include "backends/headless/host.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "platform/culture.h"
+#include "platform/datetime.h"
+#include "platform/file_stores.h"
+#include "platform/png_writer.h"
+#include "platform/random.h"
+#include "scene/game_scene.h"
+#include "services/local_services.h"
+
+namespace {
+
+// The platform log: stderr and a line-per-entry file in the data folder.
+class HostLog : public platform::ILog {
+ public:
+  explicit HostLog(const std::string& dir) : path_(dir + "/tumble.log") {}
+  void Log(const std::string& line) override {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::ofstream(path_, std::ios::app) << line << '\n';
+  }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace
+
+std::string HostApplication::PackageIdentifier() { return TUMBLE_PACKAGE_ID; }
+
+void HostApplication::OpenURL(const std::string& url) {
+  openedUrls.push_back(url);
+  if (openUrlHook) openUrlHook(url);
+}
+
+void HostApplication::CaptureScreenshot(const std::string& fileName) {
+  const std::string path = dataDir_ + "/" + fileName;
+  screenshots.push_back(fileName);
+  if (captureHook) {
+    captureHook(path);
+    return;
+  }
+  constexpr int kW = 1080, kH = 1920;
+  std::vector<uint8_t> blank(static_cast<size_t>(kW) * kH * 4, 0);
+  for (size_t i = 3; i < blank.size(); i += 4) blank[i] = 255;
+  platform::WritePng(path, kW, kH, blank.data());
+}
+
+GameHost::GameHost(const HostOptions& o) : options_(o) {
+  std::filesystem::create_directories(o.dataDir);
+  log_ = std::make_unique<HostLog>(o.dataDir);
+
+  platform::Services s;
+  if (o.realClock) {
+    systemClock_ = std::make_unique<platform::SystemClock>();
+    s.clock = systemClock_.get();
+  } else {
+    const platform::LocalNow now = platform::LocalNowTicks();
+    const int64_t offset = o.utcOffsetTicks.value_or(now.utcOffsetTicks);
+    manualClock_ = std::make_unique<platform::ManualClock>(o.clockTicks.value_or(now.localTicks), offset);
+    s.clock = manualClock_.get();
+  }
+  random_ = std::make_unique<platform::SeededRandom>(o.seed);
+  saves_ = std::make_unique<platform::FileSaveStore>(o.dataDir, platform::FileSaveStore::Mode::background,
+                                                     log_.get());
+  prefs_ = std::make_unique<platform::FilePreferenceStore>(o.dataDir, log_.get());
+  app_ = std::make_unique<HostApplication>(o.dataDir);
+  local_ = std::make_unique<LocalServices>(LocalServicesOptions{o.dataDir, o.adsReady, o.hapticsSupported});
+
+  const platform::Culture* culture = o.culture.empty() ? nullptr : platform::Culture::Find(o.culture);
+  s.culture = culture ? culture : &platform::Culture::FromEnvironment();
+  s.prefs = prefs_.get();
+  s.saves = saves_.get();
+  s.random = random_.get();
+  s.log = log_.get();
+  s.app = app_.get();
+  s.haptics = local_->haptics();
+  s.analytics = local_->analytics();
+  s.startupAnalytics = local_->startupAnalytics();
+  s.ads = local_->ads();
+  s.fallbackAds = local_->fallbackAds();
+
+  scene_ = std::make_unique<platform::Scene>(s);
+  local_->Attach(*scene_);
+  BuildGameScene(*scene_, SceneOptions{o.deleteSave});
+  scene_->Load();
+}
+
+GameHost::~GameHost() {
+  // The scene goes first: its managers may still reach the services while they are destroyed.
+  scene_.reset();
+  if (saves_) saves_->Flush();
+}
+
+void GameHost::Frame(float dt) {
+  if (manualClock_) manualClock_->Advance(dt);
+  local_->Frame(dt);
+  scene_->Tick(dt);
+  scene_->input.EndFrame();
+}
+
+void GameHost::Pause() { scene_->ApplicationPause(true); }
+void GameHost::Resume() { scene_->ApplicationPause(false); }
+
+void GameHost::Quit() {
+  if (quit_) return;
+  quit_ = true;
+  scene_->ApplicationQuit();
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The economy's columns of the move, skill and boost tables: prices, unlock conditions, level-bar
+// values, prestige offers, boost durations and income terms.
+#include <cstdint>
+#include <span>
+
+#include "record/save_game_data.h"
+
+// An at-least condition on one level field of the record.
+struct LevelCondition {
+  int32_t SaveGameData::*field = nullptr;  // nullptr: no condition
+  int32_t atLeast = 0;
+};
+
+struct MoveEconomy {
+  int moveNum = 0;
+  float baseCost = 0;         // price of one level, single precision
+  LevelCondition first;       // shown by requirements[0]
+  LevelCondition second;      // shown by requirements[1]
+  bool allMaxed = false;      // move 17: every move at 500 and every skill at 100
+  float barValue = 0;         // level bar value set at the unlock
+  int prestigeStage = -1;     // NotifyPrestige tier checked while unlocked; -1 none
+};
+
+struct SkillEconomy {
+  int skillNum = 0;
+  int32_t costFactor = 0;
+};
+
+struct BoostEconomy {
+  int boostNum = 0;
+  float duration = 0;     // seconds
+  float incomeTerm = 0;   // added to the income multiplier; boost 1's replaces the base 1.0
+};
+
+inline constexpr int32_t kMaxMoveLevel = 500;
+inline constexpr int32_t kMaxSkillLevel = 100;
+inline constexpr int64_t kEnergyCap = 100000000000;  // AddXP never leaves the balance above this
+
+// Index moveNum (0..17); row 0 has no price in energy.
+std::span<const MoveEconomy> MoveEconomies();
+const MoveEconomy* FindMoveEconomy(int moveNum);
+const SkillEconomy* FindSkillEconomy(int skillNum);
+const BoostEconomy* FindBoostEconomy(int boostNum);

@@ -1,0 +1,161 @@
+// XPManager: the energy balance, the income rate and tick, the level bar and the level-up refresh.
+#include <string>
+
+#include "platform/scene.h"
+#include "economy/economy_tables.h"
+#include "economy/offline_management.h"
+#include "economy/xp_manager.h"
+#include "interface/skill.h"
+#include "interface/ui_manager.h"
+#include "performance/animation_manager.h"
+#include "performance/game_scene_manager.h"
+#include "performance/power_manager.h"
+#include "platform/culture.h"
+#include "platform/numeric.h"
+#include "record/catalogue.h"
+#include "record/save_manager.h"
+#include "services/plugins_manager.h"
+
+XPManager* XPManager::instance = nullptr;
+
+namespace {
+std::string HoldPowerTitle(const platform::Culture& culture, int32_t level) {
+  return culture.ToUpper("Hold Power +") + std::to_string(level) + "%";
+}
+}  // namespace
+
+void XPManager::Awake() { instance = this; }
+
+void XPManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void XPManager::Start() {
+  SaveGameData& d = *SaveManager::data;
+  UIManager* ui = UIManager::instance;
+  ui->skillLabels[0]->text = HoldPowerTitle(*scene().services.culture, d.holdPowerLevel);
+  ui->sceneTitleLabel->text = "Level " + std::to_string(d.currentLevel);
+  DefineNextLevelXP();
+  InitializeXPBar();
+  CheckCostButtons();
+  if (d.player > 0) OfflineManagement::instance->CalculateOfflineEarnings();
+}
+
+void XPManager::Update() {
+  const platform::Time& time = scene().time;
+  if (time.timeScale < 1 || GameSceneManager::instance->gameState != GameState::playing ||
+      AnimationManager::instance->tournamentActive)
+    return;
+  if (boost1Active || boost2Active || boost3Active || boost4Active || boost5Active || boost6Active) BoostLogic();
+  energyTimer += time.deltaTime;
+  if (energyTimer >= 1) {
+    UIManager::instance->DisplayEnergyCostsAndEarnings();
+    energyTimer = 0;  // the excess over a second is dropped
+  }
+}
+
+void XPManager::AddXP(int64_t amount, bool shouldSave) {
+  if (AnimationManager::instance->tournamentActive) return;
+  SaveGameData& d = *SaveManager::data;
+  d.currentEnergy = num::SaturatingAdd(d.currentEnergy, amount);
+  if (d.currentEnergy > kEnergyCap) d.currentEnergy = kEnergyCap;
+  CheckCostButtons();
+  if (shouldSave) SaveManager::SaveGameData();
+  DefineNextLevelXP();
+  UIManager* ui = UIManager::instance;
+  if (!ui->Active(8) && !ui->Active(9)) ui->CheckArrow(1);
+  if (ui->Shown(3))
+    for (Skill* s : ui->skills) s->Initialize();
+}
+
+int64_t XPManager::EarningsValue(int32_t skillLevel, float baseMultiplier) {
+  return num::RoundToInt32(static_cast<float>(skillLevel) * baseMultiplier);
+}
+
+int64_t XPManager::EnergyEarnedPerSecond() {
+  if (GameSceneManager::instance->gameState != GameState::playing) return 0;
+  const SaveGameData& d = *SaveManager::data;
+  int64_t sum = EarningsValue(d.handstandLevel, 1);
+  for (const MoveInfo& m : Moves()) {
+    if (m.moveNum < 2 || !(d.*m.unlockFlag)) continue;
+    sum += EarningsValue(d.*m.level, static_cast<float>(m.earningsWeight));
+  }
+  PowerManager* power = PowerManager::instance;
+  if (power->CanAddHoldPower()) {
+    const int32_t p = num::SaturatingAdd(static_cast<int32_t>(power->GetMeterColorValue()), d.holdPowerLevel);
+    const float bonus = (static_cast<float>(p) * 0.01f) * static_cast<float>(sum);
+    sum += num::RoundToInt32(bonus);
+  }
+  float m = boost1Active ? FindBoostEconomy(1)->incomeTerm : 1.0f;
+  for (int k = 2; k <= 6; ++k)
+    if (BoostActive(k)) m += FindBoostEconomy(k)->incomeTerm;
+  return num::TruncToInt64(m * static_cast<float>(sum));
+}
+
+void XPManager::DefineNextLevelXP() {
+  xpLabel->text = UIManager::instance->ValueFormat(SaveManager::data->currentEnergy);
+}
+
+void XPManager::InitializeXPBar() {
+  const SaveGameData& d = *SaveManager::data;
+  // The first unlocked move, from the top of the level, sets the bar.
+  struct Step {
+    bool SaveGameData::*flag;
+    float value;
+  };
+  static constexpr Step kLevel1[] = {{&SaveGameData::anim_BackHandspring, 1.f},
+                                     {&SaveGameData::anim_Roundoff, 0.75f},
+                                     {&SaveGameData::anim_Cartwheel, 0.5f},
+                                     {&SaveGameData::anim_HandstandRoll, 0.25f}};
+  static constexpr Step kLevel2[] = {{&SaveGameData::anim_ArabianFront, 1.f},
+                                     {&SaveGameData::anim_FrontLayout, 0.66f},
+                                     {&SaveGameData::anim_PunchFront, 0.33f}};
+  static constexpr Step kLevel3[] = {{&SaveGameData::anim_FullTwistingBackLayout, 1.f},
+                                     {&SaveGameData::anim_BackPike, 0.66f},
+                                     {&SaveGameData::anim_DoubleBackTuck, 0.33f}};
+  static constexpr Step kLevel4[] = {{&SaveGameData::anim_DoubleTwistingBackLayout, 1.f},
+                                     {&SaveGameData::anim_DoubleBackLayout, 0.66f},
+                                     {&SaveGameData::anim_DoubleBackPike, 0.33f}};
+  static constexpr Step kLevel5[] = {{&SaveGameData::anim_TripleTwistingBackLayout, 1.f},
+                                     {&SaveGameData::anim_ArabianDoubleFront, 0.5f}};
+  std::span<const Step> steps;
+  switch (d.currentLevel) {
+    case 1: steps = kLevel1; break;
+    case 2: steps = kLevel2; break;
+    case 3: steps = kLevel3; break;
+    case 4: steps = kLevel4; break;
+    case 5: steps = kLevel5; break;
+    default: return;  // a level outside 1..5 leaves the bar as it was
+  }
+  float value = 0;
+  for (const Step& s : steps) {
+    if (d.*s.flag) {
+      value = s.value;
+      break;
+    }
+  }
+  xpProgressBar->value = value;
+}
+
+void XPManager::LevelUp() {
+  SaveGameData& d = *SaveManager::data;
+  UIManager* ui = UIManager::instance;
+  const platform::Culture& culture = *scene().services.culture;
+  ui->SetSkillNames();
+  ui->sceneTitleLabel->text = culture.ToUpper("Level ") + std::to_string(d.currentLevel);
+  ui->skillLabels[0]->text = HoldPowerTitle(culture, d.holdPowerLevel);
+  DefineNextLevelXP();
+  CheckCostButtons();
+  GameSceneManager::instance->EnableBackdrop();
+  GameSceneManager::instance->SetScenery(0);
+  for (platform::Sprite* tab : ui->menuButtons) tab->gameObject->SetActive(true);
+  AnimationManager::instance->PlayStartingAnimation();
+  SaveManager::SaveGameData();
+  PluginsManager::instance->LogAnalyticsEvent("LevelUp", "", 0, "", "");
+  ui->CheckArrow(1);
+  ui->CheckArrow(2);
+  PowerManager::instance->EnablePowerMeter(true);
+  xpProgressBar->value = 0;
+  ui->cashOverTimeLabel->text = ui->ValueFormat(EnergyEarnedPerSecond()) + " Per Second";
+  GameSceneManager::instance->gameState = GameState::idle;
+}

@@ -1,0 +1,71 @@
+// XPManager: move and skill prices with the prestige discount, unlock requirements, cost labels.
+#include <algorithm>
+
+#include "economy/economy_tables.h"
+#include "economy/xp_manager.h"
+#include "interface/ui_manager.h"
+#include "interface/ui_move.h"
+#include "platform/numeric.h"
+#include "record/catalogue.h"
+#include "record/save_manager.h"
+
+namespace {
+// Colour of a requirement label whose condition holds.
+constexpr platform::Color kMetColor{0.15686275f, 0.44313726f, 0.15686275f, 1};
+
+bool Holds(const LevelCondition& c, const SaveGameData& d) { return c.field && d.*c.field >= c.atLeast; }
+
+bool EverythingMaxed(const SaveGameData& d) {
+  for (const MoveInfo& m : Moves())
+    if (m.moveNum >= 1 && m.moveNum <= 16 && d.*m.level < kMaxMoveLevel) return false;
+  for (const SkillInfo& s : Skills())
+    if (d.*s.level < kMaxSkillLevel) return false;
+  return true;
+}
+
+void Paint(int moveNum, int label) {
+  UIManager::instance->moves[moveNum - 2]->requirements[label]->color = kMetColor;
+}
+}  // namespace
+
+float XPManager::PrestigeCost(float val) {
+  return (static_cast<float>(SaveManager::data->prestige) * val) * 0.1f;
+}
+
+float XPManager::GetMoveCost(int32_t moveNum) {
+  const MoveInfo* move = FindMove(moveNum);
+  float c = 0;
+  if (move && moveNum >= 1) c = static_cast<float>(SaveManager::data->*move->level) * FindMoveEconomy(moveNum)->baseCost;
+  // Past ten prestiges the discount exceeds the price; a price never pays the player.
+  return std::max(c - PrestigeCost(c), 0.f);
+}
+
+int64_t XPManager::GetSkillCost(int32_t skillNum) {
+  const SkillInfo* skill = FindSkill(skillNum);
+  int64_t base = 0;
+  if (skill) base = static_cast<int64_t>(SaveManager::data->*skill->level) * FindSkillEconomy(skillNum)->costFactor;
+  const int64_t discount = num::TruncToInt64(PrestigeCost(static_cast<float>(base)));
+  return std::max<int64_t>(base - discount, 0);
+}
+
+bool XPManager::Requirement(int32_t moveNum) {
+  const SaveGameData& d = *SaveManager::data;
+  if (moveNum < 2 || moveNum > 17) return false;
+  const MoveEconomy& e = *FindMoveEconomy(moveNum);
+  if (e.allMaxed) {
+    if (!EverythingMaxed(d)) return false;
+    Paint(moveNum, 0);
+    return true;
+  }
+  const bool a = Holds(e.first, d);
+  if (a) Paint(moveNum, 0);
+  if (!e.second.field) return a;
+  const bool b = Holds(e.second, d);
+  if (b) Paint(moveNum, 1);
+  return a && b;
+}
+
+void XPManager::DisplayCost(int32_t moveNum) {
+  UIManager* ui = UIManager::instance;
+  ui->upgradeLabels[moveNum]->text = ui->ValueFormat(num::TruncToInt64(GetMoveCost(moveNum)));
+}

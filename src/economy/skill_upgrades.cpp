@@ -1,0 +1,30 @@
+// XPManager: buying skill levels.
+#include "economy/economy_tables.h"
+#include "economy/xp_manager.h"
+#include "interface/skill.h"
+#include "interface/ui_manager.h"
+#include "record/catalogue.h"
+#include "record/save_manager.h"
+#include "services/plugins_manager.h"
+
+namespace {
+bool LevelAllows(const SkillInfo& s, int32_t currentLevel) {
+  return s.exactLevelOnly ? currentLevel == s.availableFromLevel : currentLevel >= s.availableFromLevel;
+}
+}  // namespace
+
+void XPManager::UpgradeSkill(int32_t skillNum) {
+  const SkillInfo* skill = FindSkill(skillNum);
+  if (!skill) return;
+  SaveGameData& d = *SaveManager::data;
+  int32_t& level = d.*skill->level;
+  if (d.currentEnergy >= GetSkillCost(skillNum) && LevelAllows(*skill, d.currentLevel) &&
+      level <= kMaxSkillLevel - 1) {
+    AddXP(-GetSkillCost(skillNum), false);
+    level += 1;
+    if (level == 2)
+      PluginsManager::instance->LogAnalyticsEvent("Upgrade Purchased", std::string(skill->displayName), 2, "", "");
+  }
+  UIManager::instance->skills[skillNum - 1]->Initialize();
+  SaveManager::SaveGameData();
+}

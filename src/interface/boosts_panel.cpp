@@ -1,0 +1,31 @@
+// UIManager: the boost panel's buttons.
+#include "economy/xp_manager.h"
+#include "interface/ui_manager.h"
+#include "record/catalogue.h"
+#include "record/save_manager.h"
+
+namespace {
+constexpr platform::Color kAvailable{1, 1, 1, 1};
+constexpr platform::Color kUnavailable{0.5882353f, 0.5882353f, 0.5882353f, 1};
+}  // namespace
+
+void UIManager::CheckBoostButtons() {
+  const int32_t gems = SaveManager::data->currency;
+  for (const BoostInfo& b : Boosts()) {
+    if (b.boostNum - 1 >= static_cast<int>(boostButtons.size())) break;
+    platform::Sprite* button = boostButtons[b.boostNum - 1];
+    const bool available = !XPManager::instance->BoostActive(b.boostNum) && gems >= b.price;
+    button->color = available ? kAvailable : kUnavailable;
+    if (auto* hit = button->gameObject->GetComponent<platform::Collider>()) hit->SetEnabled(available);
+  }
+}
+
+void UIManager::DisplayBoostPanel(bool display) {
+  if (display) {
+    SetUpgradeButtonsClickable(false);
+    CheckBoostButtons();
+  } else {
+    SetAlpha(4, 0);
+    SetUpgradeButtonsClickable(true);
+  }
+}

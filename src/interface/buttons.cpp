@@ -1,0 +1,243 @@
+// The button dispatcher: a click's object name is its command.
+#include "interface/buttons.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "economy/currency_manager.h"
+#include "economy/offline_management.h"
+#include "economy/xp_manager.h"
+#include "interface/ui_manager.h"
+#include "performance/animation_manager.h"
+#include "performance/game_scene_manager.h"
+#include "platform/numeric.h"
+#include "platform/scene.h"
+#include "platform/stores.h"
+#include "record/catalogue.h"
+#include "record/save_manager.h"
+#include "services/plugins_manager.h"
+
+namespace {
+
+constexpr platform::Color kSelectedTab{0.14901961f, 0.1764706f, 0.25490198f, 1};
+constexpr platform::Color kUnselectedTab{0.16078432f, 0.21176471f, 0.34509805f, 1};
+
+UIManager& Ui() { return *UIManager::instance; }
+
+void SetMarker(platform::Sprite* tab, bool shown) {
+  if (tab->transform().childCount() > 0) tab->transform().GetChild(0)->gameObject->SetActive(shown);
+}
+
+void SetTabLook(platform::Sprite* tab, bool selected) {
+  tab->color = selected ? kSelectedTab : kUnselectedTab;
+  SetMarker(tab, selected);
+}
+
+void ResetOtherTabs(int selected) {
+  auto& tabs = Ui().menuButtons;
+  for (int i = 0; i < static_cast<int>(tabs.size()); ++i)
+    if (i != selected) SetTabLook(tabs[i], false);
+}
+
+void HideTutorialHint() {
+  if (Ui().tutorialAssets[1]->activeInHierarchy()) Ui().tutorialAssets[1]->SetActive(false);
+}
+
+bool HandstandAtOne() { return SaveManager::data->handstandLevel == 1; }
+
+// Steps U.
+void ToggleUpgrades() {
+  UIManager& ui = Ui();
+  if (!ui.Shown(2)) {
+    ui.tutorialAssets[1]->SetActive(HandstandAtOne());
+    ui.SetAlpha(2, 1);
+    SetTabLook(ui.menuButtons[0], true);
+  } else {
+    ui.SetAlpha(2, 0);
+    SetTabLook(ui.menuButtons[0], false);
+    HideTutorialHint();
+  }
+  for (size_t i = 1; i < ui.menuButtons.size(); ++i) SetTabLook(ui.menuButtons[i], false);
+  ui.DisplaySkillsPanel(false);
+  ui.DisplayBoostPanel(false);
+}
+
+// Steps S.
+void ToggleSkills() {
+  UIManager& ui = Ui();
+  ui.SetAlpha(2, 0);
+  const bool opening = !ui.Shown(3);
+  ui.DisplaySkillsPanel(opening);
+  SetTabLook(ui.menuButtons[1], opening);
+  ResetOtherTabs(1);
+  ui.DisplayBoostPanel(false);
+  HideTutorialHint();
+}
+
+// Steps B.
+void ToggleBoosts() {
+  UIManager& ui = Ui();
+  ui.SetAlpha(2, 0);
+  if (!ui.Shown(4)) {
+    ui.SetAlpha(4, 1);
+    SetTabLook(ui.menuButtons[2], true);
+    ui.DisplayBoostPanel(true);
+  } else {
+    ui.SetAlpha(4, 0);
+    SetTabLook(ui.menuButtons[2], false);
+  }
+  ResetOtherTabs(2);
+  ui.DisplaySkillsPanel(false);
+  HideTutorialHint();
+}
+
+// Steps R.
+void CollectReward(platform::Scene& scene) {
+  UIManager& ui = Ui();
+  CurrencyManager::instance->AddCurrency(ui.rewardCount);
+  scene.time.timeScale = 1;
+  ui.SetAlpha(2, 0);
+  if (!ui.Shown(4)) {
+    ui.SetAlpha(4, 1);
+    SetTabLook(ui.menuButtons[2], true);
+    ui.DisplayBoostPanel(true);
+  } else {
+    ui.SetAlpha(4, 0);
+    ui.menuButtons[2]->color = kUnselectedTab;  // the marker is left as it is
+  }
+  ResetOtherTabs(2);
+  ui.DisplaySkillsPanel(false);
+  ui.SetActive(10, false);
+}
+
+// Steps C.
+void ConfirmSelection(platform::Scene&) {
+  UIManager& ui = Ui();
+  SaveGameData& d = *SaveManager::data;
+  platform::GameObject* slider = ui.characterSelectAssets[1];
+  if (slider->activeInHierarchy()) {
+    ui.characterSelectAssets[4]->SetActive(false);
+    slider->SetActive(false);
+    const platform::Slider* s = slider->GetComponentInChildren<platform::Slider>();
+    d.skinColor = std::clamp(s ? s->value : 0.f, 0.f, 0.7f);
+    if (auto* title = ui.characterSelectAssets[2]->GetComponentInChildren<platform::Text>())
+      title->text = "Select Outfit Color";
+    ui.characterSelectAssets[3]->SetActive(true);
+    return;
+  }
+  if (const platform::ColorPicker* picker = ui.characterSelectAssets[3]->GetComponentInChildren<platform::ColorPicker>())
+    d.outfitColor = picker->color;
+  SaveManager::SaveGameData();
+  AnimationManager::instance->ActivatePlayer();
+  GameSceneManager::instance->gameState = GameState::idle;
+  ui.rewardTimer = 60;
+  ui.canCountDown = true;
+  ui.SetActive(0, true);
+  ui.SetActive(1, true);
+  ui.SetActive(2, true);
+  XPManager::instance->CheckCostButtons();
+  ui.SetActive(7, false);
+  ui.CheckArrow(2);
+  ui.tutorialAssets[1]->SetActive(HandstandAtOne());
+}
+
+using Command = std::function<void(platform::Scene&)>;
+
+// Stage 3: commands that run on every click, paused or not.
+const std::unordered_map<std::string_view, Command>& GeneralCommands() {
+  static const std::unordered_map<std::string_view, Command> commands = {
+      {"Button_Upgrades", [](platform::Scene&) { if (!Ui().Active(9)) ToggleUpgrades(); }},
+      {"Button_Skills",
+       [](platform::Scene&) {
+         if (!Ui().Active(9) && !Ui().Active(6) && Ui().canToggleDisplay) ToggleSkills();
+       }},
+      {"Button_Boosts", [](platform::Scene&) { if (!Ui().Active(9)) ToggleBoosts(); }},
+      {"Button_CollectReward", CollectReward},
+      {"Button_CollectOfflineXP",
+       [](platform::Scene&) {
+         OfflineManagement* offline = OfflineManagement::instance;
+         XPManager::instance->AddXP(offline->offlineXP, true);
+         offline->offlineXP = 0;
+         Ui().CloseOfflineRewardMessage();
+       }},
+      {"Button_Video",
+       [](platform::Scene&) {
+         PluginsManager* plugins = PluginsManager::instance;
+         plugins->gemsToAward = plugins->currentGemsInSession;
+         plugins->AttemptToPlayRewardedVideo("HomeScreen");
+       }},
+      {"Button_Bonus",
+       [](platform::Scene&) {
+         GameSceneManager::instance->Prestige();
+         PluginsManager::instance->gemsToAward = num::SaturatingAdd(CurrencyManager::instance->currentCurrency, CurrencyManager::instance->currentCurrency);
+         PluginsManager::instance->AttemptToPlayRewardedVideo("PrestigeMenu");
+       }},
+      {"Button_SkipBonus",
+       [](platform::Scene&) {
+         CurrencyManager::instance->AddCurrency(CurrencyManager::instance->currentCurrency);
+         GameSceneManager::instance->Prestige();
+       }},
+      {"Button_Prestige",
+       [](platform::Scene& s) {
+         if (s.time.timeScale >= 1) GameSceneManager::instance->DisplayPrestigeNotification(false);
+       }},
+      {"Button_Prestige_Yes", [](platform::Scene&) { GameSceneManager::instance->ResetByPrestige(); }},
+      {"Button_Prestige_No", [](platform::Scene&) { Ui().DisplayPrestige(false, false); }},
+      {"Button_CloseRewardNotification",
+       [](platform::Scene& s) {
+         s.time.timeScale = 1;
+         Ui().SetActive(11, false);
+       }},
+      {"Button_Yes_Notify",
+       [](platform::Scene& s) {
+         s.services.app->OpenURL("market://details?id=" + s.services.app->PackageIdentifier());
+       }},
+      {"Button_No_Notify", [](platform::Scene&) { Ui().SetActive(15, false); }},
+      {"Button_ConfirmSelection", ConfirmSelection},
+  };
+  return commands;
+}
+
+}  // namespace
+
+void Buttons::Awake() {
+  if (auto* button = gameObject->GetComponent<platform::Button>()) button->onClick.push_back([this] { OnClick(); });
+}
+
+void Buttons::CheckTutorialAsset() {
+  UIManager& ui = Ui();
+  if (!ui.tutorialAssets[1]->activeInHierarchy()) return;
+  ui.scene().services.prefs->SetInt("Tutorial_1", 1);
+  ui.tutorialAssets[1]->SetActive(false);
+}
+
+void Buttons::OnClick() {
+  platform::Scene& s = scene();
+  const std::string& name = gameObject->name;
+  UIManager& ui = Ui();
+  const bool running = s.time.timeScale >= 1;
+
+  // Stage 1: the upgrades panel.
+  if (running && ui.Shown(2)) {
+    if (const MoveInfo* move = FindMoveByButton(name)) {
+      if (move->moveNum == 0) CurrencyManager::instance->UpgradeHold();
+      else XPManager::instance->UpgradeMove(move->moveNum);
+      CheckTutorialAsset();
+    }
+    PluginsManager::instance->TriggerHaptic(platform::HapticKind::Selection);
+  }
+  // Stage 2: the skills panel.
+  if (running && ui.Shown(3)) {
+    if (const SkillInfo* skill = FindSkillByButton(name)) XPManager::instance->UpgradeSkill(skill->skillNum);
+  }
+  // Stage 3: general commands.
+  if (const BoostInfo* boost = FindBoostByButton(name)) {
+    XPManager::instance->BuyBoost(boost->boostNum);
+    return;
+  }
+  const auto& commands = GeneralCommands();
+  if (auto it = commands.find(name); it != commands.end()) it->second(s);
+}

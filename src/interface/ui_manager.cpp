@@ -1,0 +1,104 @@
+// UIManager: creation, start-up, per-frame work, panel helpers and the number formatter.
+#include "interface/ui_manager.h"
+
+#include "interface/value_format.h"
+#include "performance/game_scene_manager.h"
+#include "platform/culture.h"
+#include "platform/scene.h"
+#include "platform/stores.h"
+#include "record/save_manager.h"
+
+UIManager* UIManager::instance = nullptr;
+
+namespace {
+// Physics layer of the selectable gymnast models.
+constexpr int kCharacterLayerMask = 1 << 5;
+}  // namespace
+
+void UIManager::Awake() {
+  instance = this;
+  SetActive(6, false);
+  SetActive(2, false);
+  SetAlpha(3, 0);
+  SetAlpha(4, 0);
+  for (int i = 8; i <= 12; ++i) SetActive(i, false);
+  SetActive(15, false);
+  for (platform::Sprite* p : skillPointers) p->gameObject->SetActive(false);
+}
+
+void UIManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void UIManager::Start() {
+  const SaveGameData& d = *SaveManager::data;
+  platform::IPreferenceStore& prefs = *scene().services.prefs;
+  SetSkillNames();
+  upgradeArrows[0]->SetActive(false);
+  if (d.player <= 0) {
+    upgradeArrows[1]->SetActive(false);
+    upgradeArrows[2]->SetActive(false);
+  } else {
+    CheckArrow(1);
+    CheckArrow(2);
+  }
+  if (prefs.HasKey("Tutorial_0")) tutorialAssets[0]->SetActive(false);
+  if (prefs.HasKey("Tutorial_1")) upgradeArrows[0]->SetActive(false);
+  tutorialAssets[1]->SetActive(false);
+  SetMoveLevelText();
+  cashOverTimeLabel->text = "0 Per Second";
+  const bool pending = (d.notifyPrestige_L1 && d.prestige == 0) || (d.notifyPrestige_L2 && d.prestige == 1) ||
+                       (d.notifyPrestige_L3 && d.prestige == 2) || (d.notifyPrestige_L4 && d.prestige == 3);
+  prestigeButtons[2]->SetActive(pending);
+}
+
+void UIManager::Update() {
+  platform::Scene& s = scene();
+  // Character pick on the selection panel.
+  if (Active(7) && uiCam) {
+    platform::RaycastHit hit;
+    const platform::Ray ray = uiCam->ScreenPointToRay(s.input.pointerPosition);
+    if (s.Raycast(ray, 1e30f, kCharacterLayerMask, &hit) && s.input.pointerDown) {
+      platform::GameObject* picked = hit.collider->gameObject;
+      if (picked->name == "Male_HP" || picked->name == "Female_HP") {
+        hit.collider->SetEnabled(false);
+        StartCoroutine(SelectCharacter(&picked->transform));
+      }
+    }
+  }
+  // The one-off gem gift.
+  if (GameSceneManager::instance->gameState == GameState::playing && canCountDown) {
+    if (rewardTimer <= 0) {
+      rewardTimer = 0;
+      DisplayReward("You're doing great! Here's a few gems to help boost your skills!", 5);
+      canCountDown = false;
+    } else {
+      rewardTimer -= s.time.deltaTime;
+    }
+  }
+}
+
+std::string UIManager::ValueFormat(int64_t num) const {
+  const platform::Culture* c = gameObject ? scene().services.culture : nullptr;
+  return FormatValue(num, c ? *c : platform::Culture::Invariant());
+}
+
+bool UIManager::Shown(int panel) const { return panels[panel] && panels[panel]->alpha >= 1; }
+
+bool UIManager::Active(int panel) const { return panels[panel] && panels[panel]->gameObject->activeInHierarchy(); }
+
+void UIManager::SetActive(int panel, bool active) {
+  if (panels[panel]) panels[panel]->gameObject->SetActive(active);
+}
+
+void UIManager::SetAlpha(int panel, float alpha) {
+  if (panels[panel]) panels[panel]->alpha = alpha;
+}
+
+void UIManager::SetUpgradeButtonsClickable(bool clickable) {
+  for (platform::Text* label : upgradeLabels) {
+    platform::Transform* button = label->transform().parent();
+    if (!button) continue;
+    if (auto* hit = button->gameObject->GetComponent<platform::Collider>()) hit->SetEnabled(clickable);
+  }
+}

@@ -1,0 +1,17 @@
+#include "interface/ui_move.h"
+
+#include "interface/ui_manager.h"
+
+void UI_Move::SetMoveUI(bool setActive, int eotCount, bool hasPreviousAbility) {
+  for (platform::Text* r : requirements) r->SetEnabled(hasPreviousAbility && !setActive);
+  if (hiddenRequirement) hiddenRequirement->SetEnabled(!hasPreviousAbility);
+  if (energySprite) energySprite->SetActive(setActive);
+  UIManager* ui = UIManager::instance;
+  ui->skillLabels[eotCount]->SetEnabled(setActive);
+  ui->moveLevelLabels[eotCount - 1]->gameObject->SetActive(setActive);
+  if (hiddenSprite) hiddenSprite->SetActive(!setActive);
+}
+
+void UI_Move::Reset() {
+  for (platform::Text* r : requirements) r->color = kDefaultRequirementColor;
+}

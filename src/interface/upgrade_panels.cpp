@@ -1,0 +1,111 @@
+// UIManager: move names and levels, the hint arrows, the skills panel and the new-move notification.
+#include <string>
+
+#include "platform/scene.h"
+#include "economy/xp_manager.h"
+#include "interface/skill.h"
+#include "interface/ui_manager.h"
+#include "performance/animation_manager.h"
+#include "platform/culture.h"
+#include "platform/stores.h"
+#include "record/catalogue.h"
+#include "record/save_manager.h"
+#include "services/plugins_manager.h"
+
+void UIManager::SetSkillNames() {
+  const SaveGameData& d = *SaveManager::data;
+  const platform::Culture& culture = *scene().services.culture;
+  skillNameLabels[0]->text = culture.ToUpper("Handstand");
+  for (const MoveInfo& m : Moves()) {
+    if (m.moveNum < 2) continue;
+    skillNameLabels[m.moveNum - 1]->text = d.*m.unlockFlag ? culture.ToUpper(m.displayName) : "UNLOCKS AT:";
+  }
+}
+
+void UIManager::SetMoveLevelText() {
+  const SaveGameData& d = *SaveManager::data;
+  for (const MoveInfo& m : Moves()) {
+    if (m.moveNum < 1) continue;
+    const int32_t level = d.*m.level;
+    moveLevelLabels[m.moveNum - 1]->text = level >= 500 ? "Maxed" : "Level " + std::to_string(level) + "/500";
+  }
+}
+
+void UIManager::CheckArrow(int32_t num) {
+  const SaveGameData& d = *SaveManager::data;
+  switch (num) {
+    case 0:
+      upgradeArrows[0]->SetActive(true);
+      break;
+    case 1:
+      upgradeArrows[1]->SetActive(d.anim_Roundoff && !d.anim_BackHandspring &&
+                                  d.currentEnergy >= XPManager::instance->GetSkillCost(1) && d.strength < 10);
+      break;
+    case 2: {
+      const bool hasKey = scene().services.prefs->HasKey("Tutorial_3");
+      if (d.currency >= 1 && hasKey) {
+        upgradeArrows[2]->SetActive(true);
+      } else if (d.currency >= 1 && AnimationManager::instance->tournamentActive) {
+        // left as it is during a tournament
+      } else {
+        upgradeArrows[2]->SetActive(false);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void UIManager::DisplaySkillsPanel(bool display) {
+  if (display) {
+    SetUpgradeButtonsClickable(false);
+    SetAlpha(3, 1);
+    for (Skill* s : skills) s->Initialize();
+  } else {
+    SetAlpha(3, 0);
+    SetUpgradeButtonsClickable(true);
+  }
+  canToggleDisplay = false;
+  StartCoroutine(ToggleDebounce());
+}
+
+platform::Task UIManager::ToggleDebounce() {
+  co_await platform::Wait{0.25f};
+  canToggleDisplay = true;
+}
+
+void UIManager::DisplaySkillUnlockNotification(int32_t moveNum) {
+  if (Active(12)) SetActive(12, false);
+  if (notificationSequence) StopCoroutine(notificationSequence);
+  notificationSequence = StartCoroutine(UnlockNotification(moveNum));
+}
+
+platform::Task UIManager::UnlockNotification(int32_t moveNum) {
+  const MoveInfo* move = FindMove(moveNum);
+  skillUnlockText[1]->text = move && moveNum >= 2 ? std::string(move->displayName) : "";
+  auto tint = [&](const platform::Color& c) {
+    skillUnlockText[0]->color = c;
+    skillUnlockText[1]->color = c;
+  };
+  tint({0, 0, 0, 0});
+  SetActive(12, true);
+  float t = 0;
+  while (t < 1) {
+    tint({t, t, t, t});
+    co_await platform::NextFrame{};
+    t += scene().time.deltaTime;
+  }
+  tint({1, 1, 1, 1});
+  co_await platform::Wait{5};
+  t = 0;
+  while (t < 1) {
+    const float v = 1 - t;
+    tint({v, v, v, v});
+    co_await platform::NextFrame{};
+    t += scene().time.deltaTime;
+  }
+  SetActive(12, false);
+  notificationSequence = 0;
+  if (PluginsManager::instance->CanDisplayInterstitial(moveNum)) PluginsManager::instance->DisplayInterstitial();
+}
