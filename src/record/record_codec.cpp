@@ -71,7 +71,12 @@ struct Writer {
   template <typename T>
   void LE(T v) {
     auto u = std::bit_cast<UIntOf<T>>(v);
-    for (size_t i = 0; i < sizeof(T); ++i) *p++ = static_cast<uint8_t>(u >> (8 * i));
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(p, &u, sizeof u);
+      p += sizeof u;
+    } else {
+      for (size_t i = 0; i < sizeof(T); ++i) *p++ = static_cast<uint8_t>(u >> (8 * i));
+    }
   }
   void Byte(uint8_t b) { *p++ = b; }
   void String(std::string_view s) {
@@ -271,24 +276,55 @@ bool ReadValue(Reader& r, const FieldInfo& f, int64_t utcOffsetTicks, SaveGameDa
 
 std::string RecordError::ToString() const { return "byte " + std::to_string(offset) + ": " + message; }
 
-size_t EncodedRecordSize() {
-  static const size_t size = [] {
-    size_t n = 1 + 4 + 4;
-    for (const FieldInfo& f : RecordFields()) n += VarIntSize(f.name.size()) + f.name.size() + 1 + ValueSize(f.kind);
-    return n;
+namespace {
+
+// Every record has the same layout: the stored form with placeholder values, and where
+// each field's value sits in it. Encoding copies this and writes the values in place.
+struct Layout {
+  std::vector<uint8_t> bytes;
+  std::vector<size_t> valueAt;  // per field, in stored order; for a colour, its block
+};
+
+const Layout& RecordLayout() {
+  static const Layout layout = [] {
+    Layout l;
+    size_t size = 1 + 4 + 4;
+    for (const FieldInfo& f : RecordFields()) size += VarIntSize(f.name.size()) + f.name.size() + 1 + ValueSize(f.kind);
+    l.bytes.resize(size);
+    uint8_t* base = l.bytes.data();
+    Writer w{base};
+    w.Byte(kPresent);
+    w.LE(static_cast<int32_t>(RecordFields().size()));
+    for (const FieldInfo& f : RecordFields()) {
+      w.String(f.name);
+      w.Byte(kPresent);
+      l.valueAt.push_back(static_cast<size_t>(w.p - base));
+      if (f.kind == FieldKind::color)
+        WriteColor(w, base, {});
+      else
+        w.p += ValueSize(f.kind);
+    }
+    w.LE(int32_t{0});
+    return l;
   }();
-  return size;
+  return layout;
 }
 
+// Offset of component i's float inside a colour block: the block's tag and end offset,
+// i whole components, then the component's tag, name, end offset and present byte.
+constexpr size_t ComponentValueAt(int i) { return 1 + 8 + i * kComponentSize + 1 + 2 + 8 + 1; }
+
+}  // namespace
+
+size_t EncodedRecordSize() { return RecordLayout().bytes.size(); }
+
 void EncodeRecord(const SaveGameData& rec, int64_t utcOffsetTicks, std::vector<uint8_t>& out) {
-  out.resize(EncodedRecordSize());
-  uint8_t* base = out.data();
-  Writer w{base};
-  w.Byte(kPresent);
-  w.LE(static_cast<int32_t>(RecordFields().size()));
-  for (const FieldInfo& f : RecordFields()) {
-    w.String(f.name);
-    w.Byte(kPresent);
+  const Layout& layout = RecordLayout();
+  out.assign(layout.bytes.begin(), layout.bytes.end());
+  const auto fields = RecordFields();
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const FieldInfo& f = fields[i];
+    Writer w{out.data() + layout.valueAt[i]};
     switch (f.kind) {
       case FieldKind::localTime: {
         const int64_t utc = SubTicks(ClampTicks(f.In<int64_t>(rec)), utcOffsetTicks);
@@ -299,10 +335,15 @@ void EncodeRecord(const SaveGameData& rec, int64_t utcOffsetTicks, std::vector<u
       case FieldKind::int32: w.LE(f.In<int32_t>(rec)); break;
       case FieldKind::float32: w.LE(f.In<float>(rec)); break;
       case FieldKind::boolean: w.Byte(f.In<bool>(rec) ? 1 : 0); break;
-      case FieldKind::color: WriteColor(w, base, f.In<platform::Color>(rec)); break;
+      case FieldKind::color: {
+        const platform::Color& c = f.In<platform::Color>(rec);
+        const float values[4] = {c.r, c.g, c.b, c.a};
+        uint8_t* block = w.p;
+        for (int k = 0; k < 4; ++k) Writer{block + ComponentValueAt(k)}.LE(values[k]);
+        break;
+      }
     }
   }
-  w.LE(int32_t{0});
 }
 
 bool DecodeRecord(std::span<const uint8_t> bytes, int64_t utcOffsetTicks, SaveGameData& out, RecordError& error) {

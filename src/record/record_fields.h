@@ -27,11 +27,12 @@ struct FieldInfo {
                bool SaveGameData::*, platform::Color SaveGameData::*>
       member;
 
-  // The field in `r`; T must match the kind (int64_t for localTime and int64).
+  // The field in `r`; T must match the kind (int64_t for localTime and int64), which the
+  // table guarantees for every row.
   template <typename T>
-  T& In(SaveGameData& r) const { return r.*std::get<T SaveGameData::*>(member); }
+  T& In(SaveGameData& r) const { return r.**std::get_if<T SaveGameData::*>(&member); }
   template <typename T>
-  const T& In(const SaveGameData& r) const { return r.*std::get<T SaveGameData::*>(member); }
+  const T& In(const SaveGameData& r) const { return r.**std::get_if<T SaveGameData::*>(&member); }
 };
 
 // Every field of SaveGameData in declaration (and stored) order.
