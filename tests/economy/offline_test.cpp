@@ -1,0 +1,108 @@
+// Offline earnings: the leaving time, the four bands at their edges, the cap, and the guards.
+#include <gtest/gtest.h>
+
+#include "economy/offline_management.h"
+#include "economy/xp_manager.h"
+#include "platform/datetime.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+class OfflineTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    Start();
+    ChooseGymnast();
+    ui().canCountDown = false;
+    Run(6);  // past the start-up guard
+  }
+  OfflineManagement& offline() { return *OfflineManagement::instance; }
+  // Leaves for `seconds` of device time and comes back.
+  void Away(double seconds) {
+    host().Pause();
+    host().manualClock()->Advance(seconds);
+    host().Resume();
+  }
+};
+
+TEST_F(OfflineTest, BandsAtTheirEdges) {
+  struct Case {
+    double seconds;
+    const char* message;
+    int64_t effective;
+  };
+  const Case cases[] = {
+      {45, "You were away for 45 Seconds", 45},
+      {59, "You were away for 59 Seconds", 59},
+      {60, "You were away for 1 Minutes", 60},
+      {90, "You were away for 2 Minutes", 75},
+      {150, "You were away for 2 Minutes", 105},  // 2.5 rounds to even
+      {3599, "You were away for 60 Minutes", 1829},
+      {3600, "You were away for 1 Hours", 1860},
+      {86399, "You were away for 24 Hours", 5309},
+      {86400, "You were away for 1 Days", 5310},
+      {172800, "You were away for 2 Days", 5670},
+  };
+  data().handstandLevel = 3;  // a rate of 3
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    Away(c.seconds);
+    EXPECT_EQ(ui().awayText->text, c.message);
+    EXPECT_EQ(offline().offlineXP, c.effective * 3);
+    EXPECT_TRUE(ui().Active(6));
+    EXPECT_FLOAT_EQ(scene().time.timeScale, 0.0001f);
+    Click("Button_CollectOfflineXP");
+    EXPECT_EQ(offline().offlineXP, 0);
+    EXPECT_EQ(scene().time.timeScale, 1.f);
+  }
+}
+
+TEST_F(OfflineTest, CollectingCreditsOnce) {
+  data().currentEnergy = 0;
+  Away(45);
+  Click("Button_CollectOfflineXP");
+  EXPECT_EQ(data().currentEnergy, 45);
+  ClickAnyway("Button_CollectOfflineXP");
+  EXPECT_EQ(data().currentEnergy, 45);
+}
+
+TEST_F(OfflineTest, TheAwardIsCappedAtTenBillion) {
+  data().handstandLevel = 500;
+  data().anim_HandstandRoll = data().anim_Cartwheel = data().anim_Roundoff = data().anim_BackHandspring = true;
+  data().anim_BackTuck = data().anim_PunchFront = data().anim_FrontLayout = data().anim_ArabianFront = true;
+  data().arabianFrontLevel = 40000;  // rate of about four million
+  Away(86400);
+  EXPECT_EQ(offline().offlineXP, 10000000000);
+  EXPECT_EQ(ui().rewardText->text, "Energy Earned: 10.00B");
+}
+
+TEST_F(OfflineTest, NothingForAClockSetBackAShortAbsenceOrAResumeWithoutAPause) {
+  Away(-3600);
+  EXPECT_FALSE(ui().Active(6));
+  Away(0.4);
+  EXPECT_FALSE(ui().Active(6));
+  host().manualClock()->Advance(600);
+  host().Resume();
+  EXPECT_FALSE(ui().Active(6));
+}
+
+TEST_F(OfflineTest, PauseAndResumeAreIgnoredInTheFirstFiveSeconds) {
+  Start();  // a new launch, 0 s of real time
+  const int64_t stamped = data().dateTime;
+  Away(120);
+  EXPECT_EQ(data().dateTime, stamped);
+  EXPECT_FALSE(ui().Active(6));
+}
+
+TEST_F(OfflineTest, AColdStartOffersWhatWasEarnedSinceTheQuit) {
+  Start();  // no time away
+  EXPECT_FALSE(ui().Active(6));
+  host().Quit();
+  options_.clockTicks = scene().services.clock->NowLocalTicks() + 45 * 10'000'000LL;
+  Start();
+  EXPECT_TRUE(ui().Active(6));
+  EXPECT_EQ(ui().awayText->text, "You were away for 45 Seconds");
+}
+
+}  // namespace

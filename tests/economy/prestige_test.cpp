@@ -1,0 +1,119 @@
+// The run: the level advance after a tournament and the prestige reset.
+#include <gtest/gtest.h>
+
+#include "economy/currency_manager.h"
+#include "economy/xp_manager.h"
+#include "performance/animation_manager.h"
+#include "performance/game_scene_manager.h"
+#include "record/catalogue.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+class PrestigeTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    Start();
+    ChooseGymnast();
+    ui().canCountDown = false;
+  }
+};
+
+TEST_F(PrestigeTest, SkippingTheBonusCreditsTheTournamentGemsOnceAndAdvancesTheLevel) {
+  data().currentLevel = 4;
+  data().currency = 100;
+  CurrencyManager::instance->currentCurrency = 7;  // gems won in the tournament
+  ui().activeTournamentUI[3]->SetActive(true);
+  Click("Button_SkipBonus");
+  EXPECT_EQ(data().currency, 107);
+  EXPECT_EQ(data().currentLevel, 5);
+  EXPECT_EQ(ui().sceneTitleLabel->text, "LEVEL 5");
+  EXPECT_FALSE(AnimationManager::instance->tournamentActive);
+  EXPECT_EQ(GameSceneManager::instance->gameState, GameState::idle);
+  EXPECT_TRUE(ui().Shown(2));
+}
+
+TEST_F(PrestigeTest, APrestigeResetsTheRunAndKeepsWhatItShould) {
+  data().prestige = 0;
+  data().currentLevel = 5;
+  data().currentEnergy = 123456789;
+  data().holdPowerLevel = 4;
+  data().currency = 50;
+  data().boost3PurchasedCount = 2;
+  data().notifyPrestige_L1 = true;
+  data().rateGameCount = 1;
+  for (const MoveInfo& m : Moves()) {
+    if (m.moveNum < 1) continue;
+    data().*m.level = 77;
+    if (m.unlockFlag) data().*m.unlockFlag = true;
+  }
+  for (const SkillInfo& s : Skills()) data().*s.level = 33;
+  XPManager::instance->boost2Active = true;
+  CurrencyManager::instance->AddCurrency(0);  // currentCurrency mirrors the balance
+  GameSceneManager::instance->DisplayPrestigeNotification(false);
+  Click("Button_Prestige_Yes");
+
+  EXPECT_EQ(data().prestige, 1);
+  EXPECT_EQ(data().currentLevel, 1);
+  EXPECT_EQ(data().currentEnergy, 10);
+  EXPECT_EQ(data().currency, 100);  // the mid-run credit doubles the balance
+  for (const MoveInfo& m : Moves()) {
+    if (m.moveNum < 1) continue;
+    EXPECT_EQ(data().*m.level, 1) << m.displayName;
+    if (m.unlockFlag) EXPECT_FALSE(data().*m.unlockFlag) << m.displayName;
+    EXPECT_EQ(ui().moveLevelLabels[m.moveNum - 1]->text, "Level 1/500");
+  }
+  for (const SkillInfo& s : Skills()) EXPECT_EQ(data().*s.level, 1);
+  EXPECT_EQ(data().holdPowerLevel, 4);
+  EXPECT_EQ(data().boost3PurchasedCount, 2);
+  EXPECT_TRUE(data().notifyPrestige_L1);
+  EXPECT_EQ(data().rateGameCount, 1);
+  EXPECT_EQ(data().player, 1);
+  EXPECT_TRUE(XPManager::instance->boost2Active);
+  EXPECT_FALSE(ui().Active(8));
+  EXPECT_FALSE(ui().prestigeButtons[2]->activeSelf());
+  EXPECT_EQ(XPManager::instance->xpProgressBar->value, 0.f);
+  EXPECT_EQ(scene().time.timeScale, 1.f);
+  Frame();
+  bool logged = false;
+  for (const auto& e : host().local().sentEvents())
+    if (e["name"] == "Prestige") logged = e["params"]["Number"] == 1;
+  EXPECT_TRUE(logged);
+  // Cheaper from now on, and it lasts.
+  EXPECT_NEAR(XPManager::instance->GetMoveCost(1), 1.602f, 1e-5f);
+  Start();
+  EXPECT_EQ(data().prestige, 1);
+  EXPECT_EQ(data().currentEnergy, 10);
+}
+
+TEST_F(PrestigeTest, TheTopLevelOffersOnlyTheAcceptButton) {
+  data().currentLevel = 5;
+  GameSceneManager::instance->NotifyBonus();
+  EXPECT_TRUE(ui().Active(8));
+  EXPECT_FALSE(ui().Active(9));
+  EXPECT_EQ(ui().prestigeLabel->text,
+            "Congratulations on reaching the Olympic level in Gymnastics. You can now prestige! Your skills will "
+            "reset each time you prestige, but moves will cost 10% less, allowing you to level up faster.");
+  EXPECT_TRUE(ui().prestigeButtons[0]->activeSelf());
+  EXPECT_EQ(ui().prestigeButtons[0]->transform.localPosition.x, 0.f);
+  EXPECT_FALSE(ui().prestigeButtons[1]->activeSelf());
+  EXPECT_FLOAT_EQ(scene().time.timeScale, 0.0001f);
+}
+
+TEST_F(PrestigeTest, AnOfferCanBeDeclinedAndComesBackFromTheMainScreen) {
+  GameSceneManager::instance->DisplayPrestigeNotification(false);
+  EXPECT_EQ(ui().prestigeLabel->text,
+            "Would you like to prestige? Your skills will reset each time you prestige, but moves will cost 10% "
+            "less, allowing you to level up faster.");
+  EXPECT_EQ(ui().prestigeButtons[0]->transform.localPosition.x, 150.f);
+  EXPECT_EQ(ui().prestigeButtons[1]->transform.localPosition.x, -150.f);
+  EXPECT_FALSE(ui().prestigeButtons[2]->activeSelf());
+  Click("Button_Prestige_No");
+  EXPECT_TRUE(ui().prestigeButtons[2]->activeSelf());
+  Click("Button_Prestige");
+  EXPECT_TRUE(ui().Active(8));
+  EXPECT_FALSE(ui().prestigeButtons[2]->activeSelf());
+}
+
+}  // namespace

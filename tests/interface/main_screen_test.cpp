@@ -1,0 +1,209 @@
+// The main screen: the gem gift, the tournament switch, the prestige offers and their start-up
+// rule, the hint arrows and the new-move notification.
+#include <gtest/gtest.h>
+
+#include "economy/xp_manager.h"
+#include "performance/animation_manager.h"
+#include "performance/game_scene_manager.h"
+#include "performance/progress_bar_tournament.h"
+#include "platform/stores.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+class MainScreenTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    Start();
+  }
+};
+
+TEST_F(MainScreenTest, TheGemGiftComesAfterSixtySecondsOfPlayOnly) {
+  ChooseGymnast();
+  Run(30);  // idle time does not count
+  EXPECT_FALSE(ui().Active(10));
+  Tap();
+  Run(59);
+  EXPECT_FALSE(ui().Active(10));
+  Run(1.1);
+  ASSERT_TRUE(ui().Active(10));
+  EXPECT_EQ(ui().rewardLabels[0]->text, "You're doing great! Here's a few gems to help boost your skills!");
+  EXPECT_EQ(ui().rewardLabels[1]->text, "x 5");
+  EXPECT_FLOAT_EQ(scene().time.timeScale, 0.0001f);
+  EXPECT_FALSE(ui().canCountDown);
+}
+
+TEST_F(MainScreenTest, AReturningPlayerGetsNoGift) {
+  ChooseGymnast();
+  Start();
+  Tap();
+  Run(61);
+  EXPECT_FALSE(ui().Active(10));
+}
+
+TEST_F(MainScreenTest, TheGiftHidesTheNewMoveNotification) {
+  ui().SetActive(12, true);
+  ui().DisplayReward("x", 5);
+  EXPECT_FALSE(ui().Active(12));
+}
+
+TEST_F(MainScreenTest, TheOfflineMessageFormatsItsAmount) {
+  ui().DisplayOfflineReward(1234);
+  EXPECT_EQ(ui().rewardText->text, "Energy Earned: 1.23K");
+  EXPECT_TRUE(ui().Active(6));
+}
+
+TEST_F(MainScreenTest, EnteringTheTournamentSetsTheCountdownByLevel) {
+  ChooseGymnast();
+  const float durations[] = {10, 13.5f, 17, 17, 13};
+  for (int level = 1; level <= 5; ++level) {
+    data().currentLevel = level;
+    ui().DisplayPrestige(true, true);
+    EXPECT_EQ(ui().tournamentProgressBar->duration, durations[level - 1]) << level;
+    EXPECT_TRUE(ui().Active(9));
+    EXPECT_FALSE(ui().Active(0));
+    EXPECT_FALSE(ui().Shown(2));
+    EXPECT_EQ(scene().mainCamera->fieldOfView, 40.f);
+    ui().DisplayPrestige(false, true);
+  }
+  data().currentLevel = 9;
+  ui().DisplayPrestige(true, true);
+  EXPECT_EQ(ui().tournamentProgressBar->duration, 13.f);  // unchanged
+  ui().prestigeButtons[2]->SetActive(false);
+  ui().DisplayPrestige(false, true);
+  EXPECT_FALSE(ui().prestigeButtons[2]->activeSelf());
+  EXPECT_TRUE(ui().Shown(2));
+  EXPECT_EQ(scene().mainCamera->fieldOfView, 60.f);
+  ui().DisplayPrestige(false, false);
+  EXPECT_TRUE(ui().prestigeButtons[2]->activeSelf());
+}
+
+TEST_F(MainScreenTest, EachPrestigeOfferComesOnceWhenItsConditionsHold) {
+  ChooseGymnast();
+  using S = SaveGameData;
+  struct Case {
+    int tier;
+    bool S::*unlocked;
+    int32_t S::*level;
+    int below, at;
+    bool S::*flag;
+  };
+  const Case cases[] = {
+      {0, &S::anim_FrontLayout, &S::frontLayoutLevel, 50, 51, &S::notifyPrestige_L1},
+      {1, &S::anim_DoubleBackTuck, &S::doubleBackTuckLevel, 100, 101, &S::notifyPrestige_L2},
+      {2, &S::anim_DoubleBackPike, &S::doubleBackPikeLevel, 50, 51, &S::notifyPrestige_L3},
+      {3, &S::anim_DoubleTwistingBackLayout, &S::doubleTwistingBackLayoutLevel, 10, 11, &S::notifyPrestige_L4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tier);
+    data().*c.level = c.at;
+    ui().NotifyPrestige(c.tier);  // the move is still locked
+    EXPECT_FALSE(ui().Active(8));
+    data().*c.unlocked = true;
+    data().*c.level = c.below;
+    ui().NotifyPrestige(c.tier);
+    EXPECT_FALSE(ui().Active(8));
+    data().*c.level = c.at;
+    ui().NotifyPrestige(c.tier);
+    EXPECT_TRUE(ui().Active(8));
+    EXPECT_TRUE(data().*c.flag);
+    EXPECT_TRUE(ui().prestigeButtons[1]->activeSelf());  // an offer can be declined
+    Click("Button_Prestige_No");
+    ui().NotifyPrestige(c.tier);
+    EXPECT_FALSE(ui().Active(8));
+  }
+  ui().NotifyPrestige(4);
+  EXPECT_FALSE(ui().Active(8));
+}
+
+TEST_F(MainScreenTest, TheFirstOfferWaitsWhileTheArabianFrontIsUnlocked) {
+  ChooseGymnast();
+  data().anim_FrontLayout = data().anim_ArabianFront = true;
+  data().frontLayoutLevel = 200;
+  ui().NotifyPrestige(0);
+  EXPECT_FALSE(ui().Active(8));
+  EXPECT_FALSE(data().notifyPrestige_L1);
+}
+
+TEST_F(MainScreenTest, ThePrestigeButtonAtStartFollowsTheOfferOfTheCurrentPrestigeCount) {
+  ChooseGymnast();
+  struct Case {
+    bool SaveGameData::*flag;
+    int prestige;
+    bool shown;
+  };
+  const Case cases[] = {{&SaveGameData::notifyPrestige_L1, 0, true}, {&SaveGameData::notifyPrestige_L2, 0, false},
+                        {&SaveGameData::notifyPrestige_L2, 1, true}, {&SaveGameData::notifyPrestige_L3, 2, true},
+                        {&SaveGameData::notifyPrestige_L4, 3, true}, {&SaveGameData::notifyPrestige_L4, 4, false}};
+  for (const auto& c : cases) {
+    data().notifyPrestige_L1 = data().notifyPrestige_L2 = data().notifyPrestige_L3 = data().notifyPrestige_L4 = false;
+    data().*c.flag = true;
+    data().prestige = c.prestige;
+    Start();
+    EXPECT_EQ(ui().prestigeButtons[2]->activeSelf(), c.shown) << c.prestige;
+  }
+}
+
+TEST_F(MainScreenTest, HintArrowsFollowTheirRules) {
+  ChooseGymnast();
+  data().anim_Roundoff = true;
+  data().strength = 9;
+  data().currentEnergy = 1000;
+  ui().CheckArrow(1);
+  EXPECT_TRUE(ui().upgradeArrows[1]->activeSelf());
+  data().currentEnergy = 999;
+  ui().CheckArrow(1);
+  EXPECT_FALSE(ui().upgradeArrows[1]->activeSelf());
+  data().currentEnergy = 5000;
+  data().strength = 10;
+  ui().CheckArrow(1);
+  EXPECT_FALSE(ui().upgradeArrows[1]->activeSelf());
+
+  data().currency = 4;
+  ui().CheckArrow(2);
+  EXPECT_FALSE(ui().upgradeArrows[2]->activeSelf());  // no boost bought yet
+  ui().upgradeArrows[2]->SetActive(true);
+  AnimationManager::instance->tournamentActive = true;
+  ui().CheckArrow(2);
+  EXPECT_TRUE(ui().upgradeArrows[2]->activeSelf());  // left as it is during a tournament
+  AnimationManager::instance->tournamentActive = false;
+  scene().services.prefs->SetInt("Tutorial_3", 1);
+  data().currency = 0;
+  ui().CheckArrow(2);
+  EXPECT_FALSE(ui().upgradeArrows[2]->activeSelf());
+  data().currency = 1;
+  ui().CheckArrow(2);
+  EXPECT_TRUE(ui().upgradeArrows[2]->activeSelf());
+}
+
+TEST_F(MainScreenTest, MoveNamesAndLevels) {
+  EXPECT_EQ(ui().skillNameLabels[0]->text, "HANDSTAND");
+  EXPECT_EQ(ui().skillNameLabels[1]->text, "UNLOCKS AT:");
+  data().handstandLevel = 499;
+  ui().SetMoveLevelText();
+  EXPECT_EQ(ui().moveLevelLabels[0]->text, "Level 499/500");
+  EXPECT_EQ(ui().moveLevelLabels[5]->text, "Level 1/500");
+}
+
+TEST_F(MainScreenTest, TheNewMoveNotificationFadesInHoldsFadesOutAndIsCutByANewOne) {
+  ChooseGymnast();
+  ui().DisplaySkillUnlockNotification(4);
+  EXPECT_TRUE(ui().Active(12));
+  EXPECT_EQ(ui().skillUnlockText[1]->text, "Roundoff");
+  EXPECT_EQ(ui().skillUnlockText[0]->color.a, 0.f);
+  Run(0.5);
+  EXPECT_NEAR(ui().skillUnlockText[1]->color.a, 0.5f, 0.05f);
+  Run(3);
+  ui().DisplaySkillUnlockNotification(6);  // cuts the first one off
+  EXPECT_EQ(ui().skillUnlockText[1]->text, "Back Tuck");
+  Run(1.1 + 4.5);
+  EXPECT_TRUE(ui().Active(12));
+  EXPECT_EQ(ui().skillUnlockText[1]->color, platform::Color(1, 1, 1, 1));
+  Run(1.6);
+  EXPECT_FALSE(ui().Active(12));
+  ui().DisplaySkillUnlockNotification(99);
+  EXPECT_EQ(ui().skillUnlockText[1]->text, "");
+}
+
+}  // namespace
