@@ -42,6 +42,7 @@ class PowerManager : public platform::Component {
   void CountDownCooldown();
   float topBandTime = 0;  // seconds the needle has spent in the top band while held
   platform::Color meterColor{1, 1, 1, 1}, needleColor{1, 1, 1, 1};  // restored after a cooldown
+  bool greyed = false;  // the sprites show the burnt-out grey
 };
 
 class PowerNeedle : public platform::Component {

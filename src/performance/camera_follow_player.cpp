@@ -1,0 +1,38 @@
+// CameraFollowPlayer: trails the gymnast, closer while nothing covers the screen.
+#include "performance/camera_follow_player.h"
+
+#include <algorithm>
+
+#include "interface/ui_manager.h"
+#include "platform/scene.h"
+
+namespace {
+struct Framing {
+  float height;    // absolute camera height
+  float distance;  // behind the gymnast along z
+  float rate;      // follow rate per second
+};
+constexpr Framing kPanelFraming{0.2f, 3.f, 4.f};
+constexpr Framing kPlayFraming{0.4f, 1.5f, 8.f};
+
+bool PanelCoversScreen() {
+  const UIManager* ui = UIManager::instance;
+  if (!ui) return false;
+  if (ui->Active(9)) return true;
+  for (int tab : {2, 3, 4})
+    if (ui->panels[tab] && ui->panels[tab]->alpha > 0) return true;
+  return false;
+}
+}  // namespace
+
+void CameraFollowPlayer::Awake() { _transform = &transform(); }
+
+void CameraFollowPlayer::Update() {
+  if (!target) return;
+  const Framing& f = PanelCoversScreen() ? kPanelFraming : kPlayFraming;
+  const platform::Vec3 t = target->position();
+  const platform::Vec3 aim(t.x, f.height, t.z - f.distance);
+  const float k = std::min(scene().time.deltaTime * f.rate, 1.f);
+  const platform::Vec3 from = _transform->position();
+  _transform->SetPosition(from + (aim - from) * k);
+}

@@ -1,0 +1,85 @@
+// GameSceneManager: the prestige dialog, the level advance after a tournament and the prestige
+// reset of a run.
+#include "economy/currency_manager.h"
+#include "economy/xp_manager.h"
+#include "interface/ui_manager.h"
+#include "interface/ui_move.h"
+#include "performance/animation_manager.h"
+#include "performance/game_scene_manager.h"
+#include "performance/power_manager.h"
+#include "platform/numeric.h"
+#include "platform/scene.h"
+#include "record/catalogue.h"
+#include "record/save_manager.h"
+#include "services/plugins_manager.h"
+
+namespace {
+void PlaceButton(platform::GameObject* button, float x) {
+  platform::Vec3& p = button->transform.localPosition;
+  p = platform::Vec3(x, p.y, 0);
+}
+}  // namespace
+
+void GameSceneManager::DisplayPrestigeNotification(bool endGame) {
+  UIManager* ui = UIManager::instance;
+  scene().time.timeScale = 0.0001f;
+  ui->SetActive(8, true);
+  if (endGame) {
+    ui->prestigeLabel->text =
+        "Congratulations on reaching the Olympic level in Gymnastics. You can now prestige! Your skills will reset "
+        "each time you prestige, but moves will cost 10% less, allowing you to level up faster.";
+    PlaceButton(ui->prestigeButtons[0], 0);
+    ui->prestigeButtons[0]->SetActive(true);
+    ui->prestigeButtons[1]->SetActive(false);
+  } else {
+    ui->prestigeLabel->text =
+        "Would you like to prestige? Your skills will reset each time you prestige, but moves will cost 10% less, "
+        "allowing you to level up faster.";
+    PlaceButton(ui->prestigeButtons[0], 150);
+    PlaceButton(ui->prestigeButtons[1], -150);
+    ui->prestigeButtons[0]->SetActive(true);
+    ui->prestigeButtons[1]->SetActive(true);
+  }
+  ui->prestigeButtons[2]->SetActive(false);
+}
+
+void GameSceneManager::Prestige() {
+  SaveGameData& d = *SaveManager::data;
+  AnimationManager::instance->tournamentActive = false;
+  HideChosenGymnast();
+  d.currentLevel = num::SaturatingAdd(d.currentLevel, 1);
+  UIManager::instance->DisplayPrestige(false, true);
+  XPManager::instance->LevelUp();
+  PowerManager::instance->EnablePowerMeter(true);
+}
+
+void GameSceneManager::ResetByPrestige() {
+  SaveGameData& d = *SaveManager::data;
+  CurrencyManager* gems = CurrencyManager::instance;
+  gems->AddCurrency(gems->currentCurrency);
+  AnimationManager::instance->tournamentActive = false;
+  HideChosenGymnast();
+  d.currentLevel = 1;
+  d.currentEnergy = 10;
+  d.prestige = num::SaturatingAdd(d.prestige, 1);
+  PluginsManager::instance->LogAnalyticsEvent("Prestige", "", 0, "", "");
+  ResetAllMovesAndSkills();
+  UIManager::instance->DisplayPrestige(false, true);
+  XPManager::instance->LevelUp();
+  UIManager::instance->prestigeButtons[2]->SetActive(false);
+  SaveManager::SaveGameData();
+  XPManager::instance->InitializeXPBar();
+}
+
+void GameSceneManager::ResetAllMovesAndSkills() {
+  SaveGameData& d = *SaveManager::data;
+  for (const MoveInfo& m : Moves()) {
+    if (m.moveNum < 1) continue;  // the hold-power row keeps its level
+    if (m.unlockFlag) d.*m.unlockFlag = false;
+    d.*m.level = 1;
+  }
+  for (const SkillInfo& s : Skills()) d.*s.level = 1;
+  UIManager* ui = UIManager::instance;
+  for (UI_Move* row : ui->moves) row->Reset();
+  for (platform::Text* label : ui->moveLevelLabels) label->text = "Level 1/500";
+}

@@ -1,0 +1,41 @@
+// GameSceneManager: the end of a tournament routine and the bonus offer that follows it.
+#include "economy/currency_manager.h"
+#include "interface/ui_manager.h"
+#include "performance/animation_manager.h"
+#include "performance/game_scene_manager.h"
+#include "performance/progress_bar_tournament.h"
+#include "platform/scene.h"
+#include "record/catalogue.h"
+#include "record/save_manager.h"
+
+platform::Task GameSceneManager::EndTournament() {
+  AnimationManager* director = AnimationManager::instance;
+  if (platform::Animator* a = director->PlayerAnimator())
+    scene().tweens.Rotate(&a->transform(), platform::Vec3(0, 180, 0), 0.5f);  // face the judges
+  co_await platform::Wait{0.5f};
+  director->PlayAnim(anim_state::celebration);
+  CurrencyManager::instance->confettiFX->SetActive(true);
+  UIManager::instance->activeTournamentUI[0]->SetActive(false);
+  SetFigureStates(1);
+}
+
+void GameSceneManager::StartEndTournament() { StartCoroutine(EndTournament()); }
+
+void GameSceneManager::NotifyBonus() {
+  UIManager* ui = UIManager::instance;
+  if (SaveManager::data->currentLevel > 4) {
+    ui->SetActive(9, false);
+    DisplayPrestigeNotification(true);
+    return;
+  }
+  ui->tournamentProgressBar->gameObject->SetActive(false);
+  ui->activeTournamentUI[0]->SetActive(false);
+  ui->activeTournamentUI[1]->SetActive(true);
+  ui->activeTournamentUI[2]->SetActive(true);
+  StartCoroutine(EnableSkipButton());
+}
+
+platform::Task GameSceneManager::EnableSkipButton() {
+  co_await platform::Wait{3.f};
+  UIManager::instance->activeTournamentUI[3]->SetActive(true);
+}
