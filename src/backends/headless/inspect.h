@@ -1,0 +1,92 @@
+#pragma once
+// Reads and changes the running game by path: the `print` and `set` commands of game scripts.
+//
+// Paths:
+//   record                  the whole record          record.FIELD   one field of it
+//   MANAGER.FIELD           a manager's field         MANAGER.FIELD[I]  an element of an array field
+//     MANAGER is xp, ui, anim, power, currency, scene, offline or plugins
+//   timeScale  clock  time  events  haptics  ads      game-wide values
+//   format N                ValueFormat of N          file NAME      a file of the data folder
+// Any of the first three forms may go on with `.KEY` or `[I]` steps into the value's JSON, and
+// a scene thing (label, sprite, panel, bar, object, component) with `.PROP` into its
+// properties (active, enabled, clickable, text, color, alpha, value, ...).
+//
+// A label shows its text, a sprite its colour {"r","g","b","a"}, a panel or object
+// {"active","alpha"}, a progress bar its value, numbers and flags as themselves.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/object.h"
+
+class GameHost;
+
+namespace inspect {
+
+using Json = nlohmann::ordered_json;
+
+// A value that is computed when read and, when `set` is given, can be assigned.
+struct Accessor {
+  std::function<Json()> get;
+  std::function<std::string(const Json&)> set;  // returns what is wrong, or empty
+};
+
+// What a path names: a scalar field, a scene object or component, or a computed value.
+using Ref = std::variant<std::monostate, bool*, int32_t*, int64_t*, float*, platform::GameObject*,
+                         platform::Component*, Accessor>;
+
+// The view `print` shows of a reference (see the rules at the top of this file).
+Json DefaultView(const Ref& ref);
+// Every property of a reference, as the target of `.PROP` steps. For a scalar or a computed
+// value this is the value itself.
+Json Properties(const Ref& ref);
+// Assigns a JSON value to a settable reference (a flag, an integer or a float field, or an
+// accessor with a setter). Returns what is wrong, or empty; nothing changes on an error.
+std::string Assign(const Ref& ref, const Json& value);
+
+// The JSON number whose shortest form is the float's shortest form (0.7f shows as 0.7).
+Json FloatJson(float f);
+Json ColorJson(const platform::Color& c);
+Json Vec3Json(const platform::Vec3& v);
+
+// One `.KEY` or `[I]` step into a value.
+struct Step {
+  std::string key;  // empty for an index step
+  int64_t index = -1;
+};
+
+// A path split into its parts.
+struct Path {
+  std::string text;      // as written
+  std::string root;      // record, a manager name, timeScale, format, file, ...
+  std::string field;     // FIELD of record.FIELD or MANAGER.FIELD
+  int64_t index = -1;    // [I] right after FIELD, or -1
+  std::vector<Step> steps;  // further steps
+  std::string argument;  // N of `format N`, NAME of `file NAME`
+};
+
+// Parses a path and checks its names (root, record field, manager field) against the tables,
+// without the game. Returns what is wrong, or empty.
+std::string ParsePath(std::string_view text, Path& out);
+// Whether a parsed path can be assigned by `set`; returns what is wrong, or empty.
+std::string CheckSettable(const Path& path);
+
+// Walks `steps` through a JSON value; returns what is wrong, or empty.
+std::string WalkSteps(const Json& value, const std::vector<Step>& steps, Json& out);
+
+// The value at `path` in the running game. Returns what is wrong, or empty.
+std::string Read(GameHost& host, const Path& path, Json& out);
+// Sets the value at `path` in the running game. Returns what is wrong, or empty.
+std::string Write(GameHost& host, const Path& path, const Json& value);
+
+// The field names of a manager's table, in table order; empty for an unknown manager.
+std::vector<std::string> ManagerFields(std::string_view manager);
+// The manager names, in table order.
+std::vector<std::string> ManagerNames();
+
+}  // namespace inspect

@@ -1,0 +1,436 @@
+#include "backends/headless/script.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+
+#include <glm/glm.hpp>
+
+#include "interface/ui_manager.h"
+#include "platform/components.h"
+#include "platform/datetime.h"
+#include "platform/scene.h"
+
+namespace {
+
+struct CommandSpec {
+  const char* name;
+  CommandKind kind;
+};
+
+constexpr CommandSpec kCommands[] = {
+    {"wait", CommandKind::Wait},       {"frame", CommandKind::Frame},     {"down", CommandKind::Down},
+    {"up", CommandKind::Up},           {"tap", CommandKind::Tap},         {"touches", CommandKind::Touches},
+    {"click", CommandKind::Click},     {"pick", CommandKind::Pick},       {"key", CommandKind::Key},
+    {"pause", CommandKind::Pause},     {"resume", CommandKind::Resume},   {"quit", CommandKind::Quit},
+    {"restart", CommandKind::Restart}, {"clock", CommandKind::Clock},     {"set", CommandKind::Set},
+    {"print", CommandKind::Print},     {"shot", CommandKind::Shot},
+};
+
+bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (IsSpace(s.front()) || s.front() == '\r')) s.remove_prefix(1);
+  while (!s.empty() && (IsSpace(s.back()) || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+// The line without its comment: '#' outside a double-quoted string to the end of the line.
+std::string_view StripComment(std::string_view line) {
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted) {
+      if (c == '\\') ++i;
+      else if (c == '"') quoted = false;
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == '#') {
+      return line.substr(0, i);
+    }
+  }
+  return line;
+}
+
+// A finite decimal number filling the whole text ("+5" and "-2.5" included).
+bool ParseNumber(std::string_view s, double& out) {
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (s.empty() || s.front() == '+') return false;
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+}
+
+bool ParseCount(std::string_view s, double& out) {
+  int64_t n;
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), n);
+  if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size() || n < 0 || n > 1000000) return false;
+  out = static_cast<double>(n);
+  return true;
+}
+
+bool HasSpace(std::string_view s) {
+  for (char c : s)
+    if (IsSpace(c)) return true;
+  return false;
+}
+
+// Parses the arguments of one command; returns what is wrong, or empty.
+std::string ParseArguments(ScriptCommand& c, const std::string& name, std::string_view args) {
+  auto noArgs = [&]() -> std::string {
+    return args.empty() ? "" : name + " takes no argument";
+  };
+  switch (c.kind) {
+    case CommandKind::Wait:
+      if (!ParseNumber(args, c.number) || c.number < 0) return "wait takes a number of seconds, 0 or more: wait S";
+      c.hasNumber = true;
+      return "";
+    case CommandKind::Frame:
+      if (args.empty()) return "";
+      if (!ParseNumber(args, c.number) || c.number < 0) return "frame takes a frame time in seconds, 0 or more: frame [DT]";
+      c.hasNumber = true;
+      return "";
+    case CommandKind::Touches:
+      if (!ParseCount(args, c.number)) return "touches takes a whole number of touches: touches N";
+      c.hasNumber = true;
+      return "";
+    case CommandKind::Clock:
+      if (!ParseNumber(args, c.number)) return "clock takes a number of seconds: clock +S or clock -S";
+      c.hasNumber = true;
+      return "";
+    case CommandKind::Click:
+    case CommandKind::Pick:
+      if (args.empty()) return name + " takes the name of an object: " + name + " NAME";
+      c.text = std::string(args);
+      return "";
+    case CommandKind::Key:
+      if (args.empty() || HasSpace(args)) return "key takes one key name: key K";
+      c.text = std::string(args);
+      return "";
+    case CommandKind::Shot:
+      if (args.empty() || args.find('/') != std::string_view::npos || args.find('\\') != std::string_view::npos ||
+          args == "." || args == "..")
+        return "shot takes a plain file name: shot NAME";
+      c.text = std::string(args);
+      return "";
+    case CommandKind::Print:
+      c.text = std::string(args);
+      return inspect::ParsePath(args, c.path);
+    case CommandKind::Set: {
+      size_t sp = 0;
+      while (sp < args.size() && !IsSpace(args[sp])) ++sp;
+      const std::string_view pathText = args.substr(0, sp);
+      const std::string_view valueText = Trim(args.substr(sp));
+      if (pathText.empty() || valueText.empty()) return "set takes a path and a value: set PATH VALUE";
+      c.text = std::string(pathText);
+      if (std::string e = inspect::ParsePath(pathText, c.path); !e.empty()) return e;
+      if (std::string e = inspect::CheckSettable(c.path); !e.empty()) return e;
+      // JSON when it reads as JSON, otherwise the plain text as a string.
+      c.value = inspect::Json::parse(valueText.begin(), valueText.end(), nullptr, false);
+      if (c.value.is_discarded()) c.value = std::string(valueText);
+      return "";
+    }
+    case CommandKind::Down:
+    case CommandKind::Up:
+    case CommandKind::Tap:
+    case CommandKind::Pause:
+    case CommandKind::Resume:
+    case CommandKind::Quit:
+    case CommandKind::Restart:
+      return noArgs();
+  }
+  return "";
+}
+
+}  // namespace
+
+ParsedScript ParseScript(std::string_view text) {
+  ParsedScript result;
+  int lineNo = 0;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    ++lineNo;
+    const std::string_view line = Trim(StripComment(text.substr(pos, end - pos)));
+    pos = end + 1;
+    if (line.empty()) continue;
+
+    size_t sp = 0;
+    while (sp < line.size() && !IsSpace(line[sp])) ++sp;
+    const std::string name(line.substr(0, sp));
+    const std::string_view args = Trim(line.substr(sp));
+
+    ScriptCommand c;
+    c.line = lineNo;
+    bool known = false;
+    for (const CommandSpec& s : kCommands)
+      if (name == s.name) {
+        c.kind = s.kind;
+        known = true;
+      }
+    if (!known) {
+      result.commands.clear();
+      result.error = ScriptError{lineNo, "unknown command \"" + name + "\""};
+      return result;
+    }
+    if (std::string e = ParseArguments(c, name, args); !e.empty()) {
+      result.commands.clear();
+      result.error = ScriptError{lineNo, e};
+      return result;
+    }
+    result.commands.push_back(std::move(c));
+  }
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+GameSession::GameSession(HostOptions options) : options_(std::move(options)) {
+  host_ = std::make_unique<GameHost>(options_);
+}
+
+GameSession::~GameSession() = default;
+
+GameHost& GameSession::Restart() {
+  if (!host_->quit()) host_->Quit();
+  HostOptions next = options_;
+  if (platform::ManualClock* clock = host_->manualClock()) {
+    next.clockTicks = clock->NowLocalTicks();
+    next.utcOffsetTicks = clock->UtcOffsetTicks();
+  }
+  next.deleteSave = false;  // a restart keeps what the game stored
+  host_.reset();            // writes what is pending before the next start reads it
+  options_ = next;
+  host_ = std::make_unique<GameHost>(options_);
+  if (onRestart) onRestart(*host_);
+  return *host_;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+std::optional<platform::Vec2> ProjectToScreen(const platform::Camera& camera, const platform::Vec3& world) {
+  const glm::vec4 clip = camera.ProjectionMatrix() * camera.ViewMatrix() * glm::vec4(world, 1.f);
+  if (clip.w <= 0) return std::nullopt;
+  const float nx = clip.x / clip.w, ny = clip.y / clip.w;
+  return platform::Vec2((nx + 1.f) * 0.5f * 1080.f, (ny + 1.f) * 0.5f * 1920.f);
+}
+
+ScriptRunner::ScriptRunner(GameSession& session, std::vector<ScriptCommand> commands, std::ostream& out,
+                           std::ostream& err, float fps)
+    : session_(session), commands_(std::move(commands)), out_(out), err_(err), frameDt_(1.f / fps) {}
+
+bool ScriptRunner::Step(float& dt) {
+  for (;;) {
+    if (!pending_.empty()) {
+      Frames& f = pending_.front();
+      ApplyInput(f);
+      dt = f.dt;
+      if (--f.count <= 0) {
+        pending_.pop_front();
+      } else {
+        // What lasts one frame is only in the first of a run of frames.
+        f.down = f.up = false;
+        f.touches = 0;
+        f.key.clear();
+      }
+      return true;
+    }
+    if (stopped_ || next_ >= commands_.size()) return false;
+    const ScriptCommand& c = commands_[next_++];
+    if (std::string e = Execute(c); !e.empty()) {
+      err_ << errorPrefix << "line " << c.line << ": " << e << "\n";
+      err_.flush();
+      stopped_ = true;
+      exitCode_ = 2;
+      pending_.clear();
+      return false;
+    }
+  }
+}
+
+void ScriptRunner::Finish() {
+  if (!session_.host().quit()) session_.host().Quit();
+}
+
+int ScriptRunner::Run(const std::function<void(GameHost&, float)>& frame) {
+  float dt;
+  while (Step(dt)) {
+    if (frame) frame(session_.host(), dt);
+    else session_.host().Frame(dt);
+  }
+  Finish();
+  return exitCode_;
+}
+
+void ScriptRunner::ApplyInput(const Frames& f) {
+  platform::Input& in = session_.host().scene().input;
+  in.pointerHeld = f.held;
+  in.pointerPosition = f.position;
+  if (f.down) in.pointerDown = true;
+  if (f.up) in.pointerUp = true;
+  in.touchesBegan += f.touches;
+  if (!f.key.empty()) in.keysDown.insert(f.key);
+}
+
+void ScriptRunner::QueueInput(bool down, bool up, int touches, const std::string& key) {
+  if (down) held_ = true;
+  if (up) held_ = false;
+  Frames f;
+  f.dt = frameDt_;
+  f.down = down;
+  f.up = up;
+  f.held = held_;
+  f.position = position_;
+  f.touches = touches;
+  f.key = key;
+  pending_.push_back(std::move(f));
+}
+
+std::string ScriptRunner::NeedRunning(const char* what) const {
+  if (session_.host().quit()) return std::string("the game has quit: ") + what + " needs it running (restart starts it again)";
+  if (paused_) return std::string("the game is in the background: ") + what + " needs it resumed (resume)";
+  return "";
+}
+
+std::string ScriptRunner::Pick(const std::string& name) {
+  platform::Scene& scene = session_.host().scene();
+  platform::GameObject* model = nullptr;
+  if (UIManager::instance)
+    for (platform::GameObject* o : UIManager::instance->charSelectCharacters)
+      if (o && o->name == name) model = o;
+  if (!model) model = scene.Find(name);
+  const platform::Camera* camera = UIManager::instance && UIManager::instance->uiCam ? UIManager::instance->uiCam
+                                                                                    : scene.mainCamera;
+  const platform::Collider* collider = model ? model->GetComponentInChildren<platform::Collider>() : nullptr;
+  std::optional<platform::Vec2> point;
+  if (model && model->activeInHierarchy() && collider && camera) {
+    const glm::vec4 world = collider->transform().localToWorld() * glm::vec4(collider->center, 1.f);
+    point = ProjectToScreen(*camera, platform::Vec3(world));
+  }
+  if (!point || point->x < 0 || point->x > 1080 || point->y < 0 || point->y > 1920) {
+    out_ << "# not pickable: " << name << "\n";
+    out_.flush();
+    return "";
+  }
+  position_ = *point;
+  QueueInput(true, false, 1, "");
+  QueueInput(false, true, 0, "");
+  return "";
+}
+
+std::string ScriptRunner::Execute(const ScriptCommand& c) {
+  GameHost& host = session_.host();
+  switch (c.kind) {
+    case CommandKind::Wait:
+    case CommandKind::Frame: {
+      if (host.quit()) return NeedRunning(c.kind == CommandKind::Wait ? "wait" : "frame");
+      const double seconds = c.kind == CommandKind::Frame && !c.hasNumber ? frameDt_ : c.number;
+      if (paused_) {
+        // In the background no frames run; only the device clock moves on.
+        if (platform::ManualClock* clock = host.manualClock()) clock->Advance(seconds);
+        return "";
+      }
+      Frames f;
+      f.held = held_;
+      f.position = position_;
+      if (c.kind == CommandKind::Frame) {
+        f.dt = static_cast<float>(seconds);
+      } else {
+        const double frames = std::ceil(seconds / frameDt_ - 1e-6);
+        if (frames < 1) return "";
+        if (frames > 1e9) return "wait is too long";
+        f.count = static_cast<int>(frames);
+        f.dt = frameDt_;
+      }
+      pending_.push_back(std::move(f));
+      return "";
+    }
+    case CommandKind::Down:
+    case CommandKind::Up:
+    case CommandKind::Tap:
+    case CommandKind::Touches:
+    case CommandKind::Key: {
+      static const char* names[] = {"down", "up", "tap", "touches", "key"};
+      const int i = c.kind == CommandKind::Down ? 0 : c.kind == CommandKind::Up ? 1 : c.kind == CommandKind::Tap ? 2
+                    : c.kind == CommandKind::Touches ? 3 : 4;
+      if (std::string e = NeedRunning(names[i]); !e.empty()) return e;
+      if (c.kind == CommandKind::Down) QueueInput(true, false, 1, "");
+      if (c.kind == CommandKind::Up) QueueInput(false, true, 0, "");
+      if (c.kind == CommandKind::Tap) {
+        QueueInput(true, false, 1, "");
+        QueueInput(false, true, 0, "");
+      }
+      if (c.kind == CommandKind::Touches) QueueInput(false, false, static_cast<int>(c.number), "");
+      if (c.kind == CommandKind::Key) QueueInput(false, false, 0, c.text);
+      return "";
+    }
+    case CommandKind::Click: {
+      if (std::string e = NeedRunning("click"); !e.empty()) return e;
+      platform::GameObject* target = nullptr;
+      bool exists = false;
+      for (const auto& o : host.scene().objects())
+        if (o->name == c.text) {
+          exists = true;
+          if (platform::Scene::IsClickable(o.get())) {
+            target = o.get();
+            break;
+          }
+        }
+      if (!target) {
+        out_ << "# not clickable: " << c.text << "\n";
+        out_.flush();
+        if (!exists) err_ << errorPrefix << "line " << c.line << ": note: no object is named \"" << c.text << "\"\n";
+        return "";
+      }
+      platform::Scene::Click(target);
+      return "";
+    }
+    case CommandKind::Pick:
+      if (std::string e = NeedRunning("pick"); !e.empty()) return e;
+      return Pick(c.text);
+    case CommandKind::Pause:
+      if (host.quit()) return NeedRunning("pause");
+      host.Pause();
+      paused_ = true;
+      return "";
+    case CommandKind::Resume:
+      if (host.quit()) return NeedRunning("resume");
+      host.Resume();
+      paused_ = false;
+      return "";
+    case CommandKind::Quit:
+      host.Quit();
+      return "";
+    case CommandKind::Restart:
+      session_.Restart();
+      held_ = false;
+      position_ = platform::Vec2(540, 960);
+      paused_ = false;
+      return "";
+    case CommandKind::Clock: {
+      platform::ManualClock* clock = host.manualClock();
+      if (!clock) return "the device clock of this run follows the machine and cannot be moved";
+      clock->Advance(c.number);
+      return "";
+    }
+    case CommandKind::Set:
+      if (host.quit()) return "the game has quit: set needs it running (restart starts it again)";
+      if (std::string e = inspect::Write(host, c.path, c.value); !e.empty()) return e;
+      return "";
+    case CommandKind::Print: {
+      inspect::Json value;
+      if (std::string e = inspect::Read(host, c.path, value); !e.empty()) return e;
+      out_ << c.text << ' ' << value.dump(-1, ' ', false, inspect::Json::error_handler_t::replace) << "\n";
+      out_.flush();
+      return "";
+    }
+    case CommandKind::Shot: {
+      if (std::string e = NeedRunning("shot"); !e.empty()) return e;
+      const bool hasExtension = c.text.find('.') != std::string::npos;
+      host.app().CaptureScreenshot(hasExtension ? c.text : c.text + ".png");
+      return "";
+    }
+  }
+  return "";
+}

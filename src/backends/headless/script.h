@@ -1,0 +1,144 @@
+#pragma once
+// Game scripts: a list of commands, one a line, that play the game as a player would and print
+// what it holds. `tumble sim` runs them on the headless host; `tumble play --script` runs them in
+// the window, frame by frame.
+//
+//   wait S          frames of 1/fps seconds until S seconds have passed
+//   frame [DT]      one frame of DT seconds (default 1/fps)
+//   down | up       the primary pointer goes down (and stays held) / is released, in one frame
+//   tap             down in one frame, up in the next
+//   touches N       N touches begin in one frame
+//   click NAME      a click on the object NAME, as the UI toolkit delivers it (only to an object
+//                   active in the scene with an enabled hit shape; otherwise prints
+//                   "# not clickable: NAME" and goes on)
+//   pick NAME       taps the character model NAME where the interface camera sees it
+//   key K           the key K goes down in one frame
+//   pause | resume  the application goes to the background / comes back
+//   quit            closes the game as a player would
+//   restart         quits, then starts the game again on the same data folder
+//   clock ±S        moves the device clock by S seconds
+//   set PATH VALUE  sets a value (see inspect.h); VALUE is JSON, or plain text for a string
+//   print PATH      prints "PATH VALUE", VALUE as JSON
+//   shot NAME       asks the backend for a screenshot NAME (".png" added without an extension)
+// A '#' starts a comment. While the game is paused, `wait` and `frame` only move the device
+// clock: a game in the background runs no frames.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "backends/headless/host.h"
+#include "backends/headless/inspect.h"
+
+enum class CommandKind {
+  Wait, Frame, Down, Up, Tap, Touches, Click, Pick, Key, Pause, Resume, Quit, Restart, Clock, Set, Print, Shot,
+};
+
+// One parsed command line.
+struct ScriptCommand {
+  int line = 0;  // 1-based line number in the script
+  CommandKind kind = CommandKind::Frame;
+  double number = 0;       // S of wait and clock, DT of frame, N of touches
+  bool hasNumber = false;  // frame with its DT
+  std::string text;        // NAME, K, or PATH as written
+  inspect::Path path;      // set and print
+  inspect::Json value;     // set
+};
+
+struct ScriptError {
+  int line = 0;
+  std::string message;
+};
+
+struct ParsedScript {
+  std::vector<ScriptCommand> commands;
+  std::optional<ScriptError> error;  // the first line that could not be read; no commands then
+};
+
+// Parses a whole script. Command names, their arguments, numbers and path names are checked
+// here, before anything runs.
+ParsedScript ParseScript(std::string_view text);
+
+// The running game of one data folder, which can be started again on the same folder.
+class GameSession {
+ public:
+  explicit GameSession(HostOptions options);
+  ~GameSession();
+
+  GameHost& host() { return *host_; }
+  const HostOptions& options() const { return options_; }
+  // Quits the running game unless it has quit, closes it (pending saves written), and starts it
+  // again on the same data folder. The device clock goes on from where it stood.
+  GameHost& Restart();
+  // Called after the game has started again, so a backend can attach itself to the new host.
+  std::function<void(GameHost&)> onRestart;
+
+ private:
+  HostOptions options_;
+  std::unique_ptr<GameHost> host_;
+};
+
+// Runs parsed commands on a session. Drive it with Run, or frame by frame with Step.
+class ScriptRunner {
+ public:
+  // `out` receives the printed lines, `err` the error that stops the script.
+  ScriptRunner(GameSession& session, std::vector<ScriptCommand> commands, std::ostream& out, std::ostream& err,
+               float fps = 60);
+
+  // Runs commands until the next frame is due; then fills the host's input for that frame, sets
+  // `dt` to its length and returns true. The caller runs the frame (session.host().Frame(dt),
+  // plus drawing in a window) and calls Step again. Returns false when the script is over:
+  // every command done, or stopped by an error. session.host() changes at a `restart`.
+  bool Step(float& dt);
+  // Quits the game unless it has quit (the end of a script closes the game as a player would).
+  void Finish();
+  // Runs the whole script: each frame with `frame` (default: the host's Frame), then Finish.
+  // Returns the exit code.
+  int Run(const std::function<void(GameHost&, float)>& frame = {});
+
+  // Put before each line written to `err` (for example the script's name).
+  std::string errorPrefix;
+
+  // 0, or 2 once a command has failed.
+  int exitCode() const { return exitCode_; }
+  bool paused() const { return paused_; }
+
+ private:
+  struct Frames {
+    int count = 1;
+    float dt = 0;
+    bool down = false, up = false;
+    bool held = false;
+    platform::Vec2 position{540, 960};
+    int touches = 0;
+    std::string key;
+  };
+  // Runs one command; returns what is wrong, or empty.
+  std::string Execute(const ScriptCommand& c);
+  std::string Pick(const std::string& name);
+  void QueueInput(bool down, bool up, int touches, const std::string& key);
+  void ApplyInput(const Frames& f);
+  std::string NeedRunning(const char* what) const;
+
+  GameSession& session_;
+  std::vector<ScriptCommand> commands_;
+  std::ostream& out_;
+  std::ostream& err_;
+  float frameDt_;
+  size_t next_ = 0;
+  std::deque<Frames> pending_;
+  bool held_ = false;
+  platform::Vec2 position_{540, 960};
+  bool paused_ = false;
+  bool stopped_ = false;
+  int exitCode_ = 0;
+};
+
+// The canvas point (origin at the bottom left) at which `camera` sees the world point `world`;
+// nullopt when the point is behind the camera.
+std::optional<platform::Vec2> ProjectToScreen(const platform::Camera& camera, const platform::Vec3& world);
