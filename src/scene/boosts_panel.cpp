@@ -1,0 +1,66 @@
+// panels[4], the boosts panel: six cards in two rows of three. Each card is the boost's button
+// (white while it can be bought, grey otherwise) with its name, effect, duration and price.
+#include <cmath>
+#include <string>
+
+#include "economy/economy_tables.h"
+#include "interface/ui_manager.h"
+#include "record/catalogue.h"
+#include "scene/scene_parts.h"
+#include "scene/widgets.h"
+
+namespace {
+
+using platform::GameObject;
+using platform::TextAlign;
+using platform::Vec2;
+namespace palette = widgets::palette;
+
+constexpr Vec2 kPanelCentre{0, -470};
+constexpr Vec2 kPanelSize{1060, 720};
+constexpr Vec2 kCardSize{330, 330};
+constexpr float kColumnX[3] = {-350, 0, 350};
+constexpr float kRowY[2] = {-290, -650};
+
+// "+50% Energy": the boost's share of the income multiplier (the first one replaces the base 1.0).
+std::string EffectText(const BoostEconomy& e) {
+  const float term = e.boostNum == 1 ? e.incomeTerm - 1 : e.incomeTerm;
+  return "+" + std::to_string(static_cast<int>(std::lround(term * 100))) + "% Energy";
+}
+
+std::string DurationText(const BoostEconomy& e) {
+  return "Lasts " + std::to_string(static_cast<int>(std::lround(e.duration))) + " sec";
+}
+
+platform::Sprite* BuildBoostCard(SceneParts& parts, GameObject* panel, const BoostInfo& boost) {
+  platform::Scene& s = parts.scene;
+  const BoostEconomy& e = *FindBoostEconomy(boost.boostNum);
+  const int i = boost.boostNum - 1;
+  platform::Sprite* card = widgets::MakeButton(s, std::string(boost.button), panel,
+                                               {{kColumnX[i % 3], kRowY[i / 3]}, kCardSize}, palette::kWhite);
+  GameObject* c = card->gameObject;
+  widgets::MakeLabel(s, "Boost_Name", c, {{0, 120}, {300, 50}}, widgets::UpperCase(boost.name),
+                     {40, palette::kInk, TextAlign::Center, true});
+  widgets::MakeLabel(s, "Boost_Effect", c, {{0, 62}, {300, 40}}, EffectText(e),
+                     {32, palette::kEffectGreen, TextAlign::Center, true});
+  widgets::MakeLabel(s, "Boost_Duration", c, {{0, 18}, {300, 34}}, DurationText(e),
+                     {26, palette::kInkMuted, TextAlign::Center});
+  widgets::MakeSprite(s, "Boost_Icon", c, {{0, -42}, {64, 64}}, palette::kEnergy, "energy");
+  platform::Sprite* price = widgets::MakeSprite(s, "Boost_Price", c, {{0, -115}, {200, 70}}, palette::kNavy);
+  widgets::MakeSprite(s, "Boost_Price_Gem", price->gameObject, {{-40, 0}, {44, 44}}, palette::kGold, "gem");
+  widgets::MakeLabel(s, "Boost_Price_Label", price->gameObject, {{28, 0}, {100, 50}}, std::to_string(boost.price),
+                     {36, palette::kWhite, TextAlign::Center, true});
+  return card;
+}
+
+}  // namespace
+
+void BuildBoostsPanel(SceneParts& parts) {
+  platform::Scene& s = parts.scene;
+  platform::Panel* panel = widgets::MakePanel(s, "Panel_Boosts", parts.canvas, 0);
+  parts.ui->panels[4] = panel;
+  widgets::BlockClicks(widgets::MakeSprite(s, "Boosts_Background", panel->gameObject, {kPanelCentre, kPanelSize},
+                                           palette::kNavy));
+  parts.ui->boostButtons.clear();
+  for (const BoostInfo& boost : Boosts()) parts.ui->boostButtons.push_back(BuildBoostCard(parts, panel->gameObject, boost));
+}

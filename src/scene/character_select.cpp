@@ -1,0 +1,83 @@
+// panels[7], the character selection: a title bar at the top, the 3D models in the open middle of
+// the screen (picked through the main camera), and the steps' controls at the bottom:
+// characterSelectAssets [0] the bottom bar with "Button_ConfirmSelection", [1] the skin slider,
+// [2] the title, [3] the outfit colour picker, [4] the slider's captions.
+#include "interface/ui_manager.h"
+#include "scene/scene_components.h"
+#include "scene/scene_parts.h"
+#include "scene/widgets.h"
+
+namespace {
+
+using platform::GameObject;
+using platform::TextAlign;
+namespace palette = widgets::palette;
+
+constexpr float kControlsY = -640;
+
+GameObject* BuildConfirmBar(SceneParts& parts, GameObject* panel) {
+  platform::Scene& s = parts.scene;
+  GameObject* group = widgets::Group(s, "CharacterSelect_Controls", panel);
+  widgets::BlockClicks(widgets::MakeSprite(s, "CharacterSelect_BottomBar", group, {{0, -700}, {widgets::kCanvasWidth, 520}},
+                                           palette::kNavyDeep, "rect"));
+  widgets::MakeCaptionButton(s, "Button_ConfirmSelection", group, {{0, -860}, {520, 116}}, palette::kBuy, "CONFIRM",
+                             {46, palette::kWhite, TextAlign::Center, true});
+  return group;
+}
+
+GameObject* BuildSkinSlider(SceneParts& parts, GameObject* panel) {
+  GameObject* obj = widgets::Group(parts.scene, "SkinSlider", panel, {0, kControlsY});
+  auto* slider = obj->AddComponent<platform::Slider>();
+  slider->size = {820, 64};
+  slider->value = 0;
+  slider->onValueChanged = [](float v) {
+    if (UIManager::instance) UIManager::instance->SetSkinColor(v);
+  };
+  return obj;
+}
+
+GameObject* BuildSliderCaptions(SceneParts& parts, GameObject* panel) {
+  platform::Scene& s = parts.scene;
+  GameObject* group = widgets::Group(s, "SkinSlider_Captions", panel);
+  widgets::MakeLabel(s, "SkinSlider_Title", group, {{0, kControlsY + 100}, {800, 50}}, "Skin Tone",
+                     {40, palette::kWhite, TextAlign::Center, true});
+  widgets::MakeLabel(s, "SkinSlider_Light", group, {{-350, kControlsY - 70}, {200, 36}}, "Light",
+                     {28, palette::kTextMuted, TextAlign::Left});
+  widgets::MakeLabel(s, "SkinSlider_Dark", group, {{350, kControlsY - 70}, {200, 36}}, "Dark",
+                     {28, palette::kTextMuted, TextAlign::Right});
+  return group;
+}
+
+GameObject* BuildOutfitPicker(SceneParts& parts, GameObject* panel) {
+  GameObject* obj = widgets::Group(parts.scene, "OutfitPicker", panel, {0, kControlsY + 30});
+  auto* picker = obj->AddComponent<platform::ColorPicker>();
+  picker->size = {860, 280};
+  picker->color = palette::kDefaultOutfit;
+  picker->onColorChanged = [](const platform::Color& c) {
+    if (UIManager::instance) UIManager::instance->SetOutfitColor(c);
+  };
+  return obj;
+}
+
+}  // namespace
+
+void BuildCharacterSelect(SceneParts& parts) {
+  platform::Scene& s = parts.scene;
+  platform::Panel* panel = widgets::MakePanel(s, "Panel_CharacterSelect", parts.canvas);
+  parts.ui->panels[7] = panel;
+  GameObject* p = panel->gameObject;
+  // The models stand in the 3D set: they come and go with this panel.
+  p->AddComponent<CompanionObject>()->companion = parts.characterStage;
+
+  widgets::MakeSprite(s, "CharacterSelect_Header", p, {{0, 870}, {widgets::kCanvasWidth, 180}}, palette::kNavyDeep, "rect");
+  platform::Text* title = widgets::MakeLabel(s, "CharacterSelect_Title", p, {{0, 870}, {1000, 90}},
+                                             "Choose Your Gymnast", {60, palette::kWhite, TextAlign::Center, true});
+
+  GameObject* confirm = BuildConfirmBar(parts, p);
+  GameObject* slider = BuildSkinSlider(parts, p);
+  GameObject* captions = BuildSliderCaptions(parts, p);
+  GameObject* picker = BuildOutfitPicker(parts, p);
+  parts.ui->characterSelectAssets = {confirm, slider, title->gameObject, picker, captions};
+  // Only the title shows until a model is picked.
+  for (GameObject* o : {confirm, slider, picker, captions}) o->SetActive(false);
+}

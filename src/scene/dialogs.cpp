@@ -1,0 +1,125 @@
+// The dialogs: each a card at the screen's centre over a dimmed backdrop that swallows every click
+// beneath it. The new-move notification is a banner instead: it shows while the game goes on, so
+// it blocks nothing.
+#include <string>
+
+#include "interface/effects.h"
+#include "interface/ui_manager.h"
+#include "scene/scene_parts.h"
+#include "scene/widgets.h"
+
+namespace {
+
+using platform::GameObject;
+using platform::TextAlign;
+using platform::Vec2;
+using widgets::TextStyle;
+namespace palette = widgets::palette;
+
+constexpr float kCardWidth = 900;
+constexpr TextStyle kTitleStyle{52, palette::kGold, TextAlign::Center, true};
+constexpr TextStyle kBodyStyle{36, palette::kWhite, TextAlign::Center};
+constexpr TextStyle kButtonStyle{40, palette::kWhite, TextAlign::Center, true};
+
+// panels[index]: the dimmed backdrop and a card of `height` with its title; returns the card.
+GameObject* Dialog(SceneParts& parts, int index, const std::string& name, float height, const std::string& title) {
+  platform::Scene& s = parts.scene;
+  platform::Panel* panel = widgets::MakePanel(s, name, parts.canvas);
+  parts.ui->panels[index] = panel;
+  widgets::MakeDimBackdrop(s, panel->gameObject);
+  GameObject* card = widgets::MakeSprite(s, name + "_Card", panel->gameObject, {{0, 0}, {kCardWidth, height}},
+                                         palette::kNavy)
+                         ->gameObject;
+  widgets::MakeLabel(s, name + "_Title", card, {{0, height * 0.5f - 70}, {kCardWidth - 60, 64}}, title, kTitleStyle);
+  return card;
+}
+
+platform::Text* Body(SceneParts& parts, GameObject* card, const std::string& name, Vec2 pos, float height,
+                     const std::string& text, const TextStyle& style = kBodyStyle) {
+  return widgets::MakeLabel(parts.scene, name, card, {pos, {kCardWidth - 100, height}}, text, style);
+}
+
+void BuildNewMoveBanner(SceneParts& parts) {
+  platform::Scene& s = parts.scene;
+  platform::Panel* panel = widgets::MakePanel(s, "Panel_NewMove", parts.canvas);
+  parts.ui->panels[12] = panel;
+  // Both lines fade in and out together; they float over the 3D view above the gymnast.
+  parts.ui->skillUnlockText = {
+      widgets::MakeLabel(s, "Label_NewMove_Heading", panel->gameObject, {{0, 640}, {960, 70}}, "New Move Unlocked!",
+                         {56, palette::kWhite, TextAlign::Center, true}),
+      widgets::MakeLabel(s, "Label_NewMove_Name", panel->gameObject, {{0, 565}, {960, 60}}, "",
+                         {46, palette::kWhite, TextAlign::Center, true}),
+  };
+}
+
+void BuildOfflineEarnings(SceneParts& parts) {
+  GameObject* card = Dialog(parts, 6, "Panel_OfflineEarnings", 640, "WELCOME BACK!");
+  parts.ui->awayText = Body(parts, card, "Label_AwayTime", {0, 130}, 90, "You were away for 0 Seconds");
+  widgets::MakeSprite(parts.scene, "OfflineEarnings_Icon", card, {{0, 20}, {96, 96}}, palette::kEnergy, "energy");
+  parts.ui->rewardText = Body(parts, card, "Label_EnergyEarned", {0, -80}, 70, "Energy Earned: 0",
+                              {44, palette::kWhite, TextAlign::Center, true});
+  widgets::MakeCaptionButton(parts.scene, "Button_CollectOfflineXP", card, {{0, -220}, {460, 120}}, palette::kBuy,
+                             "COLLECT", kButtonStyle);
+}
+
+// The buttons stand at local x +150 (accept) and -150 (decline) of the card; the dialog moves the
+// accept button to the middle when there is no way to decline.
+void BuildPrestige(SceneParts& parts) {
+  platform::Scene& s = parts.scene;
+  GameObject* card = Dialog(parts, 8, "Panel_Prestige", 720, "PRESTIGE");
+  parts.ui->prestigeLabel =
+      Body(parts, card, "Label_Prestige", {0, 60}, 320,
+           "Would you like to prestige? Your skills will reset each time you prestige, but moves will cost 10% "
+           "less, allowing you to level up faster.",
+           {34, palette::kWhite, TextAlign::Center});
+  UIManager* ui = parts.ui;
+  ui->prestigeButtons.resize(3);
+  ui->prestigeButtons[0] =
+      widgets::MakeCaptionButton(s, "Button_Prestige_Yes", card, {{150, -250}, {260, 110}}, palette::kBuy, "YES",
+                                 kButtonStyle)
+          ->gameObject;
+  ui->prestigeButtons[1] =
+      widgets::MakeCaptionButton(s, "Button_Prestige_No", card, {{-150, -250}, {260, 110}}, palette::kRed, "NO",
+                                 kButtonStyle)
+          ->gameObject;
+}
+
+void BuildGemReward(SceneParts& parts) {
+  GameObject* card = Dialog(parts, 10, "Panel_GemReward", 660, "FREE GEMS!");
+  parts.ui->rewardLabels = {
+      Body(parts, card, "Label_RewardMessage", {0, 130}, 130, "", {34, palette::kWhite, TextAlign::Center}),
+      Body(parts, card, "Label_RewardAmount", {0, -20}, 80, "x 5", {56, palette::kGold, TextAlign::Center, true}),
+  };
+  widgets::MakeSprite(parts.scene, "GemReward_Icon", card, {{-130, -20}, {80, 80}}, palette::kGold, "gem");
+  widgets::MakeCaptionButton(parts.scene, "Button_CollectReward", card, {{0, -220}, {460, 120}}, palette::kBuy,
+                             "COLLECT", kButtonStyle);
+}
+
+void BuildRewardNotification(SceneParts& parts) {
+  GameObject* card = Dialog(parts, 11, "Panel_RewardNotification", 520, "NO VIDEO");
+  Body(parts, card, "Label_RewardNotification", {0, 40}, 160,
+       "No video is available right now. Please try again later.");
+  widgets::MakeCaptionButton(parts.scene, "Button_CloseRewardNotification", card, {{0, -160}, {360, 110}},
+                             palette::kBuy, "OK", kButtonStyle);
+}
+
+void BuildRatePrompt(SceneParts& parts) {
+  GameObject* card = Dialog(parts, 15, "Panel_RatePrompt", 640, "ENJOYING THE GAME?");
+  Body(parts, card, "Label_RatePrompt", {0, 80}, 200,
+       "If you like the game, please take a moment to rate it. It really helps. Thanks for your support!");
+  widgets::MakeCaptionButton(parts.scene, "Button_Yes_Notify", card, {{150, -200}, {280, 110}}, palette::kBuy,
+                             "RATE NOW", {36, palette::kWhite, TextAlign::Center, true});
+  widgets::MakeCaptionButton(parts.scene, "Button_No_Notify", card, {{-150, -200}, {280, 110}}, palette::kNavyLight,
+                             "LATER", {36, palette::kTextMuted, TextAlign::Center, true});
+}
+
+}  // namespace
+
+void BuildDialogs(SceneParts& parts) {
+  BuildNewMoveBanner(parts);
+  BuildOfflineEarnings(parts);
+  BuildPrestige(parts);
+  BuildGemReward(parts);
+  BuildRewardNotification(parts);
+  BuildRatePrompt(parts);
+}

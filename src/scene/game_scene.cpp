@@ -1,0 +1,76 @@
+// The scene's assembly: the managers first (their creation order is the order in which they wake),
+// then the 3D set, then the interface under one canvas.
+#include "scene/game_scene.h"
+
+#include <cmath>
+
+#include "economy/currency_manager.h"
+#include "economy/offline_management.h"
+#include "economy/xp_manager.h"
+#include "interface/effects.h"
+#include "interface/ui_manager.h"
+#include "performance/animation_manager.h"
+#include "performance/game_scene_manager.h"
+#include "performance/power_manager.h"
+#include "record/save_manager.h"
+#include "scene/scene_parts.h"
+#include "scene/widgets.h"
+#include "services/plugins_manager.h"
+
+namespace {
+
+// The interface root sits far from the 3D set; one canvas unit is 2 mm of world.
+constexpr platform::Vec3 kCanvasPosition{0, 1000, 0};
+constexpr float kCanvasScale = 0.002f;
+
+void BuildManagers(SceneParts& parts, const SceneOptions& options) {
+  platform::GameObject* managers = parts.scene.CreateObject("Managers");
+  // The record must exist before any other component wakes.
+  parts.save = managers->AddComponent<SaveManager>();
+  parts.save->deleteSave = options.deleteSave;
+  parts.xp = managers->AddComponent<XPManager>();
+  parts.currency = managers->AddComponent<CurrencyManager>();
+  parts.ui = managers->AddComponent<UIManager>();
+  parts.anim = managers->AddComponent<AnimationManager>();
+  parts.power = managers->AddComponent<PowerManager>();
+  parts.stage = managers->AddComponent<GameSceneManager>();
+  parts.offline = managers->AddComponent<OfflineManagement>();
+  parts.plugins = managers->AddComponent<PluginsManager>();
+}
+
+// The canvas object and its first child, the camera that looks at the interface.
+void BuildCanvas(SceneParts& parts) {
+  platform::GameObject* canvas = parts.scene.CreateObject("Canvas");
+  canvas->layer = widgets::kUiLayer;
+  canvas->transform.localPosition = kCanvasPosition;
+  canvas->transform.localScale = {kCanvasScale, kCanvasScale, kCanvasScale};
+  canvas->AddComponent<platform::Canvas>();
+  canvas->AddComponent<TakeSS>();
+  parts.canvas = canvas;
+
+  platform::GameObject* uiCamera = widgets::Group(parts.scene, "UI Camera", canvas);
+  auto* camera = uiCamera->AddComponent<platform::Camera>();
+  camera->aspect = widgets::kCanvasWidth / widgets::kCanvasHeight;
+  // Far enough back that the whole reference canvas fills the view.
+  const float halfFov = camera->fieldOfView * 0.5f * 3.14159265f / 180.f;
+  uiCamera->transform.localPosition = {0, 0, -widgets::kCanvasHeight * 0.5f / std::tan(halfFov)};
+}
+
+}  // namespace
+
+void BuildGameScene(platform::Scene& scene, const SceneOptions& options) {
+  SceneParts parts{scene};
+  BuildManagers(parts, options);
+  BuildWorld(parts);
+  BuildCanvas(parts);
+  // Drawing order: the tab panels under the bars at the screen edges, then the full-screen
+  // panels, then the dialogs on top of everything.
+  BuildUpgradesPanel(parts);
+  BuildSkillsPanel(parts);
+  BuildBoostsPanel(parts);
+  BuildTopBar(parts);
+  BuildMainControls(parts);
+  BuildTournamentPanel(parts);
+  BuildCharacterSelect(parts);
+  BuildDialogs(parts);
+}

@@ -1,0 +1,179 @@
+// The main screen's always-on parts: the top bar (panels[0]) and the controls (panels[1]): the
+// hold-power meter at the left edge, the three tabs along the bottom with their hint arrows, and
+// the start hint (panels[5]).
+#include <string>
+
+#include "economy/currency_manager.h"
+#include "economy/xp_manager.h"
+#include "interface/effects.h"
+#include "interface/ui_manager.h"
+#include "performance/power_manager.h"
+#include "scene/scene_parts.h"
+#include "scene/widgets.h"
+
+namespace {
+
+using platform::GameObject;
+using platform::TextAlign;
+using widgets::Box;
+using widgets::TextStyle;
+namespace palette = widgets::palette;
+
+// Canvas heights of the bars along the screen edges.
+constexpr float kTopBarY = 860;
+constexpr float kTopBarHeight = 200;
+constexpr float kTabBarY = -895;
+constexpr float kTabBarHeight = 130;
+constexpr float kTabWidth = 356;
+constexpr float kTabX[3] = {-360, 0, 360};
+
+// The meter's group: the needle rests at local y -75 and stops at 675, so the body spans about
+// -100..700 around it.
+constexpr platform::Vec2 kMeterGroup{-478, 0};
+constexpr float kNeedleRest = -75;
+
+void BuildEnergyReadout(SceneParts& parts, GameObject* bar) {
+  platform::Scene& s = parts.scene;
+  widgets::MakeSprite(s, "Icon_Energy", bar, {{-480, -48}, {56, 56}}, palette::kEnergy, "energy");
+  parts.xp->xpLabel = widgets::MakeLabel(s, "Label_Energy", bar, {{-300, -42}, {300, 52}}, "0",
+                                         {44, palette::kWhite, TextAlign::Left, true});
+  parts.ui->cashOverTimeLabel = widgets::MakeLabel(s, "Label_PerSecond", bar, {{-300, -84}, {300, 32}},
+                                                   "0 Per Second", {26, palette::kTextMuted, TextAlign::Left});
+}
+
+void BuildGemReadout(SceneParts& parts, GameObject* bar) {
+  platform::Scene& s = parts.scene;
+  widgets::MakeSprite(s, "Icon_Gems", bar, {{20, -48}, {54, 54}}, palette::kGold, "gem");
+  parts.currency->currencyLabel = widgets::MakeLabel(s, "Label_Gems", bar, {{185, -48}, {290, 52}}, "0",
+                                                     {42, palette::kWhite, TextAlign::Left, true});
+}
+
+void BuildVideoButton(SceneParts& parts, GameObject* bar) {
+  platform::Scene& s = parts.scene;
+  platform::Sprite* video = widgets::MakeButton(s, "Button_Video", bar, {{440, -48}, {170, 104}}, palette::kOrange);
+  video->gameObject->AddComponent<AnimateButton>();
+  widgets::MakeLabel(s, "Video_Caption", video->gameObject, {{0, 24}, {160, 34}}, "WATCH",
+                     {24, palette::kWhite, TextAlign::Center, true});
+  parts.ui->mainVideoRewardLabel = widgets::MakeLabel(s, "Label_VideoReward", video->gameObject,
+                                                      {{-16, -20}, {60, 42}}, "1",
+                                                      {32, palette::kWhite, TextAlign::Center, true});
+  widgets::MakeSprite(s, "Icon_VideoGem", video->gameObject, {{28, -20}, {36, 36}}, palette::kGold, "gem");
+}
+
+// A tab: [0] its selection marker (the dispatcher's contract), [1] its icon, [2] its caption.
+platform::Sprite* BuildTab(SceneParts& parts, GameObject* parent, const std::string& name, float x,
+                           const char* icon, const char* caption, bool selected) {
+  platform::Scene& s = parts.scene;
+  platform::Sprite* tab =
+      widgets::MakeButton(s, name, parent, {{x, kTabBarY}, {kTabWidth, kTabBarHeight - 4}},
+                          selected ? palette::kTabSelected : palette::kTabUnselected, "rect");
+  platform::Sprite* marker =
+      widgets::MakeSprite(s, "Tab_Marker", tab->gameObject, {{0, 55}, {300, 8}}, palette::kGold, "rect");
+  marker->gameObject->SetActive(selected);
+  widgets::MakeSprite(s, "Tab_Icon", tab->gameObject, {{0, 18}, {48, 48}}, palette::kWhite, icon);
+  widgets::MakeLabel(s, "Tab_Label", tab->gameObject, {{0, -34}, {kTabWidth - 20, 40}}, caption,
+                     {30, palette::kWhite, TextAlign::Center, true});
+  return tab;
+}
+
+void BuildPowerMeter(SceneParts& parts, GameObject* controls) {
+  platform::Scene& s = parts.scene;
+  GameObject* group = widgets::Group(s, "PowerMeter_Group", controls, kMeterGroup);
+  widgets::MakeLabel(s, "PowerMeter_Caption", group, {{0, 732}, {110, 30}}, "POWER",
+                     {22, palette::kTextMuted, TextAlign::Center, true});
+  platform::Sprite* meter = widgets::MakeSprite(s, "PowerMeter", group, {{0, 300}, {64, 800}}, palette::kWhite, "meter");
+  platform::Sprite* needle =
+      widgets::MakeSprite(s, "PowerNeedle", group, {{0, kNeedleRest}, {104, 26}}, palette::kWhite, "needle");
+  parts.power->powerMeter = meter->gameObject;
+  parts.power->needle = needle->gameObject->AddComponent<PowerNeedle>();
+
+  // The burnout countdown, over the middle of the meter.
+  platform::Sprite* cooldown =
+      widgets::MakeSprite(s, "Cooldown_Display", group, {{0, 300}, {120, 120}}, {0, 0, 0, 0.65f}, "circle");
+  parts.power->countdownDisplay = cooldown->gameObject;
+  parts.power->countdownText = widgets::MakeLabel(s, "Label_Cooldown", cooldown->gameObject, {{0, 0}, {110, 60}},
+                                                  "60", {44, palette::kWhite, TextAlign::Center, true});
+}
+
+void BuildTabs(SceneParts& parts, GameObject* controls) {
+  platform::Scene& s = parts.scene;
+  platform::Sprite* bar = widgets::MakeSprite(s, "TabBar_Background", controls,
+                                              {{0, kTabBarY}, {widgets::kCanvasWidth, kTabBarHeight}},
+                                              palette::kNavyDeep, "rect");
+  widgets::BlockClicks(bar);
+  UIManager* ui = parts.ui;
+  ui->menuButtons = {
+      BuildTab(parts, controls, "Button_Upgrades", kTabX[0], "energy", "UPGRADES", true),
+      BuildTab(parts, controls, "Button_Skills", kTabX[1], "star", "SKILLS", false),
+      BuildTab(parts, controls, "Button_Boosts", kTabX[2], "gem", "BOOSTS", false),
+  };
+  // Blinking arrows over the tabs, pointing down at them.
+  const char* arrows[3] = {"Arrow_Upgrades", "Arrow_Skills", "Arrow_Boosts"};
+  for (int i = 0; i < 3; ++i) {
+    platform::Sprite* arrow =
+        widgets::MakeSprite(s, arrows[i], controls, {{kTabX[i], -792}, {64, 64}}, palette::kGold, "arrow");
+    arrow->gameObject->AddComponent<Blink>();
+    ui->upgradeArrows.push_back(arrow->gameObject);
+  }
+}
+
+// panels[5]: the start hint over the 3D view. Entering a tournament hides it for good.
+void BuildStartHint(SceneParts& parts, GameObject* controls) {
+  platform::Scene& s = parts.scene;
+  platform::Panel* layer = widgets::MakePanel(s, "Panel_StartHint", controls);
+  parts.ui->panels[5] = layer;
+  GameObject* hint = widgets::Group(s, "Tutorial_TapAndHold", layer->gameObject);
+  widgets::MakeSprite(s, "Tutorial_TapAndHold_Back", hint, {{0, 620}, {780, 100}}, palette::kScrim);
+  widgets::MakeLabel(s, "Tutorial_TapAndHold_Label", hint, {{0, 620}, {740, 80}}, "Tap and hold to perform!",
+                     {48, palette::kWhite, TextAlign::Center, true});
+  platform::Sprite* hand = widgets::MakeSprite(s, "Tutorial_TapAndHold_Hand", hint, {{0, 515}, {100, 100}},
+                                               palette::kWhite, "hand");
+  hand->gameObject->AddComponent<AnimateButton>();
+  parts.ui->tutorialAssets.resize(2);
+  parts.ui->tutorialAssets[0] = hint;
+}
+
+}  // namespace
+
+void BuildTopBar(SceneParts& parts) {
+  platform::Scene& s = parts.scene;
+  platform::Panel* panel = widgets::MakePanel(s, "Panel_TopBar", parts.canvas);
+  parts.ui->panels[0] = panel;
+  GameObject* root = panel->gameObject;
+
+  platform::Sprite* back = widgets::MakeSprite(s, "TopBar_Background", root,
+                                               {{0, kTopBarY}, {widgets::kCanvasWidth, kTopBarHeight}},
+                                               palette::kNavyDeep, "rect");
+  back->gameObject->AddComponent<ScaleUI>();
+  widgets::BlockClicks(back);
+
+  GameObject* bar = widgets::Group(s, "TopBar", root, {0, kTopBarY});
+  parts.ui->sceneTitleLabel = widgets::MakeLabel(s, "Label_LevelTitle", bar, {{0, 68}, {600, 50}}, "Level 1",
+                                                 {40, palette::kWhite, TextAlign::Center, true});
+  GameObject* levelBar = widgets::Group(s, "LevelBar", bar, {0, 26});
+  auto* progress = levelBar->AddComponent<platform::ProgressBar>();
+  progress->size = {520, 24};
+  progress->fill = palette::kBuy;
+  progress->back = palette::kNavyLight;
+  parts.xp->xpProgressBar = progress;
+
+  BuildEnergyReadout(parts, bar);
+  BuildGemReadout(parts, bar);
+  BuildVideoButton(parts, bar);
+
+  // Shown while a declined prestige offer is pending; punches its scale now and then.
+  platform::Sprite* prestige =
+      widgets::MakeCaptionButton(s, "Button_Prestige", root, {{440, 690}, {170, 80}}, palette::kPurple, "PRESTIGE",
+                                 {26, palette::kWhite, TextAlign::Center, true});
+  prestige->gameObject->AddComponent<Tween_Button>()->delay = 3;
+  parts.ui->prestigeButtons.resize(3);
+  parts.ui->prestigeButtons[2] = prestige->gameObject;
+}
+
+void BuildMainControls(SceneParts& parts) {
+  platform::Panel* panel = widgets::MakePanel(parts.scene, "Panel_MainControls", parts.canvas);
+  parts.ui->panels[1] = panel;
+  BuildPowerMeter(parts, panel->gameObject);
+  BuildTabs(parts, panel->gameObject);
+  BuildStartHint(parts, panel->gameObject);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// What the topic builders of the scene share: the scene, its managers and the interface root.
+// Each builder creates its objects and fills the manager fields that point at them.
+#include "platform/scene.h"
+
+class AnimationManager;
+class CurrencyManager;
+class GameSceneManager;
+class OfflineManagement;
+class PluginsManager;
+class PowerManager;
+class SaveManager;
+class UIManager;
+class XPManager;
+
+struct SceneParts {
+  platform::Scene& scene;
+  SaveManager* save = nullptr;
+  XPManager* xp = nullptr;
+  CurrencyManager* currency = nullptr;
+  UIManager* ui = nullptr;
+  AnimationManager* anim = nullptr;
+  PowerManager* power = nullptr;
+  GameSceneManager* stage = nullptr;
+  OfflineManagement* offline = nullptr;
+  PluginsManager* plugins = nullptr;
+
+  platform::Camera* mainCamera = nullptr;  // also the camera of the character pick
+  platform::GameObject* canvas = nullptr;  // the interface root
+  platform::GameObject* characterStage = nullptr;  // the 3D models of the character selection
+};
+
+// The 3D set: camera, floor, equipment, backdrops, competition scenery, gymnasts, the gem pool,
+// confetti and the models of the character selection (world.cpp).
+void BuildWorld(SceneParts& parts);
+
+// Interface, in drawing order (later ones are drawn and hit on top).
+void BuildUpgradesPanel(SceneParts& parts);    // panels[2] (upgrades_panel.cpp)
+void BuildSkillsPanel(SceneParts& parts);      // panels[3] (skills_panel.cpp)
+void BuildBoostsPanel(SceneParts& parts);      // panels[4] (boosts_panel.cpp)
+void BuildTopBar(SceneParts& parts);           // panels[0] (hud.cpp)
+void BuildMainControls(SceneParts& parts);     // panels[1] and [5]: meter, tabs, hints (hud.cpp)
+void BuildTournamentPanel(SceneParts& parts);  // panels[9] (tournament_panel.cpp)
+void BuildCharacterSelect(SceneParts& parts);  // panels[7] (character_select.cpp)
+void BuildDialogs(SceneParts& parts);          // panels[12], [6], [8], [10], [11], [15] (dialogs.cpp)

@@ -1,0 +1,192 @@
+// panels[2], the upgrades panel: a scrolling list of eighteen rows, the hold-power row first, then
+// one row per move in routine order. The list ("UpgradeList") moves inside "UpgradeViewport",
+// whose ScrollArea gives the clipping rectangle.
+#include <string>
+#include <vector>
+
+#include "economy/economy_tables.h"
+#include "interface/effects.h"
+#include "interface/ui_manager.h"
+#include "interface/ui_move.h"
+#include "record/catalogue.h"
+#include "scene/scene_components.h"
+#include "scene/scene_parts.h"
+#include "scene/widgets.h"
+
+namespace {
+
+using platform::GameObject;
+using platform::TextAlign;
+using platform::Vec2;
+namespace palette = widgets::palette;
+
+constexpr Vec2 kPanelCentre{0, -470};
+constexpr Vec2 kPanelSize{1060, 720};
+constexpr Vec2 kViewportSize{1040, 700};
+constexpr float kRowHeight = 150;
+constexpr float kRowStep = 160;
+constexpr float kListPadding = 10;
+constexpr int kRows = 18;
+
+// Columns of a row, in row space.
+constexpr float kIconX = -445;
+constexpr float kTextX = -130;  // centre of the text column
+constexpr float kTextWidth = 520;
+constexpr float kPointerX = 190;
+constexpr Vec2 kButtonPos{370, 0};
+constexpr Vec2 kButtonSize{260, 104};
+
+constexpr widgets::TextStyle kNameStyle{32, palette::kInk, TextAlign::Left, true};
+constexpr widgets::TextStyle kLevelStyle{26, palette::kInkMuted, TextAlign::Left};
+constexpr widgets::TextStyle kEarningsStyle{24, palette::kEffectGreen, TextAlign::Left};
+constexpr widgets::TextStyle kRequirementStyle{26, UI_Move::kDefaultRequirementColor, TextAlign::Left};
+constexpr widgets::TextStyle kPlaceholderStyle{26, palette::kInkMuted, TextAlign::Left};
+
+// "Handstand Level 10": the name of the move or skill whose level the condition tests.
+std::string ConditionText(const LevelCondition& c) {
+  for (const MoveInfo& m : Moves())
+    if (m.level == c.field) return std::string(m.displayName) + " Level " + std::to_string(c.atLeast);
+  for (const SkillInfo& s : Skills())
+    if (s.level == c.field) return std::string(s.displayName) + " Level " + std::to_string(c.atLeast);
+  return "";
+}
+
+// The lines of a move's unlock conditions, one per condition.
+std::vector<std::string> RequirementLines(int moveNum) {
+  const MoveEconomy& e = *FindMoveEconomy(moveNum);
+  if (e.allMaxed) return {"All moves Level 500, all skills Level 100"};
+  std::vector<std::string> lines;
+  if (e.first.field) lines.push_back(ConditionText(e.first));
+  if (e.second.field) lines.push_back(ConditionText(e.second));
+  return lines;
+}
+
+std::string EarningsText(const MoveInfo& move) {
+  return "+" + std::to_string(move.earningsWeight) + " Energy/s per level";
+}
+
+GameObject* Row(SceneParts& parts, GameObject* list, int row) {
+  const std::string name = "UpgradeRow_" + std::to_string(row);
+  GameObject* obj = widgets::Group(parts.scene, name, list, {0, -(kListPadding + kRowHeight * 0.5f + kRowStep * row)});
+  widgets::MakeSprite(parts.scene, name + "_Background", obj, {{0, 0}, {1020, kRowHeight}}, palette::kCard);
+  return obj;
+}
+
+void BuildHoldPowerRow(SceneParts& parts, GameObject* list) {
+  platform::Scene& s = parts.scene;
+  UIManager* ui = parts.ui;
+  GameObject* row = Row(parts, list, 0);
+  widgets::MakeSprite(s, "HoldPower_Icon", row, {{kIconX, 0}, {44, 100}}, palette::kWhite, "meter");
+  ui->skillLabels[0] = widgets::MakeLabel(s, "Label_HoldPower", row, {{kTextX, 28}, {kTextWidth, 44}},
+                                          "HOLD POWER +0%", kNameStyle);
+  widgets::MakeLabel(s, "HoldPower_Description", row, {{kTextX, -22}, {kTextWidth, 60}},
+                     "More income while you hold the screen", kLevelStyle);
+  // White while gems are left; the price is always one gem.
+  platform::Sprite* button =
+      widgets::MakeButton(s, std::string(FindMove(0)->button), row, {kButtonPos, kButtonSize}, palette::kWhite);
+  ui->upgradeButtons[0] = button;
+  ui->upgradeLabels[0] = widgets::MakeLabel(s, "Label_Cost", button->gameObject, {{-26, 0}, {120, 60}}, "1",
+                                            {40, palette::kInk, TextAlign::Center, true});
+  widgets::MakeSprite(s, "Icon_Gem", button->gameObject, {{40, 0}, {48, 48}}, palette::kGold, "gem");
+}
+
+// The buy button of a move: child 0 its price label, child 1 its lock.
+platform::Sprite* BuildMoveButton(SceneParts& parts, GameObject* row, const MoveInfo& move) {
+  platform::Scene& s = parts.scene;
+  const bool locked = move.unlockFlag != nullptr;
+  platform::Sprite* button =
+      widgets::MakeButton(s, std::string(move.button), row, {kButtonPos, kButtonSize}, palette::kBuyDim);
+  parts.ui->upgradeLabels[move.moveNum] =
+      widgets::MakeLabel(s, "Label_Cost", button->gameObject, {{0, 0}, {kButtonSize.x - 20, 60}}, locked ? "" : "1",
+                         {38, palette::kWhite, TextAlign::Center, true});
+  platform::Sprite* lock = widgets::MakeSprite(s, "Lock", button->gameObject, {{0, 0}, {48, 48}}, palette::kWhite, "lock");
+  lock->SetEnabled(locked);
+  return button;
+}
+
+// The requirement block of an unlockable move, with its icons in the row's icon slot.
+void BuildRequirementBlock(SceneParts& parts, GameObject* row, const MoveInfo& move) {
+  platform::Scene& s = parts.scene;
+  GameObject* block = widgets::Group(s, "Requirements", row, {kTextX, 0});
+  auto* rowUi = block->AddComponent<UI_Move>();
+  const std::vector<std::string> lines = RequirementLines(move.moveNum);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    rowUi->requirements.push_back(widgets::MakeLabel(s, "Requirement_" + std::to_string(i + 1), block,
+                                                     {{0, -36.f * i}, {kTextWidth, 32}}, lines[i], kRequirementStyle));
+  }
+  rowUi->hiddenRequirement = widgets::MakeLabel(s, "Requirement_Hidden", block, {{0, 0}, {kTextWidth, 32}},
+                                                "Unlock the previous move first", kPlaceholderStyle);
+
+  rowUi->energySprite =
+      widgets::MakeSprite(s, "Icon_Energy", row, {{kIconX, 0}, {70, 70}}, palette::kEnergy, "energy")->gameObject;
+  platform::Sprite* cover = widgets::MakeSprite(s, "Icon_Locked", row, {{kIconX, 0}, {84, 84}},
+                                                palette::kTextMuted, "circle");
+  widgets::MakeSprite(s, "Icon_Locked_Lock", cover->gameObject, {{0, 0}, {44, 44}}, palette::kInk, "lock");
+  rowUi->hiddenSprite = cover->gameObject;
+  parts.ui->moves[move.moveNum - 2] = rowUi;
+}
+
+void BuildMoveRow(SceneParts& parts, GameObject* list, const MoveInfo& move) {
+  platform::Scene& s = parts.scene;
+  UIManager* ui = parts.ui;
+  const int m = move.moveNum;
+  GameObject* row = Row(parts, list, m);
+  ui->skillNameLabels[m - 1] = widgets::MakeLabel(s, "Label_Name", row, {{kTextX, 40}, {kTextWidth, 44}},
+                                                  widgets::UpperCase(move.displayName), kNameStyle);
+  ui->moveLevelLabels[m - 1] =
+      widgets::MakeLabel(s, "Label_Level", row, {{kTextX, 2}, {kTextWidth, 34}}, "Level 1/500", kLevelStyle);
+  // Handstand's earnings line fills the unused slot 1.
+  ui->skillLabels[m] =
+      widgets::MakeLabel(s, "Label_Earnings", row, {{kTextX, -36}, {kTextWidth, 30}}, EarningsText(move), kEarningsStyle);
+
+  if (m == 1) {
+    widgets::MakeSprite(s, "Icon_Energy", row, {{kIconX, 0}, {70, 70}}, palette::kEnergy, "energy");
+  } else {
+    BuildRequirementBlock(parts, row, move);
+    platform::Sprite* pointer =
+        widgets::MakeSprite(s, "Pointer", row, {{kPointerX, 0}, {60, 60}}, palette::kGold, "pointer");
+    pointer->gameObject->AddComponent<AnimateButton>();
+    ui->skillPointers[m - 2] = pointer;
+  }
+  ui->upgradeButtons[m] = BuildMoveButton(parts, row, move);
+
+  if (m == 1) {
+    // The first-upgrade hint: a hand pressing the Handstand's buy button.
+    platform::Sprite* hand =
+        widgets::MakeSprite(s, "Tutorial_FirstUpgrade", row, {{kButtonPos.x - 70, -45}, {96, 96}}, palette::kWhite, "hand");
+    hand->gameObject->AddComponent<AnimateButton>();
+    ui->tutorialAssets.resize(2);
+    ui->tutorialAssets[1] = hand->gameObject;
+  }
+}
+
+}  // namespace
+
+void BuildUpgradesPanel(SceneParts& parts) {
+  platform::Scene& s = parts.scene;
+  UIManager* ui = parts.ui;
+  ui->skillNameLabels.resize(17);
+  ui->moveLevelLabels.resize(17);
+  ui->skillLabels.resize(kRows);
+  ui->upgradeLabels.resize(kRows);
+  ui->upgradeButtons.resize(kRows);
+  ui->skillPointers.resize(16);
+  ui->moves.resize(16);
+
+  platform::Panel* panel = widgets::MakePanel(s, "Panel_Upgrades", parts.canvas);
+  ui->panels[2] = panel;
+  widgets::BlockClicks(widgets::MakeSprite(s, "Upgrades_Background", panel->gameObject, {kPanelCentre, kPanelSize},
+                                           palette::kNavy));
+
+  GameObject* viewport = widgets::Group(s, "UpgradeViewport", panel->gameObject, kPanelCentre);
+  GameObject* list = widgets::Group(s, "UpgradeList", viewport);
+  auto* scroll = viewport->AddComponent<ScrollArea>();
+  scroll->content = &list->transform;
+  scroll->size = kViewportSize;
+  scroll->contentHeight = kListPadding * 2 + kRowStep * (kRows - 1) + kRowHeight;
+  scroll->ScrollTo(0);
+
+  BuildHoldPowerRow(parts, list);
+  for (const MoveInfo& move : Moves())
+    if (move.moveNum >= 1) BuildMoveRow(parts, list, move);
+}
