@@ -23,6 +23,7 @@ class PrestigeTest : public GameFixture {
 TEST_F(PrestigeTest, SkippingTheBonusCreditsTheTournamentGemsOnceAndAdvancesTheLevel) {
   data().currentLevel = 4;
   data().currency = 100;
+  ui().DisplayPrestige(true, true);
   CurrencyManager::instance->currentCurrency = 7;  // gems won in the tournament
   ui().activeTournamentUI[3]->SetActive(true);
   Click("Button_SkipBonus");

@@ -112,6 +112,7 @@ TEST_F(DispatcherTest, TheUpgradesTabTogglesAndShowsTheFirstUpgradeHintAtHandsta
 }
 
 TEST_F(DispatcherTest, BoostButtonsNeedTheirPrice) {
+  ui().SetAlpha(2, 0);  // no selection haptic of the upgrades panel
   data().currency = 9;
   ClickAnyway("Button_Boost_6");
   EXPECT_FALSE(XPManager::instance->boost6Active);

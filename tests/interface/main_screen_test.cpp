@@ -149,13 +149,13 @@ TEST_F(MainScreenTest, HintArrowsFollowTheirRules) {
   ChooseGymnast();
   data().anim_Roundoff = true;
   data().strength = 9;
-  data().currentEnergy = 1000;
+  data().currentEnergy = 9000;  // the price of strength level 10
   ui().CheckArrow(1);
   EXPECT_TRUE(ui().upgradeArrows[1]->activeSelf());
-  data().currentEnergy = 999;
+  data().currentEnergy = 8999;
   ui().CheckArrow(1);
   EXPECT_FALSE(ui().upgradeArrows[1]->activeSelf());
-  data().currentEnergy = 5000;
+  data().currentEnergy = 50000;
   data().strength = 10;
   ui().CheckArrow(1);
   EXPECT_FALSE(ui().upgradeArrows[1]->activeSelf());
