@@ -1,0 +1,278 @@
+// `tumble sim` and `tumble record show` as a player, support or a test would use them: the built
+// program on short scripts and real data folders.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app_support.h"
+
+#ifdef TUMBLE_BINARY
+
+namespace {
+
+using app_test::Folder;
+using app_test::ReadFile;
+using app_test::Result;
+using app_test::Sim;
+
+const std::string kClock = "--clock \"2024-05-01 12:00:00\" --utc-offset +00:00 --culture en-US";
+
+// Leaves a stored record in `dir`: a gymnast chosen and a known balance, saved by quitting.
+void StoreRecord(const Folder& dir, int64_t energy) {
+  const Result r = Sim("frame\nset record.player 1\nset record.currentEnergy " + std::to_string(energy) + "\nquit\n",
+                       kClock + " --data " + app_test::Quote(dir.path()));
+  ASSERT_EQ(r.code, 0) << r.err;
+  ASSERT_TRUE(std::filesystem::exists(dir / "Data"));
+}
+
+TEST(SimCli, PrintsANewRecordsValues) {
+  const Result r = Sim(
+      "# a first start\n"
+      "frame\n"
+      "print record.currentEnergy\n"
+      "print record.currency\n"
+      "print record.player\n"
+      "print record.currentLevel\n"
+      "print record.outfitColor\n"
+      "print ui.sceneTitleLabel\n"
+      "print xp.xpLabel\n"
+      "print format 2147483647\n"
+      "print record\n"
+      "print file Data\n",
+      kClock);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.Value("record.currentEnergy"), "2147483647");
+  EXPECT_EQ(r.Value("record.currency"), "2147483647");
+  EXPECT_EQ(r.Value("record.player"), "0");
+  EXPECT_EQ(r.Value("record.currentLevel"), "1");
+  EXPECT_EQ(nlohmann::json::parse(r.Value("record.outfitColor")), nlohmann::json::parse(R"({"r":1,"g":1,"b":1,"a":1})"));
+  EXPECT_EQ(r.Value("ui.sceneTitleLabel"), "\"Level 1\"");
+  EXPECT_EQ(r.Value("xp.xpLabel"), "\"2.15B\"");
+  EXPECT_EQ(r.Value("format 2147483647"), "\"2.15B\"");
+  const nlohmann::json record = nlohmann::json::parse(r.Value("record"));
+  EXPECT_EQ(record["holdPowerLevel"], 0);
+  EXPECT_EQ(record["prestige"], 0);
+  EXPECT_EQ(record["anim_HandstandRoll"], false);
+  EXPECT_EQ(record["dateTime"], "2024-05-01T12:00:00.0000000");
+  // Nothing is stored while no gymnast has been chosen.
+  EXPECT_EQ(r.Value("file Data"), R"({"exists":false,"size":0})");
+}
+
+TEST(SimCli, AClickOnWhatCannotBeClickedIsReportedAndTheScriptGoesOn) {
+  const Result r = Sim(
+      "frame\n"
+      "click Button_Nowhere\n"
+      "click Button_Upgrade_1\n"  // under the upgrades panel, which a new player does not see
+      "print record.handstandLevel\n",
+      kClock);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.lines, (std::vector<std::string>{"# not clickable: Button_Nowhere", "# not clickable: Button_Upgrade_1",
+                                               "record.handstandLevel 1"}));
+  EXPECT_NE(r.err.find("line 2: note: no object is named \"Button_Nowhere\""), std::string::npos) << r.err;
+}
+
+TEST(SimCli, AnUnknownCommandStopsBeforeTheGameStartsAndTouchesNothing) {
+  Folder dir;
+  StoreRecord(dir, 12345);
+  const std::string before = ReadFile(dir / "Data");
+  const Result r = Sim("frame\nprint record.currentEnergy\njump 3\n", "--data " + app_test::Quote(dir.path()));
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("line 3: unknown command \"jump\""), std::string::npos) << r.err;
+  EXPECT_TRUE(r.out.empty()) << r.out;
+  EXPECT_EQ(ReadFile(dir / "Data"), before);
+}
+
+TEST(SimCli, AnUnknownValueStopsAtItsLineAndTheGameQuitsNormally) {
+  Folder dir;
+  StoreRecord(dir, 12345);
+  const Result r = Sim(
+      "frame\n"
+      "set record.currentEnergy 777\n"
+      "print ui.panels[99]\n"
+      "print record.currentEnergy\n",
+      kClock + " --data " + app_test::Quote(dir.path()));
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("line 3: index 99 of ui.panels is out of range (size 16)"), std::string::npos) << r.err;
+  EXPECT_TRUE(r.out.empty()) << r.out;  // line 4 never ran
+  // The game was closed as a player closes it: what it held is stored, nothing is lost.
+  const Result shown = app_test::Run("record show " + app_test::Quote(dir / "Data"));
+  ASSERT_EQ(shown.code, 0) << shown.err;
+  const nlohmann::json record = nlohmann::json::parse(shown.out);
+  EXPECT_EQ(record["currentEnergy"], 777);
+  EXPECT_EQ(record["player"], 1);
+}
+
+TEST(SimCli, WrongValuesForSetStopTheScript) {
+  struct Case {
+    const char* line;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"set record.currentLevel \"five\"", "currentLevel takes a 32-bit integer"},
+      {"set xp.boost1Active 1", "xp.boost1Active takes true or false"},
+      {"set scene.gameState running", "takes \"idle\" or \"playing\""},
+      {"set timeScale -1", "timeScale takes a number of 0 or more"},
+      {"set plugins.RewardedAd 3", "takes only null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const Result r = Sim(std::string("frame\n") + c.line + "\nprint record.currentLevel\n", kClock);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("line 2: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+  }
+}
+
+TEST(SimCli, SetChangesManagerFieldsAndTheGameSeesThem) {
+  const Result r = Sim(
+      "frame\n"
+      "set xp.boost1Timer 29.9\n"
+      "set ui.rewardTimer 1\n"
+      "set timeScale 1\n"
+      "set scene.gameState playing\n"
+      "set record.currentEnergy 100\n"
+      "print xp.boost1Timer\n"
+      "print ui.rewardTimer\n"
+      "print scene.gameState\n"
+      "print xp.energyPerSecond\n"
+      "print xp.moveCost[1]\n"
+      "print record.currentEnergy\n",
+      kClock);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.Value("xp.boost1Timer"), "29.9");
+  EXPECT_EQ(r.Value("ui.rewardTimer"), "1.0");
+  EXPECT_EQ(r.Value("scene.gameState"), "\"playing\"");
+  EXPECT_EQ(r.Value("xp.energyPerSecond"), "1");  // the handstand at level 1, playing
+  EXPECT_EQ(r.Value("xp.moveCost[1]"), "1.78");
+  EXPECT_EQ(r.Value("record.currentEnergy"), "100");
+}
+
+TEST(SimCli, RestartKeepsTheStoredRecordAndTheClockGoesOn) {
+  Folder dir;
+  const Result r = Sim(
+      "frame\n"
+      "set record.player 2\n"
+      "set record.currentEnergy 5000\n"
+      "wait 2\n"
+      "restart\n"
+      "frame\n"
+      "print record.player\n"
+      "print record.currentEnergy\n"
+      "print ui.panels[7]\n"
+      "print clock\n",
+      kClock + " --data " + app_test::Quote(dir.path()));
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.Value("record.player"), "2");
+  EXPECT_EQ(r.Value("record.currentEnergy"), "5000");
+  EXPECT_EQ(r.Value("ui.panels[7]"), R"({"active":false,"alpha":1.0})");  // no selection screen again
+  // 122 frames of 1/60 s, each moving the clock by the tick nearest the single-precision frame time.
+  EXPECT_EQ(r.Value("clock"), "\"2024-05-01T12:00:02.0333374\"");
+}
+
+TEST(SimCli, TimeAwayInTheBackgroundIsOfferedOnReturn) {
+  const Result r = Sim(
+      "frame\n"
+      "set record.player 1\n"
+      "restart\n"
+      "frame\n"
+      "wait 6\n"  // the first 5 seconds after a start ignore pauses
+      "pause\n"
+      "wait 30\n"  // in the background only the clock moves
+      "clock +60\n"
+      "resume\n"
+      "print ui.awayText\n"
+      "print offline.offlineXP\n"
+      "print timeScale\n"
+      "click Button_CollectOfflineXP\n"
+      "print record.currentEnergy\n"
+      "print time.frameCount\n",
+      kClock);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.Value("ui.awayText"), "\"You were away for 2 Minutes\"");
+  EXPECT_EQ(r.Value("offline.offlineXP"), "75");  // (90 - 60) / 2 + 60 seconds at 1 a second
+  EXPECT_EQ(r.Value("timeScale"), "0.0001");
+  EXPECT_EQ(r.Value("record.currentEnergy"), "2147483722");
+  EXPECT_EQ(r.Value("time.frameCount"), "361");
+}
+
+TEST(SimCli, GameStateAfterQuitCanBePrintedButNotPlayed) {
+  Folder dir;
+  const Result r = Sim(
+      "frame\n"
+      "set record.player 1\n"
+      "quit\n"
+      "print file Data\n"
+      "print record.player\n"
+      "wait 1\n",
+      kClock + " --data " + app_test::Quote(dir.path()));
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("line 6: the game has quit"), std::string::npos) << r.err;
+  const nlohmann::json file = nlohmann::json::parse(r.Value("file Data"));
+  EXPECT_EQ(file["exists"], true);
+  EXPECT_GT(file["size"].get<int>(), 100);
+  EXPECT_EQ(r.Value("record.player"), "1");
+}
+
+TEST(SimCli, ShotWritesAPictureIntoTheDataFolder) {
+  Folder dir;
+  const Result r = Sim("frame\nshot first\nshot second.png\n", kClock + " --data " + app_test::Quote(dir.path()));
+  ASSERT_EQ(r.code, 0) << r.err;
+  for (const char* name : {"first.png", "second.png"}) {
+    const std::string png = ReadFile(dir / name);
+    ASSERT_GT(png.size(), 8u) << name;
+    EXPECT_EQ(png.substr(1, 3), "PNG") << name;
+  }
+}
+
+TEST(SimCli, BadOptionsAreUsageErrors) {
+  struct Case {
+    const char* args;
+    int code;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"sim --fps 0 -", 2, "--fps takes"},
+      {"sim --seed -1 -", 2, "--seed takes"},
+      {"sim --clock 2024-13-01 -", 2, "--clock takes"},
+      {"sim --utc-offset 5 -", 2, "--utc-offset takes"},
+      {"sim --culture xx-nowhere -", 2, "--culture takes"},
+      {"sim --ads sometimes -", 2, "--ads takes"},
+      {"sim --bogus -", 2, "unknown option --bogus"},
+      {"sim a.tumble b.tumble", 2, "one script at most"},
+      {"sim /nonexistent/script.tumble", 1, "cannot read /nonexistent/script.tumble"},
+      {"", 2, "a command is missing"},
+      {"dance", 2, "unknown command dance"},
+      {"record", 2, "record takes: show FILE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Result r = app_test::Run(c.args);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+}
+
+TEST(RecordShow, PrintsAStoredRecordAndExplainsADamagedOne) {
+  Folder dir;
+  StoreRecord(dir, 98765);
+  const Result ok = app_test::Run("record show " + app_test::Quote(dir / "Data"));
+  ASSERT_EQ(ok.code, 0) << ok.err;
+  const nlohmann::ordered_json record = nlohmann::ordered_json::parse(ok.out);
+  EXPECT_EQ(record["currentEnergy"], 98765);
+  EXPECT_EQ(record.begin().key(), "dateTime");  // stored order
+  EXPECT_EQ((--record.end()).key(), "rateGameCount");
+
+  const std::string bytes = ReadFile(dir / "Data");
+  app_test::WriteFile(dir / "Cut", bytes.substr(0, 100));
+  const Result cut = app_test::Run("record show " + app_test::Quote(dir / "Cut"));
+  EXPECT_EQ(cut.code, 2);
+  EXPECT_NE(cut.err.find("byte 100"), std::string::npos) << cut.err;
+
+  const Result missing = app_test::Run("record show " + app_test::Quote(dir / "Nothing"));
+  EXPECT_EQ(missing.code, 1);
+}
+
+}  // namespace
+
+#endif  // TUMBLE_BINARY
