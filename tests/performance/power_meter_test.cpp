@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace perf_test;
+
 const platform::Color kGrey{75.f / 255.f, 75.f / 255.f, 75.f / 255.f, 75.f / 255.f};
 
 class PowerMeterTest : public Stage {

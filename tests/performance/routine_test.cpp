@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace perf_test;
+
 // The repeating cycle of clips the routine plays once `count` moves after the Handstand are
 // unlocked, from the first touch on.
 std::vector<int> ExpectedCycle(int count) {

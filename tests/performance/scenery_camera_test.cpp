@@ -5,6 +5,8 @@
 
 namespace {
 
+using namespace perf_test;
+
 class SceneryCameraTest : public Stage {
  protected:
   void SetUp() override {

@@ -25,6 +25,8 @@
 #include "record/catalogue.h"
 #include "record/save_manager.h"
 
+namespace perf_test {
+
 class MemoryPrefs : public platform::IPreferenceStore {
  public:
   std::map<std::string, int32_t> values;
@@ -253,3 +255,5 @@ class Stage : public ::testing::Test {
   int lastState_ = -1;
   float lastTime_ = 0;
 };
+
+}  // namespace perf_test

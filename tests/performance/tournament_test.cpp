@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace perf_test;
+
 // The level's tournament routine and its countdown.
 struct LevelCase {
   int level;
