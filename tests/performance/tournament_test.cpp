@@ -110,7 +110,7 @@ TEST_P(TournamentTest, FromTheFullBarToTheOffer) {
   // The routine runs to its end, the gymnast turns to the judges and celebrates once.
   const double routineStart = scene.time.time;
   while (ClipsFrom(start, anim_state::celebration) == 0 && scene.time.time < routineStart + 40) {
-    if (ClipsFrom(start, 0) == 0) EXPECT_LT(CountdownBar().value, 1.f);
+    EXPECT_LT(CountdownBar().value, 1.f);  // never quite full
     Frame();
   }
   ASSERT_EQ(ClipsFrom(start, anim_state::celebration), 1u);
