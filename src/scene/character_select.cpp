@@ -2,6 +2,7 @@
 // the screen (picked through the main camera), and the steps' controls at the bottom:
 // characterSelectAssets [0] the bottom bar with "Button_ConfirmSelection", [1] the skin slider,
 // [2] the title, [3] the outfit colour picker, [4] the slider's captions.
+#include "interface/effects.h"
 #include "interface/ui_manager.h"
 #include "scene/scene_components.h"
 #include "scene/scene_parts.h"
@@ -23,6 +24,19 @@ GameObject* BuildConfirmBar(SceneParts& parts, GameObject* panel) {
   widgets::MakeCaptionButton(s, "Button_ConfirmSelection", group, {{0, -860}, {520, 116}}, palette::kBuy, "CONFIRM",
                              {46, palette::kWhite, TextAlign::Center, true});
   return group;
+}
+
+// Until a model is picked: a hand sliding between the two models and the line that says what to do.
+GameObject* BuildPickHint(SceneParts& parts, GameObject* panel) {
+  platform::Scene& s = parts.scene;
+  GameObject* hint = widgets::Group(s, "CharacterSelect_PickHint", panel);
+  platform::Sprite* hand =
+      widgets::MakeSprite(s, "CharacterSelect_PickHint_Hand", hint, {{0, -450}, {110, 110}}, palette::kWhite, "hand");
+  hand->gameObject->AddComponent<HandSlide>();
+  widgets::MakeSprite(s, "CharacterSelect_PickHint_Back", hint, {{0, -600}, {760, 100}}, palette::kScrim);
+  widgets::MakeLabel(s, "CharacterSelect_PickHint_Label", hint, {{0, -600}, {720, 70}}, "Tap a gymnast to choose",
+                     {46, palette::kWhite, TextAlign::Center, true});
+  return hint;
 }
 
 GameObject* BuildSkinSlider(SceneParts& parts, GameObject* panel) {
@@ -73,7 +87,12 @@ void BuildCharacterSelect(SceneParts& parts) {
   platform::Text* title = widgets::MakeLabel(s, "CharacterSelect_Title", p, {{0, 870}, {1000, 90}},
                                              "Choose Your Gymnast", {60, palette::kWhite, TextAlign::Center, true});
 
+  GameObject* hint = BuildPickHint(parts, p);
   GameObject* confirm = BuildConfirmBar(parts, p);
+  // The controls replace the hint when a model is picked.
+  auto* swap = confirm->AddComponent<CompanionObject>();
+  swap->companion = hint;
+  swap->showWithThis = false;
   GameObject* slider = BuildSkinSlider(parts, p);
   GameObject* captions = BuildSliderCaptions(parts, p);
   GameObject* picker = BuildOutfitPicker(parts, p);

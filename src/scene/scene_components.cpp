@@ -6,11 +6,11 @@
 #include "platform/scene.h"
 
 void CompanionObject::OnEnable() {
-  if (companion) companion->SetActive(true);
+  if (companion) companion->SetActive(showWithThis);
 }
 
 void CompanionObject::OnDisable() {
-  if (companion) companion->SetActive(false);
+  if (companion) companion->SetActive(!showWithThis);
 }
 
 float ScrollArea::MaxOffset() const { return std::max(0.f, contentHeight - size.y); }

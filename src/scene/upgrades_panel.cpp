@@ -54,7 +54,7 @@ std::string ConditionText(const LevelCondition& c) {
 // The lines of a move's unlock conditions, one per condition.
 std::vector<std::string> RequirementLines(int moveNum) {
   const MoveEconomy& e = *FindMoveEconomy(moveNum);
-  if (e.allMaxed) return {"All moves Level 500, all skills Level 100"};
+  if (e.allMaxed) return {"All moves and skills Maxed"};
   std::vector<std::string> lines;
   if (e.first.field) lines.push_back(ConditionText(e.first));
   if (e.second.field) lines.push_back(ConditionText(e.second));

@@ -217,7 +217,7 @@ TEST_F(BuiltScene, RequirementLinesStateTheUnlockConditions) {
       {5, {"Roundoff Level 50", "Strength Level 10"}},
       {11, {"Double Back Tuck Level 200", "Balance Level 100"}},
       {16, {"Arabian Front Level 400", "Dedication Level 100"}},
-      {17, {"All moves Level 500, all skills Level 100"}},
+      {17, {"All moves and skills Maxed"}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.moveNum);

@@ -71,10 +71,14 @@ TEST_F(ScenePlay, ANewPlayerPicksAndDressesAGymnast) {
   for (int p : {0, 1, 2}) EXPECT_FALSE(ui().Active(p)) << p;
   for (platform::Animator* a : AnimationManager::instance->anims) EXPECT_FALSE(a->gameObject->activeInHierarchy());
 
+  GameObject* hint = scene().Find("CharacterSelect_PickHint");
+  EXPECT_TRUE(hint->activeInHierarchy());
+
   // A tap on the female model, through the pick camera.
   GameObject* female = scene().Find("Female_HP");
   TapAt(ScreenPoint(*ui().uiCam, female->transform.position() + Vec3(0, 0.5f, 0)));
   Run(0.6);
+  EXPECT_FALSE(hint->activeInHierarchy());
   EXPECT_EQ(data().player, 2);
   EXPECT_FALSE(scene().Find("Male_HP")->activeInHierarchy());
   EXPECT_NEAR(female->transform.localPosition.x, 0, 1e-4f);
