@@ -248,4 +248,20 @@ TEST_F(TournamentTapsTest, ReportsDuringARoutineSkipTheOpeningAndGoToTheRoutineS
   EXPECT_EQ(Gymnast().GetInteger("State"), 23);
 }
 
+TEST_F(TournamentTapsTest, AMidRunOfferOpensTheDialogWithBothButtonsAndHidesTheMainScreenButton) {
+  Begin();
+  ui->prestigeButtons[2]->SetActive(true);
+  game->DisplayPrestigeNotification(false);
+  EXPECT_FLOAT_EQ(scene.time.timeScale, 0.0001f);
+  EXPECT_TRUE(ui->Active(8));
+  EXPECT_EQ(ui->prestigeLabel->text,
+            "Would you like to prestige? Your skills will reset each time you prestige, but moves will cost 10% less, "
+            "allowing you to level up faster.");
+  EXPECT_EQ(ui->prestigeButtons[0]->transform.localPosition, platform::Vec3(150, -300, 0));
+  EXPECT_EQ(ui->prestigeButtons[1]->transform.localPosition, platform::Vec3(-150, -300, 0));
+  EXPECT_TRUE(ui->prestigeButtons[0]->activeSelf());
+  EXPECT_TRUE(ui->prestigeButtons[1]->activeSelf());
+  EXPECT_FALSE(ui->prestigeButtons[2]->activeSelf());
+}
+
 }  // namespace
