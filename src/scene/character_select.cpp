@@ -4,6 +4,7 @@
 // [2] the title, [3] the outfit colour picker, [4] the slider's captions.
 #include "interface/effects.h"
 #include "interface/ui_manager.h"
+#include "render/scroll_view.h"
 #include "scene/scene_components.h"
 #include "scene/scene_parts.h"
 #include "scene/widgets.h"
@@ -47,6 +48,11 @@ GameObject* BuildSkinSlider(SceneParts& parts, GameObject* panel) {
   slider->onValueChanged = [](float v) {
     if (UIManager::instance) UIManager::instance->SetSkinColor(v);
   };
+  // The track runs from the lightest to the darkest shade.
+  auto* look = obj->AddComponent<render::UiStyle>();
+  look->gradient = true;
+  look->gradientFrom = {0.99f, 0.87f, 0.77f, 1};
+  look->gradientTo = {0.33f, 0.20f, 0.13f, 1};
   return obj;
 }
 

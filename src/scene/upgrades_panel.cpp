@@ -1,6 +1,6 @@
 // panels[2], the upgrades panel: a scrolling list of eighteen rows, the hold-power row first, then
-// one row per move in routine order. The list ("UpgradeList") moves inside "UpgradeViewport",
-// whose ScrollArea gives the clipping rectangle.
+// one row per move in routine order. The list ("UpgradeList") scrolls inside "UpgradeViewport",
+// a ScrollView that clips it and takes the drags.
 #include <string>
 #include <vector>
 
@@ -9,7 +9,7 @@
 #include "interface/ui_manager.h"
 #include "interface/ui_move.h"
 #include "record/catalogue.h"
-#include "scene/scene_components.h"
+#include "render/scroll_view.h"
 #include "scene/scene_parts.h"
 #include "scene/widgets.h"
 
@@ -145,6 +145,7 @@ void BuildMoveRow(SceneParts& parts, GameObject* list, const MoveInfo& move) {
     BuildRequirementBlock(parts, row, move);
     platform::Sprite* pointer =
         widgets::MakeSprite(s, "Pointer", row, {{kPointerX, 0}, {60, 60}}, palette::kGold, "pointer");
+    pointer->transform().SetLocalEulerAngles({0, 0, 180});  // the icon points left; this one points at the button
     pointer->gameObject->AddComponent<AnimateButton>();
     ui->skillPointers[m - 2] = pointer;
   }
@@ -178,13 +179,13 @@ void BuildUpgradesPanel(SceneParts& parts) {
   widgets::BlockClicks(widgets::MakeSprite(s, "Upgrades_Background", panel->gameObject, {kPanelCentre, kPanelSize},
                                            palette::kNavy));
 
+  // The list's origin is its top edge, at the viewport's top while unscrolled.
   GameObject* viewport = widgets::Group(s, "UpgradeViewport", panel->gameObject, kPanelCentre);
-  GameObject* list = widgets::Group(s, "UpgradeList", viewport);
-  auto* scroll = viewport->AddComponent<ScrollArea>();
-  scroll->content = &list->transform;
-  scroll->size = kViewportSize;
+  GameObject* list = widgets::Group(s, "UpgradeList", viewport, {0, kViewportSize.y * 0.5f});
+  auto* scroll = viewport->AddComponent<render::ScrollView>();
+  scroll->viewport = kViewportSize;
+  scroll->content = list;
   scroll->contentHeight = kListPadding * 2 + kRowStep * (kRows - 1) + kRowHeight;
-  scroll->ScrollTo(0);
 
   BuildHoldPowerRow(parts, list);
   for (const MoveInfo& move : Moves())

@@ -29,6 +29,7 @@
 #include "platform/scene.h"
 #include "record/catalogue.h"
 #include "record/save_manager.h"
+#include "render/scroll_view.h"
 #include "scene/scene_components.h"
 #include "services/plugins_manager.h"
 
@@ -519,32 +520,25 @@ TEST_F(BuiltScene, WidgetsStayOnTheScreen) {
   EXPECT_GT(checked, 200);
 }
 
-TEST_F(BuiltScene, TheUpgradeListScrollsInsideItsViewport) {
-  auto* area = Get("UpgradeViewport")->GetComponent<ScrollArea>();
-  ASSERT_NE(area, nullptr);
-  ASSERT_EQ(area->content, &Get("UpgradeList")->transform);
-  // The list starts at its top: row 0 fully inside the viewport, the last row far below it.
-  const Vec2 viewport = Scene::CanvasPosition(area->gameObject);
-  const float top = viewport.y + area->size.y / 2, bottom = viewport.y - area->size.y / 2;
+TEST_F(BuiltScene, TheUpgradeListStartsAtItsTop) {
+  auto* view = Get("UpgradeViewport")->GetComponent<render::ScrollView>();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->content, Get("UpgradeList"));
+  EXPECT_TRUE(IsUnder(view->gameObject, ui().panels[2]->gameObject));
+  // Row 0 inside the viewport, the last row below it, and the list long enough to reach it.
+  const float centre = Scene::CanvasPosition(view->gameObject).y;
+  const float top = centre + view->viewport.y / 2, bottom = centre - view->viewport.y / 2;
   auto rowY = [&](int m) { return Scene::CanvasPosition(ui().upgradeButtons[m]->gameObject).y; };
+  EXPECT_FLOAT_EQ(Scene::CanvasPosition(view->content).y, top);
   EXPECT_LT(rowY(0), top);
   EXPECT_GT(rowY(0), bottom);
   EXPECT_LT(rowY(17), bottom);
-  EXPECT_TRUE(area->Contains(Scene::CanvasPosition(ui().upgradeButtons[0]->gameObject)));
-  EXPECT_FALSE(area->Contains(Scene::CanvasPosition(ui().upgradeButtons[17]->gameObject)));
-
-  // Scrolled to the end, the last row is inside and the scroll stops there.
-  area->ScrollBy(1e6f);
-  EXPECT_EQ(area->offset(), area->MaxOffset());
-  EXPECT_GT(rowY(17), bottom);
-  EXPECT_LT(rowY(17), top);
-  EXPECT_TRUE(area->Contains(Scene::CanvasPosition(ui().upgradeButtons[17]->gameObject)));
-  area->ScrollBy(-1e6f);
-  EXPECT_EQ(area->offset(), 0);
-  EXPECT_GT(rowY(0), bottom);
-  // Every row is one scroll position away from being fully visible.
-  const float rowHeight = 150;
-  EXPECT_GE(area->contentHeight, (rowY(0) - rowY(17)) + rowHeight);
+  const float rowHalf = 75;
+  EXPECT_GE(view->contentHeight, top - rowY(17) + rowHalf);
+  EXPECT_LE(view->contentHeight, top - rowY(17) + rowHalf + 40);
+  // The rows fill the viewport's width.
+  EXPECT_LE(ui().upgradeButtons[1]->transform().parent()->gameObject->GetComponentInChildren<platform::Sprite>()->size.x,
+            view->viewport.x);
 }
 
 }  // namespace

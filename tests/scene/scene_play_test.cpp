@@ -3,6 +3,7 @@
 // blocking what is under them, and a tournament played through.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@
 #include "performance/animation_manager.h"
 #include "platform/datetime.h"
 #include "platform/scene.h"
-#include "scene/scene_components.h"
+#include "render/scroll_view.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -118,13 +119,32 @@ TEST_F(ScenePlay, TapsReachTheControlsOfEachTab) {
   Run(0.5);
   ExpectReachable({"Button_Upgrades", "Button_Skills", "Button_Boosts", "Button_Video", "Button_Upgrade_0",
                    "Button_Upgrade_1", "Button_Upgrade_2"});
-  // Rows below the viewport are out of reach until the list scrolls.
-  auto* area = scene().Find("UpgradeViewport")->GetComponent<ScrollArea>();
-  EXPECT_FALSE(area->Contains(Scene::CanvasPosition(scene().Find("Button_Upgrade_17"))));
-  area->ScrollBy(area->MaxOffset());
-  EXPECT_TRUE(area->Contains(Scene::CanvasPosition(scene().Find("Button_Upgrade_17"))));
+  // Rows below the viewport come into it as the list scrolls, and the scroll stops at the end.
+  auto* view = scene().Find("UpgradeViewport")->GetComponent<render::ScrollView>();
+  ASSERT_NE(view, nullptr);
+  auto inView = [&](const std::string& name) {
+    const Vec2 c = Scene::CanvasPosition(view->gameObject), p = Scene::CanvasPosition(scene().Find(name));
+    return std::fabs(p.y - c.y) + 52 <= view->viewport.y / 2;  // the whole button
+  };
+  EXPECT_TRUE(inView("Button_Upgrade_0"));
+  EXPECT_FALSE(inView("Button_Upgrade_17"));
+  view->ScrollBy(1e6f);
+  EXPECT_EQ(view->scroll, view->MaxScroll());
+  EXPECT_TRUE(inView("Button_Upgrade_17"));
+  EXPECT_FALSE(inView("Button_Upgrade_0"));
   ExpectReachable({"Button_Upgrade_17"});
-  area->ScrollTo(0);
+  for (int m = 0; m <= 17; ++m) {  // every row can be brought fully into view
+    const std::string name = "Button_Upgrade_" + std::to_string(m);
+    bool seen = false;
+    for (float s = 0; s <= view->MaxScroll() + 1 && !seen; s += 40) {
+      view->scroll = 0;
+      view->ScrollBy(s);
+      seen = inView(name);
+    }
+    EXPECT_TRUE(seen) << name;
+  }
+  view->ScrollBy(-1e6f);
+  EXPECT_EQ(view->scroll, 0);
 
   Click("Button_Skills");
   Run(0.3);
