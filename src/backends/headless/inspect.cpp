@@ -84,6 +84,12 @@ Json ObjectProperties(const GameObject* o) {
   v["clickable"] = platform::Scene::IsClickable(o);
   v["position"] = Vec3Json(o->transform.position());
   v["localPosition"] = Vec3Json(o->transform.localPosition);
+  // What its widget shows, so that `.text` of a label's object reads the label.
+  if (auto* t = o->GetComponent<platform::Text>()) v["text"] = t->text;
+  if (auto* sl = o->GetComponent<platform::Slider>()) v["value"] = FloatJson(sl->value);
+  if (auto* b = o->GetComponent<platform::ProgressBar>(); b && !v.contains("value")) v["value"] = FloatJson(b->value);
+  if (auto* cp = o->GetComponent<platform::ColorPicker>()) v["color"] = ColorJson(cp->color);
+  if (auto* g = o->GetComponent<platform::Graphic>(); g && !v.contains("color")) v["color"] = ColorJson(g->color);
   return v;
 }
 
@@ -797,8 +803,49 @@ std::string ParsePath(std::string_view text, Path& out) {
   return "unknown path \"" + std::string(text) + "\" (paths start with: " + KnownRoots() + ")";
 }
 
+namespace {
+
+// `.value` of a slider and `.color` of a colour picker: the controls a player moves.
+bool IsControlStep(const Path& path) {
+  return path.steps.size() == 1 && (path.steps[0].key == "value" || path.steps[0].key == "color") &&
+         FindTable(path.root) != nullptr;
+}
+
+template <typename T>
+T* ControlOf(const Ref& ref) {
+  if (auto* o = std::get_if<GameObject*>(&ref)) return *o ? (*o)->GetComponent<T>() : nullptr;
+  if (auto* c = std::get_if<Component*>(&ref)) return dynamic_cast<T*>(*c);
+  return nullptr;
+}
+
+// Moves a slider or a colour picker as a player would, so its listener hears of it.
+std::string MoveControl(const Ref& ref, const Path& path, const Json& v) {
+  const std::string what = path.root + "." + path.field + (path.index >= 0 ? "[" + std::to_string(path.index) + "]" : "");
+  if (path.steps[0].key == "value") {
+    platform::Slider* slider = ControlOf<platform::Slider>(ref);
+    if (!slider) return what + " is not a slider";
+    if (!v.is_number() || !std::isfinite(v.get<double>())) return what + ".value takes a number from 0 to 1";
+    slider->SetValue(static_cast<float>(v.get<double>()));
+    return "";
+  }
+  platform::ColorPicker* picker = ControlOf<platform::ColorPicker>(ref);
+  if (!picker) return what + " is not a colour picker";
+  if (!v.is_object()) return what + ".color takes an object with any of \"r\", \"g\", \"b\", \"a\"";
+  Color c = picker->color;
+  for (auto it = v.begin(); it != v.end(); ++it) {
+    float* part = it.key() == "r" ? &c.r : it.key() == "g" ? &c.g : it.key() == "b" ? &c.b : it.key() == "a" ? &c.a : nullptr;
+    if (!part) return what + ".color has no component \"" + it.key() + "\"";
+    if (std::string e = Assign(Ref(part), it.value()); !e.empty()) return what + ".color." + it.key() + " " + e;
+  }
+  picker->SetColor(c);
+  return "";
+}
+
+}  // namespace
+
 std::string CheckSettable(const Path& path) {
-  if (!path.steps.empty()) return "only whole fields can be set, not their parts";
+  if (IsControlStep(path)) return "";
+  if (!path.steps.empty()) return "only whole fields can be set, not their parts (or .value of a slider, .color of a colour picker)";
   if (path.root == "record") {
     if (path.field.empty()) return "set the record field by field: record.FIELD";
     return "";
@@ -923,6 +970,7 @@ std::string Write(GameHost& host, const Path& path, const Json& value) {
   const TableBase* t = FindTable(path.root);
   Ref ref;
   if (std::string e = t->Resolve(path.field, path.index, ref); !e.empty()) return e;
+  if (IsControlStep(path)) return MoveControl(ref, path, value);
   if (std::string e = Assign(ref, value); !e.empty()) return path.root + "." + path.field + " " + e;
   return "";
 }

@@ -11,6 +11,9 @@
 // a scene thing (label, sprite, panel, bar, object, component) with `.PROP` into its
 // properties (active, enabled, clickable, text, color, alpha, value, ...).
 //
+// `set` takes flags, integers and numbers (of the record, of managers, timeScale, ads.ready),
+// and moves controls as a player would: `.value` of a slider, `.color` of a colour picker.
+//
 // A label shows its text, a sprite its colour {"r","g","b","a"}, a panel or object
 // {"active","alpha"}, a progress bar its value, numbers and flags as themselves.
 #include <cstdint>
