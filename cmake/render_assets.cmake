@@ -1,0 +1,51 @@
+# Assets of the OpenGL ES renderer, and the window programs around it.
+#
+# tumble_render_assets(TARGET) bakes the interface font into signed-distance glyph bitmaps at build
+# time (src/render/font_bake.cpp, compiled with the host compiler so that a cross build such as
+# the web one can use it too) and adds the generated source to TARGET.
+set(TUMBLE_FONT_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" CACHE FILEPATH
+    "TrueType font of the interface")
+set(TUMBLE_FONT_CODEPOINTS "" CACHE STRING
+    "Codepoint ranges baked into the font (e.g. 32-126,8722); empty: ASCII, Latin-1 and a few marks")
+find_program(TUMBLE_HOST_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH)
+
+function(tumble_render_assets target)
+  set(gen_dir ${CMAKE_BINARY_DIR}/generated/render)
+  set(tool ${gen_dir}/font_bake)
+  set(out ${gen_dir}/font_atlas.cpp)
+  set(src ${CMAKE_SOURCE_DIR}/src/render/font_bake.cpp)
+  set(codepoints)
+  if(TUMBLE_FONT_CODEPOINTS)
+    set(codepoints ${TUMBLE_FONT_CODEPOINTS})
+  endif()
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${gen_dir}
+    COMMAND ${TUMBLE_HOST_CXX} -std=c++17 -O2 -DTUMBLE_FONT_BAKE_TOOL ${src} -o ${tool}
+    COMMAND ${tool} ${TUMBLE_FONT_FILE} ${out} 48 6 ${codepoints}
+    DEPENDS ${src} ${TUMBLE_FONT_FILE}
+    COMMENT "Baking the interface font"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out})
+endfunction()
+
+if(TARGET tumble_desktop)
+  tumble_render_assets(tumble_desktop)
+  # The renderer's own checks (motions, meshes, layout) and the window tests run in the test binary.
+  if(TARGET tumble_tests)
+    target_link_libraries(tumble_tests PRIVATE tumble_desktop)
+    target_compile_definitions(tumble_tests PRIVATE TUMBLE_HAS_WINDOW=1)
+  endif()
+  # Frame-time benchmarks of the renderer.
+  foreach(bench window_frame_bench)
+    if(TARGET ${bench})
+      target_link_libraries(${bench} PRIVATE tumble_desktop)
+    endif()
+  endforeach()
+endif()
+
+# The floor for the start-up benchmark: a bare SDL2 + OpenGL ES 2 window.
+if(SDL2_FOUND AND GLESV2_FOUND)
+  add_executable(bare_window ${CMAKE_SOURCE_DIR}/bench/bare_window.cpp)
+  target_link_libraries(bare_window PRIVATE PkgConfig::SDL2 PkgConfig::GLESV2)
+endif()

@@ -1,0 +1,411 @@
+#include "backends/desktop/desktop.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backends/headless/host.h"
+#include "backends/headless/script.h"
+#include "platform/png_writer.h"
+#include "render/gl.h"
+#include "render/pointer_router.h"
+#include "render/scene_renderer.h"
+
+namespace {
+
+constexpr int kWindowWidth = 540;
+constexpr int kWindowHeight = 960;
+
+struct PlayOptions {
+  std::string dataDir;
+  std::string scriptPath;
+  std::string screenshotsDir;
+  bool exitAfterFirstFrame = false;
+};
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tumble";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/tumble";
+  return "tumble-data";
+}
+
+// Returns an error message, or empty.
+std::string ParseOptions(int argc, char** argv, PlayOptions& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](std::string& into) -> bool {
+      if (i + 1 >= argc) return false;
+      into = argv[++i];
+      return !into.empty();
+    };
+    if (a == "--data") {
+      if (!value(o.dataDir)) return "--data takes a folder";
+    } else if (a == "--script") {
+      if (!value(o.scriptPath)) return "--script takes a file";
+    } else if (a == "--screenshots") {
+      if (!value(o.screenshotsDir)) return "--screenshots takes a folder";
+    } else if (a == "--exit-after-first-frame") {
+      o.exitAfterFirstFrame = true;
+    } else {
+      return "play: unknown option " + a;
+    }
+  }
+  if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+  return "";
+}
+
+// The SDL window with its GL ES 2 context and the renderer.
+class Window {
+ public:
+  ~Window() {
+    renderer_.reset();
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+  }
+
+  bool Open(std::string* error) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+      *error = std::string("cannot start the video system: ") + SDL_GetError();
+      return false;
+    }
+    // Touches are handled as touches; no mouse events are made up from them.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window_ = SDL_CreateWindow("Tumble", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+      *error = std::string("cannot open a window: ") + SDL_GetError();
+      return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+      *error = std::string("cannot create an OpenGL ES 2 context: ") + SDL_GetError();
+      return false;
+    }
+    SDL_GL_SetSwapInterval(1);
+    renderer_ = std::make_unique<render::SceneRenderer>();
+    std::string why;
+    if (!renderer_->Init(&why)) {
+      *error = "the renderer cannot start: " + why;
+      return false;
+    }
+    return true;
+  }
+
+  void DrawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }
+
+  void Draw(const platform::Scene& scene) {
+    int w, h;
+    DrawableSize(w, h);
+    renderer_->Draw(scene, w, h);
+  }
+  void Present() { SDL_GL_SwapWindow(window_); }
+
+  // Writes the canvas area of the frame just drawn as a PNG.
+  bool Save(const std::string& path) {
+    int w = 0, h = 0;
+    const std::vector<uint8_t> px = renderer_->ReadPixels(&w, &h);
+    return platform::WritePng(path, w, h, px.data());
+  }
+
+  // A window position (logical pixels from the top left) as a canvas point.
+  platform::Vec2 ToCanvas(float wx, float wy) const {
+    int ww, wh, dw, dh;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    DrawableSize(dw, dh);
+    const float sx = ww > 0 ? static_cast<float>(dw) / ww : 1.f, sy = wh > 0 ? static_cast<float>(dh) / wh : 1.f;
+    return render::CanvasPoint(render::FitCanvas(dw, dh), dh, wx * sx, wy * sy);
+  }
+  SDL_Window* sdl() const { return window_; }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  std::unique_ptr<render::SceneRenderer> renderer_;
+};
+
+// Runs the game in the window: events, frames, drawing, pacing, pause and quit.
+class Player {
+ public:
+  Player(const PlayOptions& o, Window& w) : options_(o), window_(w) {}
+
+  int Run() {
+    HostOptions host;
+    host.dataDir = options_.dataDir;
+    std::optional<ParsedScript> script;
+    if (!options_.scriptPath.empty()) {
+      std::ifstream in(options_.scriptPath);
+      if (!in) {
+        std::cerr << "tumble: cannot read the script " << options_.scriptPath << "\n";
+        return 2;
+      }
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      script = ParseScript(text);
+      if (script->error) {
+        std::cerr << options_.scriptPath << ": line " << script->error->line << ": " << script->error->message << "\n";
+        return 2;
+      }
+    } else {
+      host.realClock = true;  // a player's own session runs on the machine's clock
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(options_.dataDir, ec);
+    if (!options_.screenshotsDir.empty()) std::filesystem::create_directories(options_.screenshotsDir, ec);
+
+    GameSession session(host);
+    session_ = &session;
+    Attach(session.host());
+    session.onRestart = [this](GameHost& h) { Attach(h); };
+
+    if (script) return RunScript(session, std::move(script->commands));
+    return RunInteractive(session);
+  }
+
+ private:
+  // Lets the game's screenshot requests reach the window.
+  void Attach(GameHost& host) {
+    host.app().captureHook = [this](const std::string& path) { Capture(path); };
+    host.app().openUrlHook = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
+    router_.Cancel();
+  }
+
+  void Capture(const std::string& dataPath) {
+    std::string path = dataPath;
+    if (!options_.screenshotsDir.empty())
+      path = options_.screenshotsDir + "/" + std::filesystem::path(dataPath).filename().string();
+    if (inFrame_) {
+      // Asked for in the middle of a frame: take the picture once that frame is drawn.
+      pendingShots_.push_back(path);
+      return;
+    }
+    window_.Draw(session_->host().scene());
+    if (!window_.Save(path)) std::cerr << "tumble: cannot write the screenshot " << path << "\n";
+  }
+
+  void Frame(GameHost& host, float dt) {
+    inFrame_ = true;
+    host.Frame(dt);
+    inFrame_ = false;
+    window_.Draw(host.scene());
+    for (const std::string& p : pendingShots_)
+      if (!window_.Save(p)) std::cerr << "tumble: cannot write the screenshot " << p << "\n";
+    pendingShots_.clear();
+    window_.Present();
+    if (!firstFrameDone_) {
+      firstFrameDone_ = true;
+      glFinish();
+    }
+  }
+
+  // Handles the window's own events; returns false when the window is closed.
+  bool WindowEvent(const SDL_Event& e, GameHost& host, bool interactive) {
+    if (e.type == SDL_QUIT) return false;
+    if (e.type == SDL_WINDOWEVENT) {
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: return false;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          if (interactive) SetBackground(host, true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+          if (interactive && !(SDL_GetWindowFlags(window_.sdl()) & SDL_WINDOW_MINIMIZED)) SetBackground(host, false);
+          break;
+        default: break;
+      }
+    }
+    return true;
+  }
+
+  void SetBackground(GameHost& host, bool background) {
+    if (background == background_) return;
+    background_ = background;
+    router_.Cancel();
+    platform::Input& in = host.scene().input;
+    in.pointerHeld = false;
+    if (background)
+      host.Pause();
+    else
+      host.Resume();
+  }
+
+  // Mouse, touch and keys into the scene's input and the interface router.
+  void InputEvent(const SDL_Event& e, GameHost& host) {
+    platform::Scene& scene = host.scene();
+    platform::Input& in = scene.input;
+    const double now = static_cast<double>(SDL_GetTicks64()) / 1000.0;
+    auto press = [&](platform::Vec2 p) {
+      in.pointerDown = true;
+      in.pointerHeld = true;
+      in.pointerPosition = p;
+      in.touchesBegan++;
+      router_.Down(scene, p, now);
+    };
+    auto move = [&](platform::Vec2 p) {
+      in.pointerPosition = p;
+      router_.Move(scene, p, now);
+    };
+    auto release = [&](platform::Vec2 p) {
+      in.pointerUp = true;
+      in.pointerHeld = false;
+      in.pointerPosition = p;
+      router_.Up(scene, p, now);
+    };
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_.sdl(), &ww, &wh);
+    switch (e.type) {
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !finger_)
+          press(window_.ToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID && !finger_)
+          move(window_.ToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !finger_)
+          release(window_.ToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        break;
+      case SDL_MOUSEWHEEL: {
+        int mx, my;
+        SDL_GetMouseState(&mx, &my);
+        router_.Wheel(scene, window_.ToCanvas(static_cast<float>(mx), static_cast<float>(my)),
+                      -static_cast<float>(e.wheel.y) * 120.f);
+        break;
+      }
+      case SDL_FINGERDOWN: {
+        const platform::Vec2 p = window_.ToCanvas(e.tfinger.x * ww, e.tfinger.y * wh);
+        if (!finger_) {
+          finger_ = e.tfinger.fingerId;
+          press(p);  // the first finger is the primary pointer
+        } else {
+          in.touchesBegan++;
+        }
+        break;
+      }
+      case SDL_FINGERMOTION:
+        if (finger_ && *finger_ == e.tfinger.fingerId) move(window_.ToCanvas(e.tfinger.x * ww, e.tfinger.y * wh));
+        break;
+      case SDL_FINGERUP:
+        if (finger_ && *finger_ == e.tfinger.fingerId) {
+          release(window_.ToCanvas(e.tfinger.x * ww, e.tfinger.y * wh));
+          finger_.reset();
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (!e.key.repeat) {
+          const char* name = SDL_GetKeyName(e.key.keysym.sym);
+          if (name && *name) in.keysDown.insert(name);
+        }
+        break;
+      default: break;
+    }
+  }
+
+  int RunInteractive(GameSession& session) {
+    uint64_t last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    bool running = true;
+    while (running) {
+      GameHost& host = session.host();
+      SDL_Event e;
+      // In the background the game runs no frames: wait for the window to come back.
+      if (background_) {
+        if (SDL_WaitEventTimeout(&e, 250)) {
+          if (!WindowEvent(e, host, true)) running = false;
+        }
+        last = SDL_GetPerformanceCounter();
+        continue;
+      }
+      while (SDL_PollEvent(&e)) {
+        if (!WindowEvent(e, host, true)) {
+          running = false;
+          break;
+        }
+        InputEvent(e, host);
+      }
+      if (!running || background_) continue;
+      const uint64_t now = SDL_GetPerformanceCounter();
+      // A long stall (a dragged window, a debugger) counts as one short frame.
+      const float dt = std::clamp(static_cast<float>((now - last) / freq), 0.f, 0.1f);
+      last = now;
+      Frame(host, dt);
+      if (options_.exitAfterFirstFrame) break;
+      if (host.quit()) break;
+      // At most the game's frame rate (60), whether or not the display waits for its refresh.
+      const int fps = host.app().targetFrameRate > 0 ? host.app().targetFrameRate : 60;
+      const double budget = 1.0 / fps;
+      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+      if (spent < budget) SDL_Delay(static_cast<uint32_t>((budget - spent) * 1000.0));
+    }
+    session.host().Quit();
+    return 0;
+  }
+
+  int RunScript(GameSession& session, std::vector<ScriptCommand> commands) {
+    ScriptRunner runner(session, std::move(commands), std::cout, std::cerr, 60);
+    runner.errorPrefix = options_.scriptPath + ": ";
+    float dt = 0;
+    bool open = true;
+    while (open && runner.Step(dt)) {
+      GameHost& host = session.host();
+      SDL_Event e;
+      while (SDL_PollEvent(&e))
+        if (!WindowEvent(e, host, false)) open = false;
+      if (!open) break;
+      // The script plays the game; the frame is drawn as soon as it has run.
+      if (!runner.paused()) Frame(host, dt);
+      if (options_.exitAfterFirstFrame) break;
+    }
+    runner.Finish();
+    std::cout.flush();
+    return runner.exitCode();
+  }
+
+  const PlayOptions& options_;
+  Window& window_;
+  GameSession* session_ = nullptr;
+  render::PointerRouter router_;
+  std::optional<SDL_FingerID> finger_;
+  std::vector<std::string> pendingShots_;
+  bool inFrame_ = false;
+  bool background_ = false;
+  bool firstFrameDone_ = false;
+};
+
+}  // namespace
+
+int RunDesktop(int argc, char** argv) {
+  PlayOptions options;
+  if (std::string e = ParseOptions(argc, argv, options); !e.empty()) {
+    std::cerr << "tumble: " << e << "\n"
+              << "usage: tumble play [--data DIR] [--script FILE] [--screenshots DIR] [--exit-after-first-frame]\n";
+    return 2;
+  }
+  Window window;
+  std::string error;
+  if (!window.Open(&error)) {
+    std::cerr << "tumble: " << error << "\n";
+    return 1;
+  }
+  Player player(options, window);
+  return player.Run();
+}

@@ -1,0 +1,157 @@
+#include "render/icons.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "platform/math.h"
+
+namespace render {
+
+using platform::Vec2;
+
+namespace {
+
+float Circle(Vec2 p, Vec2 c, float r) { return glm::length(p - c) - r; }
+
+float RoundBox(Vec2 p, Vec2 c, Vec2 half, float r) {
+  const Vec2 q = glm::abs(p - c) - half + Vec2(r);
+  return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.f) - r;
+}
+
+float Segment(Vec2 p, Vec2 a, Vec2 b, float r) {
+  const Vec2 pa = p - a, ba = b - a;
+  const float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.f, 1.f);
+  return glm::length(pa - ba * h) - r;
+}
+
+// Signed distance to a closed polygon (any winding, may be concave).
+float Polygon(Vec2 p, const std::vector<Vec2>& v) {
+  float d = glm::dot(p - v[0], p - v[0]);
+  bool inside = false;
+  for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
+    const Vec2 e = v[j] - v[i], w = p - v[i];
+    const Vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.f, 1.f);
+    d = std::min(d, glm::dot(b, b));
+    if ((v[i].y > p.y) != (v[j].y > p.y) && p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
+      inside = !inside;
+  }
+  return inside ? -std::sqrt(d) : std::sqrt(d);
+}
+
+float Union(float a, float b) { return std::min(a, b); }
+float Intersect(float a, float b) { return std::max(a, b); }
+
+const std::vector<Vec2> kBolt = {{0.22f, 1.0f},  {-0.62f, -0.08f}, {-0.08f, -0.08f}, {-0.3f, -1.0f},
+                                 {0.62f, 0.16f}, {0.08f, 0.16f},   {0.42f, 1.0f}};
+const std::vector<Vec2> kGem = {{-0.95f, 0.3f}, {-0.55f, 0.78f}, {0.55f, 0.78f}, {0.95f, 0.3f}, {0.f, -0.92f}};
+const std::vector<Vec2> kGemCrown = {{-0.95f, 0.3f}, {-0.55f, 0.78f}, {0.55f, 0.78f}, {0.95f, 0.3f}};
+const std::vector<Vec2> kGemFacet = {{-0.95f, 0.3f}, {-0.3f, 0.3f}, {0.f, -0.92f}};
+const std::vector<Vec2> kGemSpark = {{-0.5f, 0.62f}, {-0.2f, 0.62f}, {-0.38f, 0.42f}};
+const std::vector<Vec2> kArrowHead = {{-0.9f, 0.05f}, {0.9f, 0.05f}, {0.f, -0.95f}};
+const std::vector<Vec2> kPointer = {{-0.78f, 0.f}, {0.68f, 0.72f}, {0.68f, -0.72f}};
+
+std::vector<Vec2> StarPoints(float outer, float inner, Vec2 c) {
+  std::vector<Vec2> pts;
+  for (int i = 0; i < 10; ++i) {
+    const float a = 3.14159265f * 0.5f + 3.14159265f * 0.2f * static_cast<float>(i);
+    const float r = i % 2 == 0 ? outer : inner;
+    pts.push_back(c + Vec2(std::cos(a), std::sin(a)) * r);
+  }
+  return pts;
+}
+
+float Lock(Vec2 p) {
+  const float body = RoundBox(p, {0, -0.32f}, {0.72f, 0.58f}, 0.16f);
+  const float ring = std::fabs(Circle(p, {0, 0.3f}, 0.44f)) - 0.13f;
+  const float shackle = Union(Intersect(ring, 0.3f - p.y), Union(Segment(p, {-0.44f, 0.3f}, {-0.44f, 0.f}, 0.13f),
+                                                                  Segment(p, {0.44f, 0.3f}, {0.44f, 0.f}, 0.13f)));
+  return Union(body, shackle);
+}
+
+float Hand(Vec2 p) {
+  float d = Segment(p, {-0.12f, -0.1f}, {-0.12f, 0.82f}, 0.17f);       // index finger
+  d = Union(d, RoundBox(p, {0.1f, -0.42f}, {0.46f, 0.4f}, 0.26f));      // palm
+  d = Union(d, Circle(p, {0.2f, -0.06f}, 0.16f));                        // folded fingers
+  d = Union(d, Circle(p, {0.44f, -0.12f}, 0.15f));
+  d = Union(d, Segment(p, {-0.38f, -0.5f}, {-0.6f, -0.12f}, 0.14f));     // thumb
+  d = Union(d, RoundBox(p, {0.1f, -0.92f}, {0.4f, 0.12f}, 0.06f));       // cuff
+  return d;
+}
+
+using ShapeFn = std::function<float(Vec2)>;
+
+const std::vector<ShapeFn>& Shapes() {
+  static const std::vector<ShapeFn> shapes = {
+      /* 0 bolt */ [](Vec2 p) { return Polygon(p, kBolt); },
+      /* 1 bolt highlight */
+      [](Vec2 p) { return Intersect(Polygon(p, kBolt) + 0.1f, glm::dot(p - Vec2(0, 0.15f), Vec2(0.8f, -0.6f))); },
+      /* 2 gem */ [](Vec2 p) { return Polygon(p, kGem); },
+      /* 3 gem crown */ [](Vec2 p) { return Polygon(p, kGemCrown) + 0.04f; },
+      /* 4 gem facet */ [](Vec2 p) { return Polygon(p, kGemFacet) + 0.04f; },
+      /* 5 gem sparkle */ [](Vec2 p) { return Polygon(p, kGemSpark); },
+      /* 6 lock */ Lock,
+      /* 7 keyhole */
+      [](Vec2 p) { return Union(Circle(p, {0, -0.22f}, 0.14f), Segment(p, {0, -0.22f}, {0, -0.55f}, 0.07f)); },
+      /* 8 arrow */
+      [](Vec2 p) { return Union(RoundBox(p, {0, 0.45f}, {0.26f, 0.55f}, 0.06f), Polygon(p, kArrowHead)); },
+      /* 9 pointer */ [](Vec2 p) { return Polygon(p, kPointer) - 0.12f; },
+      /* 10 hand */ Hand,
+      /* 11 star */ [](Vec2 p) { return Polygon(p, StarPoints(1.0f, 0.45f, {0, -0.05f})); },
+      /* 12 star shine */ [](Vec2 p) { return Polygon(p, StarPoints(0.5f, 0.22f, {-0.08f, 0.04f})); },
+      /* 13 check */
+      [](Vec2 p) { return Union(Segment(p, {-0.7f, 0.02f}, {-0.22f, -0.48f}, 0.17f),
+                                Segment(p, {-0.22f, -0.48f}, {0.72f, 0.62f}, 0.17f)); },
+  };
+  return shapes;
+}
+
+const std::vector<Icon>& IconTable() {
+  using R = IconRole;
+  static const std::vector<Icon> icons = {
+      {"energy", {{0, R::Dark, 0.11f}, {0, R::Main, 0}, {1, R::Light, 0}}},
+      {"gem", {{2, R::Dark, 0.1f}, {2, R::Main, 0}, {4, R::Dark, 0}, {3, R::Light, 0}, {5, R::White, 0}}},
+      {"lock", {{6, R::Ink, 0.1f}, {6, R::Main, 0}, {7, R::Ink, 0}}},
+      {"arrow", {{8, R::Dark, 0.12f}, {8, R::Main, 0}}},
+      {"pointer", {{9, R::Main, 0}}},
+      {"hand", {{10, R::Ink, 0.1f}, {10, R::Main, 0}}},
+      {"star", {{11, R::Dark, 0.1f}, {11, R::Main, 0}, {12, R::Light, 0}}},
+      {"check", {{13, R::Dark, 0.1f}, {13, R::Main, 0}}},
+  };
+  return icons;
+}
+
+}  // namespace
+
+float IconShapeDistance(int shape, float x, float y) { return Shapes().at(shape)(Vec2(x, y)); }
+int IconShapeCount() { return static_cast<int>(Shapes().size()); }
+
+bool Icons::Load(Atlas& atlas) {
+  constexpr int kSize = 72;
+  std::vector<uint8_t> img(kSize * kSize);
+  shapes_.clear();
+  for (const ShapeFn& fn : Shapes()) {
+    for (int row = 0; row < kSize; ++row) {
+      for (int col = 0; col < kSize; ++col) {
+        const float x = ((col + 0.5f) / kSize * 2 - 1) * kExtent;
+        const float y = (1 - (row + 0.5f) / kSize * 2) * kExtent;
+        const float d = fn(Vec2(x, y));
+        const float v = 128.f - d / kRange * 128.f;
+        img[row * kSize + col] = static_cast<uint8_t>(std::clamp(v, 0.f, 255.f));
+      }
+    }
+    AtlasRect r;
+    if (!atlas.Add(kSize, kSize, img.data(), &r)) return false;
+    shapes_.push_back(r);
+  }
+  icons_ = IconTable();
+  return true;
+}
+
+const Icon* Icons::Find(const std::string& name) const {
+  for (const Icon& i : icons_)
+    if (i.name == name) return &i;
+  return nullptr;
+}
+
+}  // namespace render

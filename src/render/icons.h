@@ -1,0 +1,47 @@
+#pragma once
+// Vector icons ("energy", "gem", "lock", "arrow", "pointer", "hand", "star", "check"): each is
+// a few layers of signed-distance shapes, rasterised into the atlas at start-up and drawn as
+// tinted layers, so they stay sharp at any size.
+#include <string>
+#include <vector>
+
+#include "render/atlas.h"
+
+namespace render {
+
+// Which colour a layer takes, from the sprite's colour.
+enum class IconRole { Main, Dark, Light, Ink, White };
+
+struct IconLayer {
+  int shape;      // index into Icons::shapes()
+  IconRole role;
+  float dilate;   // grows the shape by this much of the icon's half size (outlines)
+};
+
+struct Icon {
+  std::string name;
+  std::vector<IconLayer> layers;  // bottom first
+};
+
+class Icons {
+ public:
+  // The distance in icon half-sizes that the atlas values span each side of an outline.
+  static constexpr float kRange = 0.3f;
+  // The half size of the square each shape's image covers (icons span -1..1).
+  static constexpr float kExtent = 1.35f;
+
+  bool Load(Atlas& atlas);
+  const Icon* Find(const std::string& name) const;
+  const AtlasRect& shape(int i) const { return shapes_[i]; }
+
+ private:
+  std::vector<AtlasRect> shapes_;
+  std::vector<Icon> icons_;
+};
+
+// The signed distance of an icon shape at a point of icon space (y up, -1..1), negative inside;
+// for tests. Shape indices follow the order Icons::Load rasterises them.
+float IconShapeDistance(int shape, float x, float y);
+int IconShapeCount();
+
+}  // namespace render

@@ -1,0 +1,70 @@
+#pragma once
+// A vertically scrolling list area of the interface: the renderer clips the object's children to
+// its viewport, and the backends' pointer routing drags (and flings) its content. Header-only so
+// that the scene builder can attach it without linking the renderer.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/object.h"
+#include "platform/scene.h"
+
+namespace render {
+
+class ScrollView : public platform::Component {
+ public:
+  // The visible rectangle, centred on the object, in canvas units.
+  platform::Vec2 viewport{1000, 800};
+  // The object moved by scrolling (usually a child); its local y when shown at the top is taken
+  // when the view wakes.
+  platform::GameObject* content = nullptr;
+  // Height of everything the content holds; scrolling stops at its ends.
+  float contentHeight = 0;
+  // 0 at the top, MaxScroll() at the bottom.
+  float scroll = 0;
+  // Canvas units per second left over from a fling.
+  float velocity = 0;
+
+  float MaxScroll() const { return std::max(0.f, contentHeight - viewport.y); }
+
+  // Moves the content up by `dy` (showing what lies below), within the ends.
+  void ScrollBy(float dy) {
+    scroll = std::clamp(scroll + dy, 0.f, MaxScroll());
+    Apply();
+  }
+  // Lets go with a speed; the list glides on and slows down.
+  void Fling(float v) { velocity = v; }
+  void Stop() { velocity = 0; }
+
+  void Awake() override {
+    if (content) origin_ = content->transform.localPosition.y;
+  }
+  void Update() override {
+    if (velocity == 0) return;
+    const float dt = scene().time.unscaledDeltaTime;
+    ScrollBy(velocity * dt);
+    velocity *= std::exp(-4.f * dt);
+    if (std::fabs(velocity) < 20 || scroll <= 0 || scroll >= MaxScroll()) velocity = 0;
+  }
+
+ private:
+  void Apply() {
+    if (content) content->transform.localPosition.y = origin_ + scroll;
+  }
+  float origin_ = 0;
+};
+
+// Optional look of an interface object, read by the renderer. Without it sprites get the game's
+// default: a soft shadow and a slight sheen on rounded shapes, a soft shadow under light text.
+class UiStyle : public platform::Component {
+ public:
+  int shadow = -1;           // -1 default, 0 none, 1 always
+  int sheen = -1;            // -1 default, 0 flat, 1 always
+  platform::Color outline{0, 0, 0, 0};  // drawn around sprites and text when its alpha is above 0
+  float outlineWidth = 0;    // canvas units
+  // A slider's track as a gradient from left to right (when `gradient` is set).
+  bool gradient = false;
+  platform::Color gradientFrom{1, 1, 1, 1};
+  platform::Color gradientTo{0, 0, 0, 1};
+};
+
+}  // namespace render

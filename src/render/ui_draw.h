@@ -1,0 +1,91 @@
+#pragma once
+// The interface pass on the CPU: walks every canvas in hierarchy order and turns its widgets into
+// one vertex batch (rounded shapes and shadows as distance fields, text and icons from the
+// atlas, colour gradients), split only where a scrolling list clips its rows.
+#include <cstdint>
+#include <vector>
+
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "render/font.h"
+#include "render/icons.h"
+
+namespace render {
+
+// One interface vertex. Canvas units, origin at the canvas centre, y up.
+struct UiVertex {
+  float x, y;
+  float lx, ly;  // rounded shape: position from its centre; atlas image: texture coordinate
+  float hx, hy;  // rounded shape: half size
+  uint8_t r, g, b, a;
+  float mode;    // 0 flat colour, 1 rounded shape, 2 atlas image
+  float p0;      // rounded shape: corner radius; atlas image: edge offset (grows the shape)
+  float p1;      // edge softness: canvas units (shape) or atlas value units (image)
+  float p2;      // unused
+};
+static_assert(sizeof(UiVertex) == 44);
+
+struct UiDraw {
+  uint32_t firstIndex = 0, indexCount = 0;
+  bool clip = false;
+  float clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;  // canvas units
+};
+
+struct UiBatch {
+  std::vector<UiVertex> vertices;
+  std::vector<uint16_t> indices;
+  std::vector<UiDraw> draws;
+  void Clear() {
+    vertices.clear();
+    indices.clear();
+    draws.clear();
+  }
+};
+
+class UiPainter {
+ public:
+  UiPainter(const Font& font, const Icons& icons, int atlasWidth, int atlasHeight)
+      : font_(font), icons_(icons), atlasW_(atlasWidth), atlasH_(atlasHeight) {}
+
+  // Fills `out` with every visible interface object of the scene; `pixelsPerUnit` is how many
+  // drawable pixels one canvas unit covers (for crisp edges).
+  void Paint(const platform::Scene& scene, float pixelsPerUnit, UiBatch& out);
+
+  // Shapes, for the renderer's own overlays. Colours top and bottom give a vertical gradient.
+  void RoundRect(platform::Vec2 centre, platform::Vec2 size, float radius, platform::Color top,
+                 platform::Color bottom, float softness = 0, float rotation = 0);
+  void Text(const std::string& text, platform::Vec2 centre, platform::Vec2 box, float fontSize,
+            int align, platform::Color color, bool bold, float rotation = 0);
+
+ private:
+  struct Context;
+  void Walk(const platform::GameObject* obj, float alpha, float rotation);
+  void DrawSprite(const platform::GameObject* obj, const platform::Sprite& sprite, float alpha, float rot);
+  void DrawText(const platform::GameObject* obj, const platform::Text& text, float alpha, float rot);
+  void DrawProgress(const platform::GameObject* obj, const platform::ProgressBar& bar, float alpha);
+  void DrawSlider(const platform::GameObject* obj, const platform::Slider& slider, float alpha);
+  void DrawPicker(const platform::GameObject* obj, const platform::ColorPicker& picker, float alpha);
+  void DrawIcon(const Icon& icon, platform::Vec2 centre, float size, platform::Color color, float rotation,
+                bool mirror = false);
+  void DrawMeter(platform::Vec2 centre, platform::Vec2 size, platform::Color tint);
+  void DrawNeedle(platform::Vec2 centre, platform::Vec2 size, platform::Color tint);
+  void Shadow(platform::Vec2 centre, platform::Vec2 size, float radius, float alpha, float rotation = 0);
+  void Quad(const platform::Vec2 corners[4], const UiVertex& proto, const float local[4][2],
+            const platform::Color colors[4]);
+  void FlatQuad(const platform::Vec2 corners[4], const platform::Color colors[4]);
+  void BeginDraw(bool clip, float x0, float y0, float x1, float y1);
+  platform::Vec2 Scale(const platform::GameObject* obj) const;
+
+  const Font& font_;
+  const Icons& icons_;
+  int atlasW_, atlasH_;
+  UiBatch* out_ = nullptr;
+  float px_ = 1;  // canvas units per drawable pixel
+  struct Clip {
+    bool on;
+    float x0, y0, x1, y1;
+  };
+  std::vector<Clip> clips_;
+};
+
+}  // namespace render
