@@ -230,6 +230,9 @@ TEST(InspectPaths, ScalarManagerFieldsAreSettableAndViewsAreNot) {
       {"xp.xpLabel", false},          {"ui.panels[2]", false},        {"anim.anims[0]", false},
       {"power.needle", false},        {"power.band", false},          {"xp.moveCost[3]", false},
       {"clock", false},               {"haptics", false},             {"format 5", false},
+      // the controls a player moves
+      {"ui.characterSelectAssets[1].value", true}, {"ui.characterSelectAssets[3].color", true},
+      {"ui.panels[2].alpha", false},  {"ui.panels[2].value.x", false},
   };
   for (const Case& c : cases) {
     inspect::Path p;
