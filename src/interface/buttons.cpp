@@ -77,14 +77,19 @@ void ToggleSkills() {
   HideTutorialHint();
 }
 
+void OpenBoostsPanel() {
+  UIManager& ui = Ui();
+  ui.SetAlpha(4, 1);
+  SetTabLook(ui.menuButtons[2], true);
+  ui.DisplayBoostPanel(true);
+}
+
 // Steps B.
 void ToggleBoosts() {
   UIManager& ui = Ui();
   ui.SetAlpha(2, 0);
   if (!ui.Shown(4)) {
-    ui.SetAlpha(4, 1);
-    SetTabLook(ui.menuButtons[2], true);
-    ui.DisplayBoostPanel(true);
+    OpenBoostsPanel();
   } else {
     ui.SetAlpha(4, 0);
     SetTabLook(ui.menuButtons[2], false);
@@ -101,9 +106,7 @@ void CollectReward(platform::Scene& scene) {
   scene.time.timeScale = 1;
   ui.SetAlpha(2, 0);
   if (!ui.Shown(4)) {
-    ui.SetAlpha(4, 1);
-    SetTabLook(ui.menuButtons[2], true);
-    ui.DisplayBoostPanel(true);
+    OpenBoostsPanel();
   } else {
     ui.SetAlpha(4, 0);
     ui.menuButtons[2]->color = kUnselectedTab;  // the marker is left as it is

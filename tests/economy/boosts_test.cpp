@@ -11,14 +11,8 @@ namespace {
 const platform::Color kAvailable{1, 1, 1, 1};
 const platform::Color kUnavailable{0.5882353f, 0.5882353f, 0.5882353f, 1};
 
-class BoostsTest : public GameFixture {
+class BoostsTest : public ChosenGymnastFixture {
  protected:
-  void SetUp() override {
-    GameFixture::SetUp();
-    Start();
-    ChooseGymnast();
-    ui().canCountDown = false;
-  }
   XPManager& xp() { return *XPManager::instance; }
   bool Available(int k) {
     auto* b = ui().boostButtons[k - 1];

@@ -10,13 +10,10 @@
 
 namespace {
 
-class IncomeTest : public GameFixture {
+class IncomeTest : public ChosenGymnastFixture {
  protected:
   void SetUp() override {
-    GameFixture::SetUp();
-    Start();
-    ChooseGymnast();
-    ui().canCountDown = false;  // no gem gift in the middle of these
+    ChosenGymnastFixture::SetUp();  // no gem gift in the middle of these
   }
   XPManager& xp() { return *XPManager::instance; }
   void SetPlaying() { GameSceneManager::instance->gameState = GameState::playing; }

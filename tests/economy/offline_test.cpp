@@ -8,13 +8,10 @@
 
 namespace {
 
-class OfflineTest : public GameFixture {
+class OfflineTest : public ChosenGymnastFixture {
  protected:
   void SetUp() override {
-    GameFixture::SetUp();
-    Start();
-    ChooseGymnast();
-    ui().canCountDown = false;
+    ChosenGymnastFixture::SetUp();
     Run(6);  // past the start-up guard
   }
   OfflineManagement& offline() { return *OfflineManagement::instance; }

@@ -10,14 +10,8 @@
 
 namespace {
 
-class PrestigeTest : public GameFixture {
+class PrestigeTest : public ChosenGymnastFixture {
  protected:
-  void SetUp() override {
-    GameFixture::SetUp();
-    Start();
-    ChooseGymnast();
-    ui().canCountDown = false;
-  }
 };
 
 TEST_F(PrestigeTest, SkippingTheBonusCreditsTheTournamentGemsOnceAndAdvancesTheLevel) {

@@ -15,13 +15,10 @@ namespace {
 const platform::Color kSelectedTab{0.14901961f, 0.1764706f, 0.25490198f, 1};
 const platform::Color kUnselectedTab{0.16078432f, 0.21176471f, 0.34509805f, 1};
 
-class DispatcherTest : public GameFixture {
+class DispatcherTest : public ChosenGymnastFixture {
  protected:
   void SetUp() override {
-    GameFixture::SetUp();
-    Start();
-    ChooseGymnast();
-    ui().canCountDown = false;
+    ChosenGymnastFixture::SetUp();
     data().currentEnergy = 1000;
   }
   size_t Haptics() { return host().local().hapticsPlayed().size(); }

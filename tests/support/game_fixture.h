@@ -113,3 +113,16 @@ class GameFixture : public ::testing::Test {
   std::string dir_;
   std::unique_ptr<GameHost> host_;
 };
+
+// A new game in which the male gymnast has been chosen; the one-off gem gift is disarmed so that
+// long runs are not paused by it.
+class ChosenGymnastFixture : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    Start();
+    ChooseGymnast();
+    ui().canCountDown = false;
+  }
+};
+
