@@ -84,8 +84,9 @@ void BuildCamera(SceneParts& parts) {
 void BuildTrainingSet(SceneParts& parts, GameObject* set) {
   platform::Scene& s = parts.scene;
   // The floor the gymnast stands on: a block whose top is at 0.05.
+  // Deep enough that its border stays behind both camera positions (z -1.5 and -3).
   GameObject* floor = Prop(s, "Floor", set, kFloorCentre, {}, mesh::kFloorMat, palette::kFloorBlue);
-  floor->transform.localScale = {6, 0.1f, 8};
+  floor->transform.localScale = {7, 0.1f, 12};
   parts.ui->floor = floor;
 
   GameObject* backdrops = Place(s, "Backdrops", set, {});
@@ -147,7 +148,7 @@ GameObject* BuildGymnast(SceneParts& parts, const std::string& name, const char*
   return g;
 }
 
-void BuildTournamentEffects(SceneParts& parts) {
+void BuildTournamentEffects(SceneParts& parts, GameObject* competition) {
   platform::Scene& s = parts.scene;
   // In front of the gymnast, toward the camera, so thrown gems fly across the view.
   parts.currency->currencySpawnPoint = Place(s, "CurrencySpawnPoint", nullptr, {kGymnastSpot.x, 0.35f, -0.6f});
@@ -166,7 +167,8 @@ void BuildTournamentEffects(SceneParts& parts) {
     parts.currency->tournamentCurrency.push_back(body);
   }
 
-  GameObject* confetti = Place(s, "ConfettiFX", nullptr, {});
+  // Part of the competition scenery, so it leaves with it at the level-up.
+  GameObject* confetti = Place(s, "ConfettiFX", competition, {});
   Prop(s, "Confetti_Front", confetti, {kGymnastSpot.x, 1.0f, -0.7f}, {}, mesh::kConfetti, palette::kWhite,
        {2.0f, 2.0f, 0.8f});
   Prop(s, "Confetti_Back", confetti, {kGymnastSpot.x, 1.2f, 0.9f}, {}, mesh::kConfetti, palette::kWhite,
@@ -175,17 +177,18 @@ void BuildTournamentEffects(SceneParts& parts) {
   parts.currency->confettiFX = confetti;
 }
 
-// The two selectable models, standing side by side in front of the camera's starting place. The
-// picked one glides to the stage's centre (local x 0), right in the middle of the view.
+// The two selectable models, standing side by side a little behind the gymnast's spot, in front of
+// the camera's starting place. The picked one glides to the stage's centre (local x 0), the middle
+// of the view.
 void BuildCharacterStage(SceneParts& parts) {
   platform::Scene& s = parts.scene;
-  GameObject* stage = Place(s, "CharacterSelectStage", nullptr, kGymnastSpot);
+  GameObject* stage = Place(s, "CharacterSelectStage", nullptr, kGymnastSpot + Vec3(0, 0, 0.7f));
   struct Model {
     const char* name;
     const char* mesh;
     float x;
   };
-  for (const Model& m : {Model{"Male_HP", mesh::kGymnastMale, -0.23f}, Model{"Female_HP", mesh::kGymnastFemale, 0.23f}}) {
+  for (const Model& m : {Model{"Male_HP", mesh::kGymnastMale, -0.3f}, Model{"Female_HP", mesh::kGymnastFemale, 0.3f}}) {
     GameObject* model = Place(s, m.name, stage, {m.x, 0, 0}, kFacingCamera);
     model->layer = widgets::kUiLayer;
     model->AddComponent<platform::Collider>(Vec3(0.42f, 1.05f, 0.42f), Vec3(0, 0.52f, 0));
@@ -206,6 +209,6 @@ void BuildWorld(SceneParts& parts) {
   BuildCompetitionSet(parts, set);
   BuildGymnast(parts, "Gymnast_Male", mesh::kGymnastMale, &parts.anim->playerRend_Male);
   BuildGymnast(parts, "Gymnast_Female", mesh::kGymnastFemale, &parts.anim->playerRend_Female);
-  BuildTournamentEffects(parts);
+  BuildTournamentEffects(parts, parts.stage->tournamentAssets);
   BuildCharacterStage(parts);
 }

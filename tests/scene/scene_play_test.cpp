@@ -237,6 +237,7 @@ TEST_F(ScenePlay, ATournamentPlaysThroughTheScenery) {
   EXPECT_EQ(data().currentLevel, 2);
   EXPECT_FALSE(ui().Active(9));
   EXPECT_TRUE(scene().Find("Equipment")->activeInHierarchy());
+  EXPECT_FALSE(CurrencyManager::instance->confettiFX->activeInHierarchy());  // it leaves with the scenery
   for (platform::Rigidbody* gem : CurrencyManager::instance->tournamentCurrency)
     EXPECT_FALSE(gem->gameObject->activeInHierarchy());
 }
