@@ -34,8 +34,11 @@ Segment Celebrate(float share) { return {K::Celebrate, share, 0, {}}; }
 Segment Salute(float share) { return {K::Salute, share, 0, {}}; }
 Segment Home(float share) { return {K::Home, share, 0, {}}; }
 Segment El(Element e, float share = 1) { return {K::Element, share, 0, e}; }
+// An element inside a routine: it stays where it lands, and travels half as far so that the
+// whole routine keeps to the middle of the floor.
 Element Out(Element e) {
   e.stayOut = true;
+  e.travel *= 0.5f;
   return e;
 }
 
@@ -91,11 +94,11 @@ std::map<int, Motion> BuildTable() {
       {7, {El(kRoundoff)}},
       {8, {El(kBackHandspring)}},
       {9, {El(kBackTuck)}},
-      // Level 2 routine: back handspring into a back tuck, about turn, punch front into a front
-      // layout, then to the mark and a salute.
+      // Level 2 routine: roundoff, back handspring into a back tuck, about turn, punch front into
+      // a front layout, then to the mark and a salute.
       {10,
-       {El(Out(kBackHandspring), 0.9f), El(Out(kBackTuck), 1.1f), Pivot(0.35f, 180), El(Out(kPunchFront), 1.0f),
-        El(Out(kFrontLayout), 1.1f), Home(0.6f), Salute(0.6f)}},
+       {El(Out(kRoundoff), 1.0f), El(Out(kBackHandspring), 0.9f), El(Out(kBackTuck), 1.1f), Pivot(0.4f, 180),
+        El(Out(kPunchFront), 1.0f), El(Out(kFrontLayout), 1.1f), Home(0.6f), Salute(0.6f)}},
       {11, {El(kStraddleHandstand)}},
       {12, {El(kRoundoff)}},
       {13, {El(kPunchFront)}},
@@ -168,9 +171,11 @@ Pose Absorb() {
   Arms(p, 85, 35, 10);
   return p;
 }
+// Arms raised sideways into a V above the head (a raised arm's abduction past 90 keeps it out
+// to the side; flexing it forward past 90 and then abducting would cross it over the head).
 Pose PresentV() {
   Pose p = Neutral();
-  Arms(p, 165, 32, 5);
+  Arms(p, 18, 148, 5);
   p.spineFlex = -4;
   p.neckFlex = -6;
   return p;
@@ -207,7 +212,7 @@ Pose ShapePose(Shape shape) {
     case Shape::Straddle:
       Legs(p, 0, 0, 40);
       p.hipAbd[0] = p.hipAbd[1] = 42;
-      Arms(p, 180, 18, 0);
+      Arms(p, 180, -16, 0);
       break;
     case Shape::Straight:
       Legs(p, -3, 0, 45);
@@ -368,6 +373,23 @@ Frame Rotation(const Element& e, float r) {
   f.yaw = e.bodyYaw * (0.4f + 0.6f * Smooth(0, 0.18f, r));
   if (e.endYaw != 0) f.yaw = Mix(f.yaw, e.endYaw, Smooth(0.5f, 0.85f, r));
   f.yaw += e.twists * 360.f * Smooth(e.twistFrom, e.twistTo, r);
+  // Over the hands the body does not turn as one piece: going up the torso leads to the hands
+  // and the legs follow (a pike forwards, an arch backwards); coming down the legs lead.
+  float lead = 0;
+  if (e.support == Support::Hands) {
+    constexpr float kLead = 55;
+    if (e.hold > 0) {
+      const float a = (1 - e.hold) / 2;
+      if (r < a) lead = kLead * std::sin(kPi * r / a);
+      else if (r > 1 - a) lead = (e.returns ? kLead : -kLead) * std::sin(kPi * (r - (1 - a)) / a);
+    } else {
+      lead = kLead * std::sin(2 * kPi * r);
+    }
+    const float facing = std::cos(glm::radians(f.yaw));
+    lead *= std::fabs(facing);
+    f.theta += Sign(e.flips) * lead;
+    lead = 2 * Sign(e.flips) * lead * facing;  // now the hip angle between torso and legs
+  }
 
   // Body shape.
   Pose base = ShapePose(Shape::Straight);
@@ -408,7 +430,7 @@ Frame Rotation(const Element& e, float r) {
     for (int s = 0; s < 2; ++s) {
       const float hands = Smooth(0, 0.12f, r) * (1 - Smooth(0.85f, 1, r));
       p.shoulderFlex[s] = Mix(p.shoulderFlex[s], 180, e.hold > 0 ? 1.f : hands);
-      p.shoulderAbd[s] = Mix(p.shoulderAbd[s], e.shape == Shape::Straddle ? 18.f : 8.f, hands);
+      p.shoulderAbd[s] = Mix(p.shoulderAbd[s], e.shape == Shape::Straddle ? -16.f : -4.f, hands);
       p.elbow[s] = Mix(p.elbow[s], 0, hands);
     }
     if (!backward) {
@@ -446,6 +468,7 @@ Frame Rotation(const Element& e, float r) {
     p = Blend(Squat(), tuck, Smooth(0, 0.2f, r) * (1 - Smooth(0.85f, 1, r)));
     p.spineFlex = 40;
   }
+  for (int s = 0; s < 2; ++s) p.hipFlex[s] += lead;
   f.joints = shaped;
   f.z = e.travel * (e.support == Support::Air ? r : Smooth(0, 1, r));
   return f;
@@ -499,7 +522,7 @@ Frame ElementFrame(const Element& e, float s) {
       // Staggering steps the way the rotation carried on, arms flailing.
       for (int i = 0; i < 3; ++i) {
         Frame st = stand;
-        st.z = end.z + dir * 0.1f * (i + 1);
+        st.z = end.z + dir * 0.05f * (i + 1);
         st.joints = Neutral();
         const int lead = i % 2;
         st.joints.hipFlex[lead] = 35 * bodyDir;
@@ -507,13 +530,14 @@ Frame ElementFrame(const Element& e, float s) {
         st.joints.hipFlex[1 - lead] = -15 * bodyDir;
         st.joints.knee[1 - lead] = 15;
         st.joints.spineFlex = 16 * bodyDir;
-        st.joints.shoulderFlex[lead] = 150;
-        st.joints.shoulderFlex[1 - lead] = 40;
-        st.joints.shoulderAbd[0] = st.joints.shoulderAbd[1] = 50;
+        st.joints.shoulderFlex[lead] = 70;
+        st.joints.shoulderFlex[1 - lead] = 10;
+        st.joints.shoulderAbd[lead] = 100;
+        st.joints.shoulderAbd[1 - lead] = 75;
         keys.push_back({0.2f + 0.1f * i, st});
       }
       Frame balance = stand;
-      balance.z = end.z + dir * 0.32f;
+      balance.z = end.z + dir * 0.17f;
       Arms(balance.joints, 20, 80, 10);
       keys.push_back({0.62f, balance});
       Frame after = balance;
@@ -554,7 +578,7 @@ Frame ElementFrame(const Element& e, float s) {
       Frame down = buckle;
       down.theta = end.theta + fallDir * (collapse ? 100.f : 90.f);
       down.joints = ShapePose(Shape::Straight);
-      Arms(down.joints, 160, 50, 10);
+      Arms(down.joints, 15, 140, 10);
       down.joints.hipAbd[0] = down.joints.hipAbd[1] = 12;
       down.z = end.z + dir * 0.15f;
       keys.push_back({collapse ? 0.22f : 0.16f, down});
@@ -646,20 +670,20 @@ Frame SegmentFrame(const Segment& seg, float s, Stage& st) {
       f.joints.hipFlex[1] = 65 * up;
       f.joints.hipAbd[1] = 35 * up;
       f.joints.knee[1] = 120 * up;
-      Arms(f.joints, Mix(0, 165, up), 22 * up, 35 * up);
+      Arms(f.joints, Mix(0, 165, up), 4 * up, 35 * up);
       f.yaw = seg.amount * Smooth(0.15f, 0.85f, s);
       break;
     }
     case K::Pivot: {
       const float up = std::sin(kPi * s);
       f.joints.ankle[0] = f.joints.ankle[1] = 35 * up;
-      Arms(f.joints, 150 * up, 25, 10);
+      Arms(f.joints, 20 * up, 6 + 110 * up, 10);
       f.yaw = seg.amount * Smooth(0.1f, 0.9f, s);
       break;
     }
     case K::Celebrate: {
       const float up = Smooth(0, 0.15f, s);
-      Arms(f.joints, Mix(0, 160, up), Mix(6, 38, up), 8);
+      Arms(f.joints, Mix(0, 18, up), Mix(6, 150, up), 8);
       // Two joyful bounces, then a wave.
       const float bounce = std::max(0.f, std::sin(Clamp01((s - 0.15f) / 0.5f) * 2 * kPi));
       f.lift = 0.05f * bounce * (s < 0.65f ? 1.f : 0.f);
@@ -671,8 +695,8 @@ Frame SegmentFrame(const Segment& seg, float s, Stage& st) {
     }
     case K::Salute: {
       const float up = Smooth(0, 0.3f, s) * (1 - Smooth(0.75f, 1, s));
-      f.joints.shoulderFlex[1] = 160 * up;
-      f.joints.shoulderAbd[1] = 6 + 30 * up;
+      f.joints.shoulderFlex[1] = 20 * up;
+      f.joints.shoulderAbd[1] = 6 + 150 * up;
       f.joints.elbow[1] = 8;
       f.joints.spineFlex = -4 * up;
       f.joints.neckFlex = -8 * up;
@@ -753,8 +777,8 @@ Pose GymnastPose(const BodyBuild& b, int state, float t) { return MotionPose(b, 
 Pose IdlePose(const BodyBuild& b, float seconds) {
   Frame f;
   const float breath = std::sin(seconds * 1.7f);
-  // Hands on the hips, weight settling from foot to foot.
-  Arms(f.joints, -8, 42, 105);
+  // Relaxed arms, weight settling from foot to foot.
+  Arms(f.joints, 4, 12, 16);
   f.joints.spineFlex = -3 + 1.5f * breath;
   f.joints.neckFlex = -4;
   f.joints.hipAbd[0] = f.joints.hipAbd[1] = 5;
@@ -768,8 +792,8 @@ Pose FigurePose(const BodyBuild& b, int state, float seconds, float seed) {
     const float t = seconds * (3.2f + seed * 1.4f) + seed * 6.28f;
     const float wave = std::sin(t);
     for (int s = 0; s < 2; ++s) {
-      f.joints.shoulderFlex[s] = 150 + 12 * wave * (s == 0 ? 1 : -1);
-      f.joints.shoulderAbd[s] = 40 + 18 * std::sin(t * 1.3f + s);
+      f.joints.shoulderFlex[s] = 15 + 12 * wave * (s == 0 ? 1 : -1);
+      f.joints.shoulderAbd[s] = 140 + 18 * std::sin(t * 1.3f + s);
       f.joints.elbow[s] = 20 + 15 * std::sin(t * 0.7f + s);
     }
     f.lift = 0.035f * std::max(0.f, std::sin(t * 0.5f + seed * 3));

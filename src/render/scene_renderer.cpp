@@ -389,7 +389,7 @@ struct SceneRenderer::Impl {
     if (fig == Figure::Spectator) {
       const float seed = Seed(it.obj);
       const int state = anim ? anim->currentState() : 0;
-      pose = FigurePose(build, state, anim ? anim->stateTime() : 0.f, seed);
+      pose = FigurePose(build, state, static_cast<float>(scene.time.time), seed);
       t1 = mats.empty() ? Color(0.3f, 0.5f, 0.9f) : mats[0].color;
       t2 = SkinShade(seed * 0.7f);
     } else {
