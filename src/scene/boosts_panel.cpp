@@ -16,8 +16,6 @@ using platform::TextAlign;
 using platform::Vec2;
 namespace palette = widgets::palette;
 
-constexpr Vec2 kPanelCentre{0, -470};
-constexpr Vec2 kPanelSize{1060, 720};
 constexpr Vec2 kCardSize{330, 330};
 constexpr float kColumnX[3] = {-350, 0, 350};
 constexpr float kRowY[2] = {-290, -650};
@@ -57,10 +55,8 @@ platform::Sprite* BuildBoostCard(SceneParts& parts, GameObject* panel, const Boo
 
 void BuildBoostsPanel(SceneParts& parts) {
   platform::Scene& s = parts.scene;
-  platform::Panel* panel = widgets::MakePanel(s, "Panel_Boosts", parts.canvas, 0);
+  platform::Panel* panel = widgets::MakeTabPanel(s, "Panel_Boosts", parts.canvas, 0);
   parts.ui->panels[4] = panel;
-  widgets::BlockClicks(widgets::MakeSprite(s, "Boosts_Background", panel->gameObject, {kPanelCentre, kPanelSize},
-                                           palette::kNavy));
   parts.ui->boostButtons.clear();
   for (const BoostInfo& boost : Boosts()) parts.ui->boostButtons.push_back(BuildBoostCard(parts, panel->gameObject, boost));
 }

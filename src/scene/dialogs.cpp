@@ -3,7 +3,6 @@
 // it blocks nothing.
 #include <string>
 
-#include "interface/effects.h"
 #include "interface/ui_manager.h"
 #include "scene/scene_parts.h"
 #include "scene/widgets.h"

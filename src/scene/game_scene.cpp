@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include <glm/glm.hpp>
+
 #include "economy/currency_manager.h"
 #include "economy/offline_management.h"
 #include "economy/xp_manager.h"
@@ -52,7 +54,7 @@ void BuildCanvas(SceneParts& parts) {
   auto* camera = uiCamera->AddComponent<platform::Camera>();
   camera->aspect = widgets::kCanvasWidth / widgets::kCanvasHeight;
   // Far enough back that the whole reference canvas fills the view.
-  const float halfFov = camera->fieldOfView * 0.5f * 3.14159265f / 180.f;
+  const float halfFov = glm::radians(camera->fieldOfView * 0.5f);
   uiCamera->transform.localPosition = {0, 0, -widgets::kCanvasHeight * 0.5f / std::tan(halfFov)};
 }
 

@@ -15,11 +15,11 @@ using platform::TextAlign;
 using platform::Vec2;
 namespace palette = widgets::palette;
 
-constexpr Vec2 kPanelCentre{0, -470};
-constexpr Vec2 kPanelSize{1060, 720};
-constexpr float kFirstRowY = -166;
 constexpr float kRowStep = 98;
 constexpr float kRowHeight = 92;
+// The first row 10 units below the panel's top edge.
+constexpr float kFirstRowY =
+    widgets::kTabPanelArea.pos.y + widgets::kTabPanelArea.size.y * 0.5f - 10 - kRowHeight * 0.5f;
 constexpr Vec2 kButtonPos{370, 0};
 constexpr Vec2 kButtonSize{260, 76};
 
@@ -27,7 +27,7 @@ Skill* BuildSkillRow(SceneParts& parts, GameObject* panel, const SkillInfo& info
   platform::Scene& s = parts.scene;
   const std::string key(info.displayName);
   GameObject* row = widgets::Group(s, "SkillRow_" + key, panel, {0, kFirstRowY - kRowStep * index});
-  widgets::MakeSprite(s, "SkillRow_" + key + "_Background", row, {{0, 0}, {1020, kRowHeight}}, palette::kCard);
+  widgets::MakeSprite(s, "SkillRow_" + key + "_Background", row, {{0, 0}, {widgets::kRowWidth, kRowHeight}}, palette::kCard);
 
   platform::Sprite* badge =
       widgets::MakeSprite(s, "Skill_LevelBadge", row, {{-435, 0}, {130, 76}}, palette::kNavyLight);
@@ -60,10 +60,8 @@ Skill* BuildSkillRow(SceneParts& parts, GameObject* panel, const SkillInfo& info
 
 void BuildSkillsPanel(SceneParts& parts) {
   platform::Scene& s = parts.scene;
-  platform::Panel* panel = widgets::MakePanel(s, "Panel_Skills", parts.canvas, 0);
+  platform::Panel* panel = widgets::MakeTabPanel(s, "Panel_Skills", parts.canvas, 0);
   parts.ui->panels[3] = panel;
-  widgets::BlockClicks(widgets::MakeSprite(s, "Skills_Background", panel->gameObject, {kPanelCentre, kPanelSize},
-                                           palette::kNavy));
   parts.ui->skills.clear();
   int index = 0;
   for (const SkillInfo& info : Skills()) parts.ui->skills.push_back(BuildSkillRow(parts, panel->gameObject, info, index++));

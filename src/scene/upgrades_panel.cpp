@@ -20,9 +20,7 @@ using platform::TextAlign;
 using platform::Vec2;
 namespace palette = widgets::palette;
 
-constexpr Vec2 kPanelCentre{0, -470};
-constexpr Vec2 kPanelSize{1060, 720};
-constexpr Vec2 kViewportSize{1040, 700};
+constexpr Vec2 kViewportSize = widgets::kTabPanelArea.size - Vec2(20, 20);
 constexpr float kRowHeight = 150;
 constexpr float kRowStep = 160;
 constexpr float kListPadding = 10;
@@ -68,7 +66,7 @@ std::string EarningsText(const MoveInfo& move) {
 GameObject* Row(SceneParts& parts, GameObject* list, int row) {
   const std::string name = "UpgradeRow_" + std::to_string(row);
   GameObject* obj = widgets::Group(parts.scene, name, list, {0, -(kListPadding + kRowHeight * 0.5f + kRowStep * row)});
-  widgets::MakeSprite(parts.scene, name + "_Background", obj, {{0, 0}, {1020, kRowHeight}}, palette::kCard);
+  widgets::MakeSprite(parts.scene, name + "_Background", obj, {{0, 0}, {widgets::kRowWidth, kRowHeight}}, palette::kCard);
   return obj;
 }
 
@@ -174,13 +172,11 @@ void BuildUpgradesPanel(SceneParts& parts) {
   ui->skillPointers.resize(16);
   ui->moves.resize(16);
 
-  platform::Panel* panel = widgets::MakePanel(s, "Panel_Upgrades", parts.canvas);
+  platform::Panel* panel = widgets::MakeTabPanel(s, "Panel_Upgrades", parts.canvas, 1);
   ui->panels[2] = panel;
-  widgets::BlockClicks(widgets::MakeSprite(s, "Upgrades_Background", panel->gameObject, {kPanelCentre, kPanelSize},
-                                           palette::kNavy));
 
   // The list's origin is its top edge, at the viewport's top while unscrolled.
-  GameObject* viewport = widgets::Group(s, "UpgradeViewport", panel->gameObject, kPanelCentre);
+  GameObject* viewport = widgets::Group(s, "UpgradeViewport", panel->gameObject, widgets::kTabPanelArea.pos);
   GameObject* list = widgets::Group(s, "UpgradeList", viewport, {0, kViewportSize.y * 0.5f});
   auto* scroll = viewport->AddComponent<render::ScrollView>();
   scroll->viewport = kViewportSize;

@@ -62,6 +62,12 @@ void BlockClicks(platform::Sprite* background) {
   background->gameObject->AddComponent<platform::Collider>(platform::Vec3(background->size.x, background->size.y, 1));
 }
 
+platform::Panel* MakeTabPanel(Scene& scene, const std::string& name, GameObject* parent, float alpha) {
+  platform::Panel* panel = MakePanel(scene, name, parent, alpha);
+  BlockClicks(MakeSprite(scene, name + "_Background", panel->gameObject, kTabPanelArea, palette::kNavy));
+  return panel;
+}
+
 platform::Sprite* MakeDimBackdrop(Scene& scene, GameObject* parent) {
   platform::Sprite* dim =
       MakeSprite(scene, parent->name + "_Backdrop", parent, {{0, 0}, {kCanvasWidth, kCanvasHeight}}, palette::kDim,

@@ -94,6 +94,15 @@ platform::Panel* MakePanel(Scene& scene, const std::string& name, GameObject* pa
 // Makes a shape swallow the clicks that land on it (a hit shape without a Button).
 void BlockClicks(platform::Sprite* background);
 
+// The area of the main screen's tab panels: between the tabs at the bottom and the open 3D view
+// above, where the gymnast stays in sight while a panel is up.
+inline constexpr Box kTabPanelArea{{0, -470}, {1060, 720}};
+// Width of a list row on a tab panel.
+inline constexpr float kRowWidth = 1020;
+
+// A tab panel at `alpha` with its background over kTabPanelArea, which swallows stray clicks.
+platform::Panel* MakeTabPanel(Scene& scene, const std::string& name, GameObject* parent, float alpha);
+
 // A dimmed full-screen backdrop that swallows every click beneath a dialog.
 platform::Sprite* MakeDimBackdrop(Scene& scene, GameObject* parent);
 
