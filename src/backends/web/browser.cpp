@@ -1,0 +1,175 @@
+#include "backends/web/browser.h"
+
+#include <emscripten.h>
+
+#include <charconv>
+#include <string_view>
+#include <vector>
+
+#include "platform/culture.h"
+
+// The JavaScript halves. Each returns quietly when the browser refuses (storage blocked, no
+// vibration, a pop-up blocked): the game goes on without that service.
+
+// Writes "key=value\n" for every item under `prefix` into buf (up to size bytes with the final
+// NUL); returns the bytes the whole text needs, without the NUL.
+EM_JS(int, tumble_storage_read, (const char* prefix, char* buf, int size), {
+  var p = UTF8ToString(prefix), text = "";
+  try {
+    for (var i = 0; i < localStorage.length; i++) {
+      var k = localStorage.key(i);
+      if (k !== null && k.indexOf(p) === 0) text += k.substring(p.length) + "=" + localStorage.getItem(k) + "\n";
+    }
+  } catch (e) {
+  }
+  stringToUTF8(text, buf, size);
+  return lengthBytesUTF8(text);
+});
+
+EM_JS(void, tumble_storage_write, (const char* key, int value), {
+  try {
+    localStorage.setItem(UTF8ToString(key), String(value));
+  } catch (e) {
+  }
+});
+
+EM_JS(void, tumble_storage_clear, (const char* prefix), {
+  var p = UTF8ToString(prefix);
+  try {
+    for (var i = localStorage.length - 1; i >= 0; i--) {
+      var k = localStorage.key(i);
+      if (k !== null && k.indexOf(p) === 0) localStorage.removeItem(k);
+    }
+  } catch (e) {
+  }
+});
+
+EM_JS(int, tumble_can_vibrate, (), { return typeof navigator.vibrate === "function" ? 1 : 0; });
+
+// `pattern`: milliseconds of vibration and pause, comma-separated.
+EM_JS(void, tumble_vibrate, (const char* pattern), {
+  try {
+    navigator.vibrate(UTF8ToString(pattern).split(",").map(Number));
+  } catch (e) {
+  }
+});
+
+EM_JS(void, tumble_language, (char* buf, int size), {
+  stringToUTF8((navigator.languages && navigator.languages[0]) || navigator.language || "", buf, size);
+});
+
+EM_JS(void, tumble_open_link, (const char* url), {
+  try {
+    window.open(UTF8ToString(url), "_blank", "noopener");
+  } catch (e) {
+  }
+});
+
+EM_JS(void, tumble_offer_download, (const char* path, const char* type), {
+  var p = UTF8ToString(path);
+  try {
+    var blob = new Blob([FS.readFile(p)], {type : UTF8ToString(type)});
+    var a = document.createElement("a");
+    a.href = URL.createObjectURL(blob);
+    a.download = p.substring(p.lastIndexOf("/") + 1);
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function() { URL.revokeObjectURL(a.href); }, 10000);
+  } catch (e) {
+    console.warn("tumble: cannot offer " + p + ": " + e);
+  }
+});
+
+EM_JS(void, tumble_sync_data, (), { Module["tumbleSync"](); });
+
+EM_JS(void, tumble_first_frame, (), {
+  if (Module["onFirstFrame"]) Module["onFirstFrame"]();
+});
+
+EM_JS(void, tumble_show_fatal, (const char* message), {
+  var text = UTF8ToString(message);
+  console.error("tumble: " + text);
+  if (Module["onFatal"]) Module["onFatal"](text);
+});
+
+namespace web {
+
+LocalStoragePreferences::LocalStoragePreferences() {
+  std::vector<char> buf(1024);
+  int need = tumble_storage_read(kPrefix, buf.data(), static_cast<int>(buf.size()));
+  if (need >= static_cast<int>(buf.size())) {
+    buf.resize(static_cast<size_t>(need) + 1);
+    need = tumble_storage_read(kPrefix, buf.data(), static_cast<int>(buf.size()));
+  }
+  std::string_view text(buf.data(), static_cast<size_t>(need) < buf.size() ? static_cast<size_t>(need) : 0);
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    const size_t eq = line.rfind('=');
+    if (eq == std::string_view::npos || eq == 0) continue;
+    int32_t value = 0;
+    const char* last = line.data() + line.size();
+    const auto [ptr, ec] = std::from_chars(line.data() + eq + 1, last, value);
+    // An item that is not a whole number (written by something else) is not a preference.
+    if (ec == std::errc() && ptr == last) values_[std::string(line.substr(0, eq))] = value;
+  }
+}
+
+bool LocalStoragePreferences::HasKey(const std::string& key) { return values_.count(key) > 0; }
+
+int32_t LocalStoragePreferences::GetInt(const std::string& key, int32_t fallback) {
+  auto it = values_.find(key);
+  return it == values_.end() ? fallback : it->second;
+}
+
+void LocalStoragePreferences::SetInt(const std::string& key, int32_t value) {
+  if (key.empty() || key.find_first_of("\r\n=") != std::string::npos) return;
+  values_[key] = value;
+  tumble_storage_write((kPrefix + key).c_str(), value);
+}
+
+void LocalStoragePreferences::DeleteAll() {
+  values_.clear();
+  tumble_storage_clear(kPrefix);
+}
+
+BrowserHaptics::BrowserHaptics(platform::IHaptics* recorder) : recorder_(recorder), supported_(Available()) {}
+
+bool BrowserHaptics::Available() { return tumble_can_vibrate() != 0; }
+
+void BrowserHaptics::Play(platform::HapticKind kind) {
+  if (recorder_) recorder_->Play(kind);
+  if (!supported_) return;
+  using K = platform::HapticKind;
+  const char* pattern = "10";
+  switch (kind) {
+    case K::Selection: pattern = "8"; break;
+    case K::LightImpact: pattern = "12"; break;
+    case K::MediumImpact: pattern = "20"; break;
+    case K::HeavyImpact: pattern = "35"; break;
+    case K::Success: pattern = "15,60,25"; break;
+    case K::Warning: pattern = "30,80,30"; break;
+    case K::Failure: pattern = "40,60,40,60,40"; break;
+  }
+  tumble_vibrate(pattern);
+}
+
+std::string BrowserCultureName() {
+  char buf[64] = {};
+  tumble_language(buf, sizeof buf);
+  return platform::Culture::FromPosixLocale(buf).name;
+}
+
+void OpenLink(const std::string& url) { tumble_open_link(url.c_str()); }
+
+void OfferDownload(const std::string& path, const std::string& mimeType) {
+  tumble_offer_download(path.c_str(), mimeType.c_str());
+}
+
+void SyncDataFolder() { tumble_sync_data(); }
+void FirstFrameDrawn() { tumble_first_frame(); }
+void ShowFatal(const std::string& message) { tumble_show_fatal(message.c_str()); }
+
+}  // namespace web

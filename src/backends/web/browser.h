@@ -1,0 +1,62 @@
+#pragma once
+// What the game needs from the browser around it: local storage, vibration, the page's language,
+// new tabs, downloads and the page shell (loading screen, messages, the data folder's sync).
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "platform/services.h"
+#include "platform/stores.h"
+
+namespace web {
+
+// Preferences in the browser's local storage, one item per key under "tumble.", the value
+// written as a decimal number. Read once at creation and written through on every change; when
+// the page may not use local storage the values live for this page only.
+class LocalStoragePreferences : public platform::IPreferenceStore {
+ public:
+  LocalStoragePreferences();
+  bool HasKey(const std::string& key) override;
+  int32_t GetInt(const std::string& key, int32_t fallback = 0) override;
+  void SetInt(const std::string& key, int32_t value) override;
+  // Removes this game's items only; other items of the origin stay.
+  void DeleteAll() override;
+
+  static constexpr const char* kPrefix = "tumble.";
+
+ private:
+  std::map<std::string, int32_t> values_;
+};
+
+// Haptics through the browser's vibration interface, where the browser has one. Every kind
+// played also reaches `recorder` (the host's record of what was played).
+class BrowserHaptics : public platform::IHaptics {
+ public:
+  explicit BrowserHaptics(platform::IHaptics* recorder);
+  bool Supported() override { return supported_; }
+  void Play(platform::HapticKind kind) override;
+
+  // Whether this browser can vibrate at all.
+  static bool Available();
+
+ private:
+  platform::IHaptics* recorder_;
+  bool supported_;
+};
+
+// The name of the game's culture for the browser's language (navigator.language): the exact
+// culture when it is known, else one of the same language, else the invariant one.
+std::string BrowserCultureName();
+
+// Opens a link in a new tab (or the app that handles its scheme).
+void OpenLink(const std::string& url);
+// Offers a file of the virtual file system as a download named after it.
+void OfferDownload(const std::string& path, const std::string& mimeType);
+// Writes the data folder to IndexedDB; several calls while a write runs make one more write.
+void SyncDataFolder();
+// Tells the page that the first frame is drawn (the loading screen goes away).
+void FirstFrameDrawn();
+// Shows a message in place of the game, for a failure the game cannot continue after.
+void ShowFatal(const std::string& message);
+
+}  // namespace web

@@ -1,0 +1,372 @@
+#include "backends/web/web_game.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "backends/headless/inspect.h"
+#include "platform/file_stores.h"
+#include "platform/png_writer.h"
+#include "render/gl.h"
+#include "services/local_services.h"
+
+namespace web {
+
+namespace {
+
+constexpr double kMaxFrameSeconds = 0.1;  // a longer stall (a busy tab) counts as one short frame
+constexpr platform::Vec2 kCanvasHalf{540, 960};
+
+// Wheel deltas in CSS pixels.
+double WheelPixels(const EmscriptenWheelEvent& e) {
+  switch (e.deltaMode) {
+    case DOM_DELTA_LINE: return e.deltaY * 40.0;
+    case DOM_DELTA_PAGE: return e.deltaY * 800.0;
+    default: return e.deltaY;
+  }
+}
+
+// The game's name of a key: a letter or digit upper-cased ("I"), other keys by their DOM name
+// ("Escape").
+std::string KeyName(const EmscriptenKeyboardEvent& e) {
+  std::string name = e.key;
+  if (name.size() == 1) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+  return name;
+}
+
+}  // namespace
+
+WebGame::~WebGame() {
+  emscripten_cancel_main_loop();
+  host_.reset();
+  renderer_.reset();
+  if (context_ > 0) emscripten_webgl_destroy_context(context_);
+}
+
+bool WebGame::CreateRenderer(std::string* error) {
+  renderer_ = std::make_unique<render::SceneRenderer>();
+  if (renderer_->Init(error)) return true;
+  renderer_.reset();
+  return false;
+}
+
+bool WebGame::Start() {
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.alpha = EM_FALSE;
+  attrs.depth = EM_TRUE;
+  attrs.stencil = EM_FALSE;
+  attrs.antialias = EM_TRUE;
+  attrs.majorVersion = 1;
+  attrs.minorVersion = 0;
+  attrs.failIfMajorPerformanceCaveat = EM_FALSE;  // a software WebGL still plays
+  context_ = emscripten_webgl_create_context(kCanvas, &attrs);
+  if (context_ <= 0) {
+    ShowFatal("This game needs WebGL, and this browser has it turned off or does not offer it.");
+    return false;
+  }
+  emscripten_webgl_make_context_current(context_);
+  FitCanvasToPage();
+  std::string error;
+  if (!CreateRenderer(&error)) {
+    ShowFatal("The game cannot draw in this browser: " + error);
+    return false;
+  }
+
+  HostOptions options;
+  options.dataDir = kDataDir;
+  options.realClock = true;
+  options.culture = BrowserCultureName();
+  options.hapticsSupported = BrowserHaptics::Available();
+  options.immediateSaves = true;  // no threads on the web
+  options.prefs = &prefs_;
+  options.seed = static_cast<uint32_t>(std::fmod(emscripten_get_now() * 1000.0 + emscripten_random() * 4294967295.0,
+                                                 4294967296.0));
+  host_ = std::make_unique<GameHost>(options);
+  // Haptics go through the browser; the host's record of them stays complete.
+  haptics_ = std::make_unique<BrowserHaptics>(host_->local().haptics());
+  host_->scene().services.haptics = haptics_.get();
+  host_->app().captureHook = [this](const std::string& path) { Capture(path); };
+  host_->app().openUrlHook = [](const std::string& url) { OpenLink(url); };
+  savesSynced_ = host_->saves().writesCompleted();
+
+  emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, OnTouch);
+  emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, OnTouch);
+  emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, OnTouch);
+  emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, OnTouch);
+  emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, OnMouse);
+  // Moves and releases anywhere in the window, so a press that leaves the canvas still ends.
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouse);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouse);
+  emscripten_set_wheel_callback(kCanvas, this, EM_TRUE, OnWheel);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
+  emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
+  emscripten_set_webglcontextlost_callback(kCanvas, this, EM_TRUE, OnContextLost);
+  emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_TRUE, OnContextRestored);
+
+  emscripten_set_main_loop_arg([](void* self) { static_cast<WebGame*>(self)->Frame(); }, this, 0, EM_FALSE);
+  EmscriptenVisibilityChangeEvent visibility;
+  if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden)
+    SetHidden(true);
+  return true;
+}
+
+void WebGame::FitCanvasToPage() {
+  double cw = 0, ch = 0;
+  emscripten_get_element_css_size(kCanvas, &cw, &ch);
+  cssWidth_ = std::max(cw, 1.0);
+  cssHeight_ = std::max(ch, 1.0);
+  const double ratio = emscripten_get_device_pixel_ratio();
+  const int w = std::max(1, static_cast<int>(std::lround(cssWidth_ * ratio)));
+  const int h = std::max(1, static_cast<int>(std::lround(cssHeight_ * ratio)));
+  if (w != drawableWidth_ || h != drawableHeight_) {
+    emscripten_set_canvas_element_size(kCanvas, w, h);
+    drawableWidth_ = w;
+    drawableHeight_ = h;
+  }
+}
+
+platform::Vec2 WebGame::ToCanvas(double cssX, double cssY) const {
+  const double sx = drawableWidth_ / cssWidth_, sy = drawableHeight_ / cssHeight_;
+  return render::CanvasPoint(render::FitCanvas(drawableWidth_, drawableHeight_), drawableHeight_,
+                             static_cast<float>(cssX * sx), static_cast<float>(cssY * sy));
+}
+
+void WebGame::Frame() {
+  const double now = emscripten_get_now();
+  // The display may refresh faster than the game's frame rate: skip the extra refreshes.
+  const int fps = host_->app().targetFrameRate > 0 ? host_->app().targetFrameRate : 60;
+  if (lastFrame_ >= 0 && now - lastFrame_ < 1000.0 / fps - 2.0) return;
+  const double dt = lastFrame_ < 0 ? 1.0 / fps : std::clamp((now - lastFrame_) / 1000.0, 0.0, kMaxFrameSeconds);
+  lastFrame_ = now;
+  FitCanvasToPage();
+  host_->Frame(static_cast<float>(dt));
+  Draw();
+  if (!firstFrameDrawn_ && !contextLost_) {
+    firstFrameDrawn_ = true;
+    FirstFrameDrawn();
+  }
+  SyncIfSaved();
+}
+
+void WebGame::Draw() {
+  if (contextLost_ || !renderer_) return;
+  renderer_->Draw(host_->scene(), drawableWidth_, drawableHeight_);
+  if (pendingShots_.empty()) return;
+  // The drawing buffer still holds this frame until the browser composites it.
+  int w = 0, h = 0;
+  const std::vector<uint8_t> pixels = renderer_->ReadPixels(&w, &h);
+  for (const std::string& path : pendingShots_) {
+    if (platform::WritePng(path, w, h, pixels.data()))
+      OfferDownload(path, "image/png");
+    else
+      std::fprintf(stderr, "tumble: cannot write the screenshot %s\n", path.c_str());
+  }
+  pendingShots_.clear();
+  SyncDataFolder();
+}
+
+void WebGame::Capture(const std::string& path) { pendingShots_.push_back(path); }
+
+void WebGame::SyncIfSaved() {
+  const uint64_t writes = host_->saves().writesCompleted();
+  if (writes == savesSynced_) return;
+  savesSynced_ = writes;
+  SyncDataFolder();
+}
+
+void WebGame::SetHidden(bool hidden) {
+  if (!host_ || hidden == hidden_ || host_->quit()) return;
+  hidden_ = hidden;
+  router_.Cancel();
+  touch_.reset();
+  mouseDown_ = false;
+  host_->scene().input.pointerHeld = false;
+  if (hidden) {
+    // No frames while hidden: the game stands still until the page comes back.
+    emscripten_pause_main_loop();
+    host_->Pause();
+    savesSynced_ = host_->saves().writesCompleted();
+    SyncDataFolder();
+  } else {
+    host_->Resume();
+    lastFrame_ = -1;
+    emscripten_resume_main_loop();
+    SyncIfSaved();
+  }
+}
+
+void WebGame::Quit() {
+  if (!host_ || host_->quit()) return;
+  host_->Quit();
+  savesSynced_ = host_->saves().writesCompleted();
+  SyncDataFolder();
+}
+
+void WebGame::PointerPress(platform::Vec2 p) {
+  platform::Scene& scene = host_->scene();
+  platform::Input& in = scene.input;
+  in.pointerDown = true;
+  in.pointerHeld = true;
+  in.pointerPosition = p;
+  in.touchesBegan++;
+  router_.Down(scene, p, emscripten_get_now() / 1000.0);
+}
+
+void WebGame::PointerMove(platform::Vec2 p) {
+  platform::Scene& scene = host_->scene();
+  scene.input.pointerPosition = p;
+  router_.Move(scene, p, emscripten_get_now() / 1000.0);
+}
+
+void WebGame::PointerRelease(platform::Vec2 p) {
+  platform::Scene& scene = host_->scene();
+  platform::Input& in = scene.input;
+  in.pointerUp = true;
+  in.pointerHeld = false;
+  in.pointerPosition = p;
+  // Clicks run here, inside the page's event, so that a link they open counts as the
+  // player's own action and is not blocked as a pop-up.
+  router_.Up(scene, p, emscripten_get_now() / 1000.0);
+  SyncIfSaved();
+}
+
+EM_BOOL WebGame::OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
+  auto* g = static_cast<WebGame*>(self);
+  if (g->hidden_) return EM_TRUE;
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.isChanged) continue;
+    const platform::Vec2 p = g->ToCanvas(t.clientX, t.clientY);
+    const bool primary = g->touch_ && *g->touch_ == t.identifier;
+    switch (type) {
+      case EMSCRIPTEN_EVENT_TOUCHSTART:
+        if (!g->touch_ && !g->mouseDown_) {
+          g->touch_ = t.identifier;  // the first finger is the primary pointer
+          g->PointerPress(p);
+        } else {
+          g->host_->scene().input.touchesBegan++;
+        }
+        break;
+      case EMSCRIPTEN_EVENT_TOUCHMOVE:
+        if (primary) g->PointerMove(p);
+        break;
+      case EMSCRIPTEN_EVENT_TOUCHEND:
+        if (primary) {
+          g->PointerRelease(p);
+          g->touch_.reset();
+        }
+        break;
+      default:  // cancelled: the finger is gone without a release
+        if (primary) {
+          platform::Input& in = g->host_->scene().input;
+          in.pointerHeld = false;
+          in.pointerUp = true;
+          g->router_.Cancel();
+          g->touch_.reset();
+        }
+        break;
+    }
+  }
+  // Handled: no scrolling, zooming or mouse events made up from the touch.
+  return EM_TRUE;
+}
+
+EM_BOOL WebGame::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
+  auto* g = static_cast<WebGame*>(self);
+  if (g->hidden_ || g->touch_) return EM_FALSE;
+  const platform::Vec2 p = g->ToCanvas(e->clientX, e->clientY);
+  switch (type) {
+    case EMSCRIPTEN_EVENT_MOUSEDOWN:
+      if (e->button != 0) return EM_FALSE;
+      g->mouseDown_ = true;
+      g->PointerPress(p);
+      return EM_TRUE;
+    case EMSCRIPTEN_EVENT_MOUSEMOVE:
+      g->PointerMove(p);
+      return EM_FALSE;
+    case EMSCRIPTEN_EVENT_MOUSEUP:
+      if (e->button != 0 || !g->mouseDown_) return EM_FALSE;
+      g->mouseDown_ = false;
+      g->PointerRelease(p);
+      return EM_FALSE;
+    default: return EM_FALSE;
+  }
+}
+
+EM_BOOL WebGame::OnWheel(int, const EmscriptenWheelEvent* e, void* self) {
+  auto* g = static_cast<WebGame*>(self);
+  if (g->hidden_) return EM_FALSE;
+  const render::Viewport vp = render::FitCanvas(g->drawableWidth_, g->drawableHeight_);
+  const double unitsPerCssPixel = (g->drawableHeight_ / g->cssHeight_) / std::max(vp.scale, 1e-6f);
+  g->router_.Wheel(g->host_->scene(), g->ToCanvas(e->mouse.clientX, e->mouse.clientY),
+                   static_cast<float>(WheelPixels(*e) * unitsPerCssPixel));
+  return EM_TRUE;
+}
+
+EM_BOOL WebGame::OnKey(int, const EmscriptenKeyboardEvent* e, void* self) {
+  auto* g = static_cast<WebGame*>(self);
+  if (g->hidden_ || e->repeat) return EM_FALSE;
+  const std::string name = KeyName(*e);
+  if (!name.empty()) g->host_->scene().input.keysDown.insert(name);
+  return EM_FALSE;  // the browser's own keys keep working
+}
+
+EM_BOOL WebGame::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
+  static_cast<WebGame*>(self)->SetHidden(e->hidden);
+  return EM_FALSE;
+}
+
+EM_BOOL WebGame::OnContextLost(int, const void*, void* self) {
+  static_cast<WebGame*>(self)->contextLost_ = true;
+  return EM_TRUE;  // asks the browser to restore the context
+}
+
+EM_BOOL WebGame::OnContextRestored(int, const void*, void* self) {
+  auto* g = static_cast<WebGame*>(self);
+  emscripten_webgl_make_context_current(g->context_);
+  std::string error;
+  if (!g->CreateRenderer(&error)) {
+    ShowFatal("The game lost its drawing surface and cannot get it back: " + error);
+    return EM_TRUE;
+  }
+  g->contextLost_ = false;
+  return EM_TRUE;
+}
+
+std::string WebGame::Query(const std::string& text) {
+  inspect::Json result = inspect::Json::object();
+  inspect::Path path;
+  inspect::Json value;
+  std::string error = inspect::ParsePath(text, path);
+  if (error.empty()) error = inspect::Read(*host_, path, value);
+  if (error.empty())
+    result["value"] = std::move(value);
+  else
+    result["error"] = error;
+  return result.dump();
+}
+
+std::string WebGame::Locate(const std::string& name) {
+  inspect::Json result = inspect::Json::object();
+  const platform::GameObject* obj = host_->scene().Find(name);
+  if (!obj) {
+    result["error"] = "no object named " + name;
+    return result.dump();
+  }
+  const render::Viewport vp = render::FitCanvas(drawableWidth_, drawableHeight_);
+  const platform::Vec2 c = platform::Scene::CanvasPosition(obj) + kCanvasHalf;
+  const double px = vp.x + c.x * vp.scale;
+  const double pyTop = drawableHeight_ - (vp.y + c.y * vp.scale);
+  result["x"] = px * cssWidth_ / drawableWidth_;
+  result["y"] = pyTop * cssHeight_ / drawableHeight_;
+  result["active"] = obj->activeInHierarchy();
+  result["clickable"] = platform::Scene::IsClickable(obj);
+  return result.dump();
+}
+
+}  // namespace web

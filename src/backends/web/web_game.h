@@ -1,0 +1,88 @@
+#pragma once
+// The game in a browser page: the canvas with its WebGL 1 context, touch, mouse and keys, the
+// page's lifecycle, the frame loop and the persistent data folder (IndexedDB, mounted at
+// /data by the page's start-up code before main runs).
+#include <emscripten/html5.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backends/headless/host.h"
+#include "backends/web/browser.h"
+#include "render/pointer_router.h"
+#include "render/scene_renderer.h"
+
+namespace web {
+
+class WebGame {
+ public:
+  static constexpr const char* kCanvas = "#canvas";
+  static constexpr const char* kDataDir = "/data";
+
+  WebGame() = default;
+  ~WebGame();
+  WebGame(const WebGame&) = delete;
+  WebGame& operator=(const WebGame&) = delete;
+
+  // Opens the context, starts the game and the frame loop. When the browser cannot run it
+  // (no WebGL), shows the reason in the page and returns false.
+  bool Start();
+
+  // The page went to the background (hidden, or kept in the back-forward cache) or came back:
+  // pauses or resumes the game and stops or restarts its frames.
+  void SetHidden(bool hidden);
+  // The page is closed (pagehide of a page the browser does not keep; beforeunload also fires
+  // for pages it keeps): the game stamps and saves its record, written out at once.
+  void Quit();
+
+  // Test hooks. The value at an inspect path as JSON {"value": ...} or {"error": "..."}.
+  std::string Query(const std::string& path);
+  // Where an object's centre is on the page, in CSS pixels of the canvas: {"x", "y", "active",
+  // "clickable"} or {"error": "..."}.
+  std::string Locate(const std::string& name);
+
+ private:
+  void Frame();
+  void Draw();
+  // Sizes the canvas's drawing buffer to its CSS size at the device's pixel ratio.
+  void FitCanvasToPage();
+  // A CSS pixel position on the canvas as a canvas point of the game.
+  platform::Vec2 ToCanvas(double cssX, double cssY) const;
+  // Writes the data folder to IndexedDB when the game saved since the last write.
+  void SyncIfSaved();
+  bool CreateRenderer(std::string* error);
+
+  void PointerPress(platform::Vec2 p);
+  void PointerMove(platform::Vec2 p);
+  void PointerRelease(platform::Vec2 p);
+  void Capture(const std::string& path);
+
+  static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self);
+  static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self);
+  static EM_BOOL OnWheel(int type, const EmscriptenWheelEvent* e, void* self);
+  static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* self);
+  static EM_BOOL OnVisibility(int type, const EmscriptenVisibilityChangeEvent* e, void* self);
+  static EM_BOOL OnContextLost(int type, const void* reserved, void* self);
+  static EM_BOOL OnContextRestored(int type, const void* reserved, void* self);
+
+  LocalStoragePreferences prefs_;
+  std::unique_ptr<GameHost> host_;
+  std::unique_ptr<BrowserHaptics> haptics_;
+  std::unique_ptr<render::SceneRenderer> renderer_;
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
+  render::PointerRouter router_;
+  std::optional<long> touch_;       // the touch that is the primary pointer
+  bool mouseDown_ = false;
+  int drawableWidth_ = 1, drawableHeight_ = 1;
+  double cssWidth_ = 1, cssHeight_ = 1;
+  double lastFrame_ = -1;           // ms, emscripten_get_now
+  uint64_t savesSynced_ = 0;
+  bool hidden_ = false;
+  bool contextLost_ = false;
+  bool firstFrameDrawn_ = false;
+  std::vector<std::string> pendingShots_;
+};
+
+}  // namespace web

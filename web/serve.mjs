@@ -1,0 +1,100 @@
+// A small static file server for the web build: serves one folder on 127.0.0.1 (or the address
+// given) and prints its address. No caching, so a rebuilt game is always the one loaded.
+//   node serve.mjs FOLDER [--port N] [--host ADDRESS]
+// --port 0 takes a free port. The first line printed is "Serving FOLDER at http://HOST:PORT/".
+import { createServer } from "node:http";
+import { createReadStream, promises as fs } from "node:fs";
+import { extname, join, normalize, resolve, sep } from "node:path";
+
+const types = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".mjs": "text/javascript; charset=utf-8",
+  ".css": "text/css; charset=utf-8",
+  ".wasm": "application/wasm",
+  ".json": "application/json",
+  ".png": "image/png",
+  ".svg": "image/svg+xml",
+  ".ico": "image/x-icon",
+  ".data": "application/octet-stream",
+};
+
+// The file a request path names inside `root`, or null when it would leave the folder.
+export function resolveRequest(root, url) {
+  let path;
+  try {
+    path = decodeURIComponent(new URL(url, "http://x").pathname);
+  } catch {
+    return null;
+  }
+  if (path.includes("\0")) return null;
+  if (path.endsWith("/")) path += "index.html";
+  const file = normalize(join(root, path));
+  return file === root || file.startsWith(root + sep) ? file : null;
+}
+
+// Starts serving `folder`; resolves to the server once it listens.
+export function serve(folder, { host = "127.0.0.1", port = 0 } = {}) {
+  const root = resolve(folder);
+  const server = createServer(async (req, res) => {
+    const send = (status, text) => {
+      res.writeHead(status, { "Content-Type": "text/plain; charset=utf-8", "Cache-Control": "no-store" });
+      res.end(text);
+    };
+    if (req.method !== "GET" && req.method !== "HEAD") return send(405, "method not allowed\n");
+    const file = resolveRequest(root, req.url);
+    if (!file) return send(400, "bad path\n");
+    let stat;
+    try {
+      stat = await fs.stat(file);
+    } catch {
+      return send(404, "not found\n");
+    }
+    if (!stat.isFile()) return send(404, "not found\n");
+    res.writeHead(200, {
+      "Content-Type": types[extname(file)] || "application/octet-stream",
+      "Content-Length": stat.size,
+      "Cache-Control": "no-store",
+      "X-Content-Type-Options": "nosniff",
+    });
+    if (req.method === "HEAD") return res.end();
+    createReadStream(file).on("error", () => res.destroy()).pipe(res);
+  });
+  return new Promise((done, fail) => {
+    server.once("error", fail);
+    server.listen(port, host, () => done(server));
+  });
+}
+
+function usage(message) {
+  console.error(`serve.mjs: ${message}\nusage: node serve.mjs FOLDER [--port N] [--host ADDRESS]`);
+  process.exit(2);
+}
+
+if (import.meta.url === `file://${process.argv[1]}`) {
+  const args = process.argv.slice(2);
+  let folder = null, port = 8080, host = "127.0.0.1";
+  for (let i = 0; i < args.length; i++) {
+    if (args[i] === "--port") {
+      port = Number(args[++i]);
+      if (!Number.isInteger(port) || port < 0 || port > 65535) usage("--port takes a number from 0 to 65535");
+    } else if (args[i] === "--host") {
+      host = args[++i];
+      if (!host) usage("--host takes an address");
+    } else if (folder === null && !args[i].startsWith("--")) {
+      folder = args[i];
+    } else {
+      usage(`unexpected ${args[i]}`);
+    }
+  }
+  if (folder === null) usage("a folder to serve is needed");
+  try {
+    const server = await serve(folder, { host, port });
+    const address = server.address();
+    const shown = address.family === "IPv6" ? `[${address.address}]` : address.address;
+    console.log(`Serving ${resolve(folder)} at http://${shown}:${address.port}/`);
+  } catch (e) {
+    console.error(`serve.mjs: cannot listen on ${host}:${port}: ${e.message}`);
+    process.exit(1);
+  }
+}
