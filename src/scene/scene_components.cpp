@@ -1,6 +1,5 @@
 #include "scene/scene_components.h"
 
-
 void CompanionObject::OnEnable() {
   if (companion) companion->SetActive(showWithThis);
 }
