@@ -218,7 +218,7 @@ std::optional<platform::Vec2> ProjectToScreen(const platform::Camera& camera, co
 
 ScriptRunner::ScriptRunner(GameSession& session, std::vector<ScriptCommand> commands, std::ostream& out,
                            std::ostream& err, float fps)
-    : session_(session), commands_(std::move(commands)), out_(out), err_(err), frameDt_(1.f / fps) {}
+    : session_(session), commands_(std::move(commands)), out_(out), err_(err), fps_(fps), frameDt_(1.f / fps) {}
 
 bool ScriptRunner::Step(float& dt) {
   for (;;) {
@@ -337,7 +337,7 @@ std::string ScriptRunner::Execute(const ScriptCommand& c) {
       if (c.kind == CommandKind::Frame) {
         f.dt = static_cast<float>(seconds);
       } else {
-        const double frames = std::ceil(seconds / frameDt_ - 1e-6);
+        const double frames = std::ceil(seconds * fps_ - 1e-6);
         if (frames < 1) return "";
         if (frames > 1e9) return "wait is too long";
         f.count = static_cast<int>(frames);

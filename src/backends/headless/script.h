@@ -11,13 +11,15 @@
 //   click NAME      a click on the object NAME, as the UI toolkit delivers it (only to an object
 //                   active in the scene with an enabled hit shape; otherwise prints
 //                   "# not clickable: NAME" and goes on)
-//   pick NAME       taps the character model NAME where the interface camera sees it
+//   pick NAME       taps the character model NAME where the interface camera sees it (prints
+//                   "# not pickable: NAME" when the model is not shown)
 //   key K           the key K goes down in one frame
 //   pause | resume  the application goes to the background / comes back
 //   quit            closes the game as a player would
 //   restart         quits, then starts the game again on the same data folder
 //   clock ±S        moves the device clock by S seconds
-//   set PATH VALUE  sets a value (see inspect.h); VALUE is JSON, or plain text for a string
+//   set PATH VALUE  sets a value or moves a control (see inspect.h); VALUE is JSON, or plain text
+//                   for a string
 //   print PATH      prints "PATH VALUE", VALUE as JSON
 //   shot NAME       asks the backend for a screenshot NAME (".png" added without an extension)
 // A '#' starts a comment. While the game is paused, `wait` and `frame` only move the device
@@ -129,6 +131,7 @@ class ScriptRunner {
   std::vector<ScriptCommand> commands_;
   std::ostream& out_;
   std::ostream& err_;
+  double fps_;
   float frameDt_;
   size_t next_ = 0;
   std::deque<Frames> pending_;
