@@ -1,5 +1,6 @@
 // tumble: the game's one program. `tumble play` opens the window, `tumble sim` plays the game
 // headless from a script, `tumble record show` prints a stored record.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -147,6 +148,9 @@ int RunSim(int argc, char** argv) {
     dataDir = temporary->path();
   }
   options.dataDir = dataDir;
+
+  // A reader that stops early (`| head`) must not end the game before it has quit and saved.
+  std::signal(SIGPIPE, SIG_IGN);
 
   int code;
   {

@@ -214,6 +214,20 @@ TEST(SimCli, GameStateAfterQuitCanBePrintedButNotPlayed) {
   EXPECT_EQ(r.Value("record.player"), "1");
 }
 
+TEST(SimCli, AReaderThatStopsEarlyDoesNotCutTheGameShort) {
+  Folder dir;
+  std::string script = "frame\nset record.player 1\n";
+  for (int i = 0; i < 300; ++i) script += "print record\n";  // far more than a pipe holds
+  script += "set record.currentEnergy 4242\n";
+  app_test::WriteFile(dir / "script.tumble", script);
+  const std::string cmd = app_test::Quote(TUMBLE_BINARY) + " sim --data " + app_test::Quote(dir / "data") + " " +
+                          app_test::Quote(dir / "script.tumble") + " | head -n 1 >/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const Result shown = app_test::Run("record show " + app_test::Quote(dir / "data/Data"));
+  ASSERT_EQ(shown.code, 0) << shown.err;
+  EXPECT_EQ(nlohmann::json::parse(shown.out)["currentEnergy"], 4242);  // the script ran to its end and quit
+}
+
 TEST(SimCli, ShotWritesAPictureIntoTheDataFolder) {
   Folder dir;
   const Result r = Sim("frame\nshot first\nshot second.png\n", kClock + " --data " + app_test::Quote(dir.path()));
