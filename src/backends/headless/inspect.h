@@ -5,8 +5,12 @@
 //   record                  the whole record          record.FIELD   one field of it
 //   MANAGER.FIELD           a manager's field         MANAGER.FIELD[I]  an element of an array field
 //     MANAGER is xp, ui, anim, power, currency, scene, offline or plugins
-//   timeScale  clock  time  events  haptics  ads      game-wide values
+//   timeScale  clock  time  events  haptics  ads      game-wide values (ads: the ad overlay;
+//                                                     set ads.ready true|false: whether ads fill)
 //   format N                ValueFormat of N          file NAME      a file of the data folder
+// Besides the fields of its declaration, a manager's table has a few derived read-only values:
+// xp.energyPerSecond, xp.moveCost[moveNum], xp.skillCost[skillNum], power.band,
+// power.canAddHoldPower, scene.qualityLevel, scene.targetFrameRate, scene.mainCamera.
 // Any of the first three forms may go on with `.KEY` or `[I]` steps into the value's JSON, and
 // a scene thing (label, sprite, panel, bar, object, component) with `.PROP` into its
 // properties (active, enabled, clickable, text, color, alpha, value, ...).
