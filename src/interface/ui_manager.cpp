@@ -41,6 +41,9 @@ void UIManager::Start() {
   } else {
     CheckArrow(1);
     CheckArrow(2);
+    // A returning player starts on the main screen: its move list is shown at once, not only
+    // once an offline message is closed (a return within a second brings none).
+    SetActive(2, true);
   }
   if (prefs.HasKey("Tutorial_0")) tutorialAssets[0]->SetActive(false);
   if (prefs.HasKey("Tutorial_1")) upgradeArrows[0]->SetActive(false);

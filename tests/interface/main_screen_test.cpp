@@ -42,6 +42,16 @@ TEST_F(MainScreenTest, AReturningPlayerGetsNoGift) {
   EXPECT_FALSE(ui().Active(10));
 }
 
+TEST_F(MainScreenTest, AReturningPlayerSeesTheMoveListAtOnce) {
+  ChooseGymnast();
+  Start();  // back within a second: no offline message
+  EXPECT_FALSE(ui().Active(6));
+  EXPECT_TRUE(ui().Active(2));
+  Click("Button_Upgrades");
+  Click("Button_Upgrades");
+  EXPECT_TRUE(ui().Shown(2));
+}
+
 TEST_F(MainScreenTest, TheGiftHidesTheNewMoveNotification) {
   ui().SetActive(12, true);
   ui().DisplayReward("x", 5);
