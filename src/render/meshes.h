@@ -2,8 +2,8 @@
 // The mesh names a platform::Renderer may ask for, and the conventions of their shapes.
 //
 // Sizes: every mesh fits its unit box (-0.5..0.5 on each axis, scaled by Renderer::size and the
-// object's transform) unless said otherwise below. Scenery is modelled for a gymnast one unit
-// tall standing on the floor's top at the object's origin.
+// object's transform) unless said otherwise below. Apparatus is modelled at the gymnasts' scale,
+// standing on the floor's top at the object's origin.
 //
 // Colours: materials[0].color is the colour of the plain shapes and of the gem, a figure's shirt
 // and a gymnast's skin; materials[1].color a gymnast's outfit. The scenery models (floor, rooms,
@@ -29,11 +29,13 @@ inline constexpr const char* kConfetti = "confetti";
 // Animator "State": 0 stands still, 1 cheers. materials[0] is the shirt.
 inline constexpr const char* kFigure = "figure";
 
-// The two gymnasts, one unit tall, feet at the origin, facing +z, posed by the Animator on the
-// same object or a parent. materials[0] is the skin (its float "_Metallic", 0..0.7, the shade
-// from light to dark), materials[1] the outfit.
+// The two gymnasts, kGymnastHeight units tall (so that the close camera sees a whole flip),
+// feet at the origin, facing +z, posed by the Animator on the same object or a parent.
+// materials[0] is the skin (its float "_Metallic", 0..0.7, the shade from light to dark),
+// materials[1] the outfit.
 inline constexpr const char* kGymnastMale = "gymnast_male";
 inline constexpr const char* kGymnastFemale = "gymnast_female";
+inline constexpr float kGymnastHeight = 0.82f;
 
 // Level backdrops, each a whole room around the floor, drawn at their object's transform with
 // the origin at the floor centre: 1 school gym, 2 club hall, 3 regional arena, 4 national arena
@@ -41,8 +43,8 @@ inline constexpr const char* kGymnastFemale = "gymnast_female";
 inline constexpr const char* kBackdrops[5] = {"backdrop_1", "backdrop_2", "backdrop_3", "backdrop_4",
                                               "backdrop_5"};
 
-// Apparatus at the scale of the one-unit gymnast; origin at the centre of the footprint on the
-// floor, long side along x.
+// Apparatus at the gymnasts' scale (the beam's top at 0.66); origin at the centre of the
+// footprint on the floor, long side along x.
 inline constexpr const char* kBeam = "beam";
 inline constexpr const char* kVault = "vault";
 inline constexpr const char* kBars = "bars";

@@ -400,15 +400,16 @@ struct SceneRenderer::Impl {
       t2 = mats.size() > 1 ? mats[1].color : Color(0.85f, 0.2f, 0.45f);
     }
     const Skeleton sk = Evaluate(build, pose);
+    const float height = fig == Figure::Spectator ? 1.f : mesh::kGymnastHeight;
+    const Mat4 model = it.model * glm::scale(Mat4(1.f), Vec3(height));
     Mat4 bones[kBoneCount];
-    for (int i = 0; i < kBoneCount; ++i) bones[i] = it.model * sk.bones[i];
-    DrawMesh(Body(fig), bones, kBoneCount, it.model, t1, t2, it.alpha, false);
+    for (int i = 0; i < kBoneCount; ++i) bones[i] = model * sk.bones[i];
+    DrawMesh(Body(fig), bones, kBoneCount, model, t1, t2, it.alpha, false);
     // A contact shadow under the body, fainter as it rises.
-    const Vec3 ground = Vec3(it.model * glm::vec4(pose.centre.x, 0, pose.centre.z, 1));
+    const Vec3 ground = Vec3(model * glm::vec4(pose.centre.x, 0, pose.centre.z, 1));
     const float lift = std::max(0.f, LowestPoint(build, sk));
-    const float scale = glm::length(Vec3(it.model[0]));
+    const float scale = glm::length(Vec3(model[0]));
     shadows.push_back({ground, scale * (1.f - std::min(lift, 0.8f) * 0.5f) * (fig == Figure::Spectator ? 0.8f : 1.f)});
-    (void)scale;
   }
 
   void DrawConfetti(const Item& it, double time) {

@@ -122,6 +122,9 @@ void PlainPlane(MeshData& out) {
 
 // ---- floor and apparatus ----
 
+// The apparatus is modelled at a one-unit athlete's proportions and drawn at the gymnasts' size.
+const platform::Mat4 kApparatus = glm::scale(platform::Mat4(1.f), Vec3(0.85f));
+
 // A frame of four strips between the square of half size `inner` and that of `outer`, at y.
 void Ring(MeshBuilder& mb, float inner, float outer, float y) {
   Top(mb, -outer, -outer, outer, -inner, y);
@@ -150,6 +153,7 @@ void FloorMat(MeshData& out) {
 
 void Beam(MeshData& out) {
   MeshBuilder mb(out);
+  mb.transform = kApparatus;
   const Color suede(0.86f, 0.73f, 0.56f), steel(0.62f, 0.65f, 0.7f), dark(0.2f, 0.22f, 0.28f);
   mb.color = suede;
   mb.Box({-1.55f, 0.72f, -0.035f}, {1.55f, 0.78f, 0.035f});
@@ -166,6 +170,7 @@ void Beam(MeshData& out) {
 
 void Vault(MeshData& out) {
   MeshBuilder mb(out);
+  mb.transform = kApparatus;
   const Color leather(0.22f, 0.34f, 0.62f), steel(0.6f, 0.63f, 0.68f), dark(0.18f, 0.2f, 0.26f);
   mb.color = dark;
   mb.Box({-0.3f, 0, -0.3f}, {0.3f, 0.04f, 0.3f});
@@ -179,7 +184,7 @@ void Vault(MeshData& out) {
   Top(mb, -0.3f, -0.28f, 0.26f, 0.28f, 0.781f);
   // Springboard ahead of the table, along the run-up.
   mb.color = Color(0.95f, 0.95f, 0.97f);
-  mb.transform = glm::translate(platform::Mat4(1.f), Vec3(-1.05f, 0, 0));
+  mb.transform = kApparatus * glm::translate(platform::Mat4(1.f), Vec3(-1.05f, 0, 0));
   mb.transform = mb.transform * glm::mat4_cast(glm::angleAxis(glm::radians(-90.f), Vec3(0, 1, 0)));
   mb.Prism({{-0.3f, 0.f}, {0.3f, 0.f}, {0.3f, 0.14f}, {-0.3f, 0.03f}}, -0.28f, 0.28f);
   mb.color = Color(0.85f, 0.25f, 0.25f);
@@ -189,6 +194,7 @@ void Vault(MeshData& out) {
 
 void Bars(MeshData& out) {
   MeshBuilder mb(out);
+  mb.transform = kApparatus;
   const Color wood(0.9f, 0.78f, 0.58f), post(0.92f, 0.93f, 0.96f), steel(0.55f, 0.58f, 0.64f);
   struct BarSpec {
     float z, y;
@@ -211,6 +217,7 @@ void Bars(MeshData& out) {
 
 void Rings(MeshData& out) {
   MeshBuilder mb(out);
+  mb.transform = kApparatus;
   const Color frame(0.9f, 0.92f, 0.95f), strap(0.85f, 0.75f, 0.55f), wood(0.88f, 0.7f, 0.45f);
   mb.color = frame;
   for (float x : {-1.0f, 1.0f}) {

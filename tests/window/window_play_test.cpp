@@ -1,0 +1,279 @@
+// The game in a real window under a virtual X display: `tumble play` plays a script (character
+// selection, the first touch, holding the meter, the tabs, the level-1 tournament and its bonus
+// offer, the level-up) and the screenshots it takes are checked by their pixels.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "images.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using shots::Image;
+using shots::Region;
+using shots::Rgb;
+
+// The outfit the script picks: a magenta nothing else on the first screens has.
+constexpr const char* kScript = R"(frame
+shot select
+pick Male_HP
+wait 1
+set ui.characterSelectAssets[1].value 0.2
+click Button_ConfirmSelection
+set ui.characterSelectAssets[3].color {"r": 0.85, "g": 0.1, "b": 0.85, "a": 1}
+click Button_ConfirmSelection
+wait 2.5
+shot standing
+tap
+wait 0.55
+shot handstand
+wait 1.5
+shot released
+down
+wait 3
+shot held
+up
+click Button_Skills
+wait 0.5
+shot skills
+click Button_Boosts
+wait 0.5
+shot boosts
+click Button_Upgrades
+wait 0.5
+shot upgrades
+set record.handstandLevel 50
+click Button_Upgrade_2
+wait 8
+set record.handstandRollLevel 20
+click Button_Upgrade_3
+click Button_No_Notify
+wait 8
+set record.handstandRollLevel 100
+set record.cartwheelLevel 50
+click Button_Upgrade_4
+wait 11
+click AdClose
+set record.roundoffLevel 50
+set record.strength 10
+click Button_Upgrade_5
+wait 3
+shot tournament
+tap
+wait 1
+touches 10
+wait 0.5
+touches 10
+wait 2
+shot routine
+wait 11
+shot bonus
+wait 3
+click Button_SkipBonus
+wait 3
+shot level2
+print record.currentLevel
+)";
+
+bool HaveXvfb() { return access("/usr/bin/xvfb-run", X_OK) == 0 && access("/usr/bin/Xvfb", X_OK) == 0; }
+
+// A data folder, the script and the screenshots of one run, removed afterwards.
+struct PlayRun {
+  fs::path dir;
+  int exitCode = -1;
+  std::string output;
+  PlayRun() {
+    dir = fs::temp_directory_path() / ("tumble_window_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "shots");
+    std::ofstream(dir / "tour.tumble") << kScript;
+    const fs::path out = dir / "out.txt";
+    const std::string cmd = "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x1024x24' '" +
+                            std::string(TUMBLE_BINARY) + "' play --data '" + (dir / "data").string() +
+                            "' --script '" + (dir / "tour.tumble").string() + "' --screenshots '" +
+                            (dir / "shots").string() + "' > '" + out.string() + "' 2>&1";
+    exitCode = std::system(cmd.c_str());
+    std::ifstream in(out);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    output = ss.str();
+  }
+  ~PlayRun() { fs::remove_all(dir); }
+  Image Shot(const std::string& name) const { return shots::Load((dir / "shots" / (name + ".png")).string()); }
+};
+
+// The default outfit, crimson, lit in any way: red well above green, blue above green.
+bool Crimson(Rgb p) { return p.r > 80 && p.r > 2 * p.g && p.b > p.g * 5 / 4 + 6 && p.r > p.b; }
+// The picked magenta outfit, lit in any way.
+bool Magenta(Rgb p) { return p.r > 45 && p.b > 45 && p.g * 2 < std::min(p.r, p.b); }
+bool NearWhite(Rgb p) {
+  return p.r > 205 && p.g > 205 && p.b > 205 && std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) < 28;
+}
+// The meter's top band.
+bool MeterRed(Rgb p) { return p.r > 170 && p.g < 110 && p.b < 120; }
+
+// Centroids of the lighter and darker halves of the outfit: on the male gymnast the singlet
+// wears the outfit's colour and the shorts a darker shade of it.
+struct Outfit {
+  int count = 0;
+  double topY = 0, shortsY = 0;
+};
+Outfit MeasureOutfit(const Image& img) {
+  const Region r{0.15f, 0.05f, 0.95f, 0.6f};
+  std::vector<int> level;
+  shots::Find(img, r, [&](Rgb p) {
+    if (Magenta(p)) level.push_back(std::max(p.r, p.b));
+    return false;
+  });
+  Outfit o;
+  o.count = static_cast<int>(level.size());
+  if (level.size() < 50) return o;
+  std::sort(level.begin(), level.end());
+  const int split = (level[level.size() / 10] + level[level.size() * 9 / 10]) / 2;
+  o.topY = shots::Find(img, r, [&](Rgb p) { return Magenta(p) && std::max(p.r, p.b) > split; }).cy;
+  o.shortsY = shots::Find(img, r, [&](Rgb p) { return Magenta(p) && std::max(p.r, p.b) <= split; }).cy;
+  return o;
+}
+
+// The needle's row on the meter: the near-white bar crossing the meter, found in the columns of
+// the meter's red band and within the height of its coloured bands.
+double NeedleRow(const Image& img) {
+  const Region left{0.f, 0.05f, 0.2f, 0.7f};
+  const auto runs = shots::ColumnRuns(shots::ColumnCounts(img, left, MeterRed), 8);
+  if (runs.empty()) return -1;
+  auto widest = *std::max_element(runs.begin(), runs.end(), [](auto a, auto b) {
+    return a.second - a.first < b.second - b.first;
+  });
+  const int mid = (widest.first + widest.second) / 2;
+  int top = -1, bottom = -1;
+  for (int y = 0; y < img.height * 7 / 10; ++y) {
+    const Rgb p = img.at(mid, y);
+    if (std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 60) {
+      if (top < 0) top = y;
+      bottom = y;
+    }
+  }
+  if (top < 0) return -1;
+  const float x0 = static_cast<float>(widest.first) / img.width, x1 = static_cast<float>(widest.second + 1) / img.width;
+  const float y0 = static_cast<float>(top) / img.height - 0.03f, y1 = static_cast<float>(bottom) / img.height + 0.03f;
+  const shots::Blob needle = shots::Find(img, {x0, y0, x1, y1}, NearWhite);
+  return needle.count >= 4 ? needle.cy : -1;
+}
+
+void CheckEveryScreenshot(const PlayRun& run) {
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("record.currentLevel 2"), std::string::npos) << run.output;
+  for (const char* name : {"select", "standing", "handstand", "released", "held", "skills", "boosts", "upgrades",
+                           "tournament", "routine", "bonus", "level2"}) {
+    const Image img = run.Shot(name);
+    ASSERT_FALSE(img.empty()) << name;
+    // A portrait canvas, letterboxed into the 540 x 960 window.
+    EXPECT_EQ(img.width * 16, img.height * 9) << name;
+  }
+}
+
+void SelectionScreenShowsTheTwoModelsSideBySide(const PlayRun& run) {
+  const Image img = run.Shot("select");
+  ASSERT_FALSE(img.empty());
+  const auto counts = shots::ColumnCounts(img, {0, 0.15f, 1, 0.8f}, Crimson);
+  auto runs = shots::ColumnRuns(counts, 6);
+  // Ignore specks: a model is at least a twentieth of the width across.
+  runs.erase(std::remove_if(runs.begin(), runs.end(), [&](auto r) { return r.second - r.first < img.width / 20; }),
+             runs.end());
+  ASSERT_EQ(runs.size(), 2u) << "outfits seen in " << runs.size() << " places";
+  EXPECT_LT(runs[0].second, img.width / 2);
+  EXPECT_GT(runs[1].first, img.width / 2);
+  EXPECT_GT(runs[1].first - runs[0].second, img.width / 25) << "the two models touch";
+}
+
+void GymnastIsUprightBeforeTheTouchAndInvertedInTheHandstand(const PlayRun& run) {
+  const Outfit standing = MeasureOutfit(run.Shot("standing"));
+  ASSERT_GE(standing.count, 50) << "the gymnast's outfit is not on screen";
+  EXPECT_LT(standing.topY, standing.shortsY) << "the singlet should be above the shorts";
+  const Outfit handstand = MeasureOutfit(run.Shot("handstand"));
+  ASSERT_GE(handstand.count, 50);
+  EXPECT_GT(handstand.topY, handstand.shortsY + 3) << "in a handstand the shorts are above the singlet";
+}
+
+void NeedleRisesWhileTheScreenIsHeld(const PlayRun& run) {
+  const double released = NeedleRow(run.Shot("released"));
+  const double held = NeedleRow(run.Shot("held"));
+  ASSERT_GT(released, 0) << "no needle on the meter";
+  ASSERT_GT(held, 0) << "no needle on the meter";
+  EXPECT_LT(held, released - 10) << "rows from the top: held " << held << ", released " << released;
+}
+
+void TabsShowTheirOwnPanels(const PlayRun& run) {
+  const Image upgrades = run.Shot("upgrades"), skills = run.Shot("skills"), boosts = run.Shot("boosts");
+  const Region panel{0.05f, 0.6f, 0.95f, 0.9f};
+  EXPECT_GT(shots::ChangedFraction(upgrades, skills, panel, 60), 0.15);
+  EXPECT_GT(shots::ChangedFraction(skills, boosts, panel, 60), 0.15);
+  EXPECT_GT(shots::ChangedFraction(upgrades, boosts, panel, 60), 0.15);
+}
+
+void TournamentReplacesTheTrainingViewAndEndsInConfetti(const PlayRun& run) {
+  const Image training = run.Shot("upgrades"), tournament = run.Shot("tournament"), bonus = run.Shot("bonus");
+  // The competition scenery and the tournament screen take the place of the training floor's.
+  EXPECT_GT(shots::ChangedFraction(training, tournament, {0, 0.1f, 1, 0.9f}, 60), 0.4);
+  // Confetti over the judges at the end: bright specks of many colours where there were none.
+  auto confetti = [](Rgb p) {
+    const int hi = std::max({p.r, p.g, p.b}), lo = std::min({p.r, p.g, p.b});
+    return hi > 200 && hi - lo > 120;
+  };
+  const int before = shots::Find(tournament, {0, 0.1f, 1, 0.45f}, confetti).count;
+  const int after = shots::Find(bonus, {0, 0.1f, 1, 0.45f}, confetti).count;
+  EXPECT_GT(after, before + 100);
+}
+
+void LevelTwoHasItsOwnBackdrop(const PlayRun& run) {
+  const Image one = run.Shot("upgrades"), two = run.Shot("level2");
+  // Above the gymnast and right of the meter: only the room.
+  const Region wall{0.2f, 0.1f, 1.0f, 0.22f};
+  const Rgb a = shots::Mean(one, wall), b = shots::Mean(two, wall);
+  EXPECT_GT(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 40)
+      << "level 1 (" << a.r << "," << a.g << "," << a.b << ") level 2 (" << b.r << "," << b.g << "," << b.b << ")";
+  EXPECT_GT(shots::ChangedFraction(one, two, wall, 60), 0.4);
+}
+
+TEST(WindowPlay, PlaysATourInTheWindowAndTheScreenshotsShowIt) {
+  if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed";
+  const PlayRun run;
+  {
+    SCOPED_TRACE("every screenshot");
+    CheckEveryScreenshot(run);
+  }
+  {
+    SCOPED_TRACE("selection screen");
+    SelectionScreenShowsTheTwoModelsSideBySide(run);
+  }
+  {
+    SCOPED_TRACE("handstand");
+    GymnastIsUprightBeforeTheTouchAndInvertedInTheHandstand(run);
+  }
+  {
+    SCOPED_TRACE("meter");
+    NeedleRisesWhileTheScreenIsHeld(run);
+  }
+  {
+    SCOPED_TRACE("tabs");
+    TabsShowTheirOwnPanels(run);
+  }
+  {
+    SCOPED_TRACE("tournament");
+    TournamentReplacesTheTrainingViewAndEndsInConfetti(run);
+  }
+  {
+    SCOPED_TRACE("level up");
+    LevelTwoHasItsOwnBackdrop(run);
+  }
+}
+
+}  // namespace
