@@ -94,10 +94,10 @@ std::map<int, Motion> BuildTable() {
       {7, {El(kRoundoff)}},
       {8, {El(kBackHandspring)}},
       {9, {El(kBackTuck)}},
-      // Level 2 routine: roundoff, back handspring into a back tuck, about turn, punch front into
-      // a front layout, then to the mark and a salute.
+      // Level 2 routine: roundoff, back handspring into a back tuck, then facing the way back a
+      // punch front into a front layout, to the mark and a salute.
       {10,
-       {El(Out(kRoundoff), 1.0f), El(Out(kBackHandspring), 0.9f), El(Out(kBackTuck), 1.1f), Pivot(0.4f, 180),
+       {El(Out(kRoundoff), 1.0f), El(Out(kBackHandspring), 0.9f), El(Out(kBackTuck), 1.1f),
         El(Out(kPunchFront), 1.0f), El(Out(kFrontLayout), 1.1f), Home(0.6f), Salute(0.6f)}},
       {11, {El(kStraddleHandstand)}},
       {12, {El(kRoundoff)}},
@@ -682,13 +682,14 @@ Frame SegmentFrame(const Segment& seg, float s, Stage& st) {
       break;
     }
     case K::Celebrate: {
-      const float up = Smooth(0, 0.15f, s);
+      // Arms up, held through the cheering, lowered at the very end.
+      const float up = Smooth(0, 0.15f, s) * (1 - Smooth(0.88f, 1, s));
       Arms(f.joints, Mix(0, 18, up), Mix(6, 150, up), 8);
       // Two joyful bounces, then a wave.
       const float bounce = std::max(0.f, std::sin(Clamp01((s - 0.15f) / 0.5f) * 2 * kPi));
       f.lift = 0.05f * bounce * (s < 0.65f ? 1.f : 0.f);
       for (int i = 0; i < 2; ++i) f.joints.ankle[i] = 40 * bounce;
-      f.joints.shoulderAbd[1] += 14 * std::sin(s * 24) * Smooth(0.6f, 0.7f, s);
+      f.joints.shoulderAbd[1] += 14 * std::sin(s * 24) * Smooth(0.6f, 0.7f, s) * (1 - Smooth(0.85f, 0.95f, s));
       f.joints.spineFlex = -6 * up;
       f.joints.neckFlex = -10 * up;
       break;
