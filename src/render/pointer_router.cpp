@@ -75,10 +75,11 @@ void PointerRouter::Move(Scene& scene, Vec2 point, double time) {
   if (!dragging_ && glm::length(point - start_) > kDragThreshold) {
     dragging_ = true;
     pressed_ = nullptr;  // a drag is never a click
-    // Drag from where the finger is now, without a jump.
-    last_ = point;
   }
-  if (dragging_ && scroller_) {
+  // Until then the press may still be a click: the list waits, and then follows the finger from
+  // where it went down.
+  if (!dragging_) return;
+  if (scroller_) {
     const float dy = (point.y - last_.y) / CanvasScaleY(scroller_->gameObject);
     scroller_->ScrollBy(dy);
     const double dt = time - lastTime_;

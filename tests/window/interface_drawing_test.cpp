@@ -1,0 +1,330 @@
+// The renderer's interface rules without a window: clicks and drags of the pointer, the scrolling
+// list, letterboxing, text layout, what the painter draws (and leaves out), and the meshes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "render/atlas.h"
+#include "render/font.h"
+#include "render/icons.h"
+#include "render/mesh_data.h"
+#include "render/meshes.h"
+#include "render/pointer_router.h"
+#include "render/scene_renderer.h"
+#include "render/scroll_view.h"
+#include "render/ui_draw.h"
+
+namespace {
+
+using platform::GameObject;
+using platform::Scene;
+using platform::Vec2;
+using platform::Vec3;
+
+// A canvas with two buttons and a scrolling list of five rows, 100 high, in a viewport 250 high.
+struct Screen {
+  Scene scene{platform::Services{}};
+  GameObject* canvas;
+  GameObject* a;
+  GameObject* b;
+  GameObject* list;
+  GameObject* content;
+  std::vector<GameObject*> rows;
+  std::vector<std::string> clicks;
+  render::ScrollView* view;
+
+  GameObject* Button(const std::string& name, GameObject* parent, Vec2 at, Vec2 size) {
+    GameObject* o = scene.CreateObject(name, parent);
+    o->transform.localPosition = {at.x, at.y, 0};
+    o->AddComponent<platform::Sprite>()->size = size;
+    o->AddComponent<platform::Collider>(Vec3(size.x, size.y, 1));
+    o->AddComponent<platform::Button>()->onClick.push_back([this, name] { clicks.push_back(name); });
+    return o;
+  }
+
+  Screen() {
+    canvas = scene.CreateObject("Canvas");
+    canvas->AddComponent<platform::Canvas>();
+    a = Button("A", canvas, {-200, 600}, {300, 120});
+    b = Button("B", canvas, {200, 600}, {300, 120});
+    list = scene.CreateObject("List", canvas);
+    list->transform.localPosition = {0, -400, 0};
+    list->AddComponent<platform::Panel>();
+    content = scene.CreateObject("Content", list);
+    content->transform.localPosition = {0, 75, 0};  // first row at the top of the viewport
+    for (int i = 0; i < 5; ++i) rows.push_back(Button("Row" + std::to_string(i), content, {0, -100.f * i}, {800, 90}));
+    view = list->AddComponent<render::ScrollView>();
+    view->viewport = {900, 250};
+    view->content = content;
+    view->contentHeight = 500;
+    scene.Load();
+  }
+  // Canvas points with the origin at the bottom left, from centred coordinates.
+  static Vec2 P(float x, float y) { return {540 + x, 960 + y}; }
+};
+
+TEST(PointerRouting, ClickOnReleaseOverTheSameObjectOnly) {
+  Screen s;
+  render::PointerRouter r;
+  r.Down(s.scene, Screen::P(-200, 600), 0);
+  r.Up(s.scene, Screen::P(-190, 610), 0.1);
+  EXPECT_EQ(s.clicks, std::vector<std::string>{"A"});
+
+  // Down on A, up on B: nothing.
+  r.Down(s.scene, Screen::P(-200, 600), 1);
+  r.Move(s.scene, Screen::P(200, 600), 1.1);
+  r.Up(s.scene, Screen::P(200, 600), 1.2);
+  // Moved far and back again: a drag, never a click.
+  r.Down(s.scene, Screen::P(-200, 600), 2);
+  r.Move(s.scene, Screen::P(-200, 700), 2.1);
+  r.Move(s.scene, Screen::P(-200, 600), 2.2);
+  r.Up(s.scene, Screen::P(-200, 600), 2.3);
+  EXPECT_EQ(s.clicks.size(), 1u);
+
+  // A button that cannot be clicked (its hit shape off) gets nothing.
+  s.b->GetComponent<platform::Collider>()->SetEnabled(false);
+  r.Down(s.scene, Screen::P(200, 600), 3);
+  r.Up(s.scene, Screen::P(200, 600), 3.1);
+  EXPECT_EQ(s.clicks.size(), 1u);
+}
+
+TEST(PointerRouting, DraggingTheListScrollsItWithinItsEnds) {
+  Screen s;
+  render::PointerRouter r;
+  const float y0 = s.content->transform.localPosition.y;
+  // A move within the click allowance does not scroll; past it the rows follow the finger from
+  // where it went down.
+  r.Down(s.scene, Screen::P(0, -450), 0);
+  r.Move(s.scene, Screen::P(0, -440), 0.02);
+  EXPECT_EQ(s.view->scroll, 0);
+  r.Move(s.scene, Screen::P(0, -420), 0.05);
+  r.Move(s.scene, Screen::P(0, -270), 0.5);
+  EXPECT_NEAR(s.view->scroll, 180, 1e-3);
+  EXPECT_NEAR(s.content->transform.localPosition.y, y0 + 180, 1e-3);
+  r.Up(s.scene, Screen::P(0, -270), 2.0);  // held still before letting go: no fling
+  EXPECT_TRUE(s.clicks.empty());
+  EXPECT_EQ(s.view->velocity, 0);
+  // Far past the end: it stops at the last row.
+  r.Down(s.scene, Screen::P(0, -450), 3);
+  r.Move(s.scene, Screen::P(0, 500), 3.1);
+  r.Up(s.scene, Screen::P(0, 500), 3.1);
+  EXPECT_NEAR(s.view->scroll, s.view->MaxScroll(), 1e-3);
+  EXPECT_NEAR(s.view->MaxScroll(), 250, 1e-3);
+  // And back past the top.
+  s.view->Stop();
+  s.view->ScrollBy(-1000);
+  EXPECT_EQ(s.view->scroll, 0);
+}
+
+TEST(PointerRouting, AFlungListGlidesAndSlowsDown) {
+  Screen s;
+  render::PointerRouter r;
+  r.Down(s.scene, Screen::P(0, -450), 0);
+  for (int i = 1; i <= 5; ++i) r.Move(s.scene, Screen::P(0, -450 + 20.f * i), 0.01 * i);
+  r.Up(s.scene, Screen::P(0, -350), 0.05);
+  ASSERT_GT(s.view->velocity, 500);
+  const float released = s.view->scroll;
+  s.scene.time.unscaledDeltaTime = 1 / 60.f;
+  float last = s.view->velocity;
+  for (int i = 0; i < 10; ++i) s.view->Update();
+  EXPECT_GT(s.view->scroll, released);
+  EXPECT_LT(s.view->velocity, last);
+}
+
+TEST(PointerRouting, RowsScrolledOutOfTheViewportCannotBeClicked) {
+  Screen s;
+  // Row 3 lies below the viewport at first; scrolled up it comes into view.
+  const Vec2 where = Screen::P(0, -400 + 75 - 300);
+  EXPECT_EQ(render::PointerRouter::ClickableAt(s.scene, where), nullptr);
+  s.view->ScrollBy(250);
+  const Vec2 now = Screen::P(0, -400 + 75 - 300 + 250);
+  EXPECT_EQ(render::PointerRouter::ClickableAt(s.scene, now), s.rows[3]);
+  // A hidden list (its panel at alpha 0) takes no drags.
+  EXPECT_EQ(render::PointerRouter::ScrollViewAt(s.scene, Screen::P(0, -400)), s.view);
+  s.list->GetComponent<platform::Panel>()->alpha = 0;
+  EXPECT_EQ(render::PointerRouter::ScrollViewAt(s.scene, Screen::P(0, -400)), nullptr);
+}
+
+TEST(Letterbox, TheCanvasKeepsItsShapeInAnyWindow) {
+  struct Case {
+    int w, h, vx, vy, vw, vh;
+  };
+  for (Case c : {Case{540, 960, 0, 0, 540, 960}, Case{1000, 960, 230, 0, 540, 960}, Case{540, 1200, 0, 120, 540, 960},
+                 Case{1080, 1920, 0, 0, 1080, 1920}}) {
+    const render::Viewport vp = render::FitCanvas(c.w, c.h);
+    EXPECT_EQ(vp.x, c.vx) << c.w << "x" << c.h;
+    EXPECT_EQ(vp.y, c.vy) << c.w << "x" << c.h;
+    EXPECT_EQ(vp.w, c.vw) << c.w << "x" << c.h;
+    EXPECT_EQ(vp.h, c.vh) << c.w << "x" << c.h;
+    // The canvas corners: the top left of the picture is (0, 1920), the bottom right (1080, 0).
+    const Vec2 tl = render::CanvasPoint(vp, c.h, static_cast<float>(c.vx), static_cast<float>(c.h - c.vy - c.vh));
+    const Vec2 br = render::CanvasPoint(vp, c.h, static_cast<float>(c.vx + c.vw), static_cast<float>(c.h - c.vy));
+    EXPECT_NEAR(tl.x, 0, 1e-3);
+    EXPECT_NEAR(tl.y, 1920, 1e-3);
+    EXPECT_NEAR(br.x, 1080, 1e-3);
+    EXPECT_NEAR(br.y, 0, 1e-3);
+  }
+}
+
+struct FontFixture : ::testing::Test {
+  render::Atlas atlas{1024, 1024};
+  render::Font font;
+  render::Icons icons;
+  void SetUp() override {
+    ASSERT_TRUE(font.Load(atlas));
+    ASSERT_TRUE(icons.Load(atlas));
+  }
+};
+
+TEST_F(FontFixture, TextWrapsAtSpacesToTheWidthAndBreaksAtNewlines) {
+  const render::TextLayout one = font.Layout("You're doing great! Here's a few gems", 40, 0);
+  EXPECT_EQ(one.lineWidths.size(), 1u);
+  const render::TextLayout wrapped = font.Layout("You're doing great! Here's a few gems", 40, 300);
+  EXPECT_GT(wrapped.lineWidths.size(), 1u);
+  for (float w : wrapped.lineWidths) EXPECT_LE(w, 300);
+  EXPECT_NEAR(wrapped.height(), wrapped.lineHeight * wrapped.lineWidths.size(), 1e-3);
+  EXPECT_EQ(font.Layout("Level 2\nLevel 3", 40, 0).lineWidths.size(), 2u);
+  // Twice the size, twice as wide.
+  const float w1 = font.Layout("HANDSTAND", 40, 0).width(), w2 = font.Layout("HANDSTAND", 80, 0).width();
+  EXPECT_NEAR(w2, 2 * w1, 0.5f);
+  EXPECT_TRUE(font.Layout("", 40, 0).glyphs.empty());
+}
+
+TEST_F(FontFixture, GlyphsOutsideTheFontShowAsQuestionMarks) {
+  EXPECT_EQ(font.Find(0xC4)->codepoint, 0xC4u);     // Ä
+  EXPECT_EQ(font.Find(0x2212)->codepoint, 0x2212u); // minus sign
+  EXPECT_EQ(font.Find(0x130)->codepoint, 0x130u);   // İ
+  EXPECT_EQ(font.Find(0x4E2D)->codepoint, static_cast<uint32_t>('?'));
+  EXPECT_EQ(render::DecodeUtf8("a\xC3\x84z"), (std::vector<uint32_t>{'a', 0xC4, 'z'}));
+  EXPECT_EQ(render::DecodeUtf8("\xFF\xC3"), (std::vector<uint32_t>{0xFFFD, 0xFFFD}));
+}
+
+TEST_F(FontFixture, PainterDrawsInHierarchyOrderAndLeavesOutWhatIsHidden) {
+  Scene scene{platform::Services{}};
+  GameObject* canvas = scene.CreateObject("Canvas");
+  canvas->AddComponent<platform::Canvas>();
+  GameObject* panel = scene.CreateObject("Panel", canvas);
+  panel->AddComponent<platform::Panel>()->alpha = 0.5f;
+  auto* first = scene.CreateObject("First", panel)->AddComponent<platform::Sprite>();
+  first->shape = "rect";
+  first->color = {1, 0, 0, 1};
+  auto* second = scene.CreateObject("Second", panel)->AddComponent<platform::Sprite>();
+  second->shape = "rect";
+  second->color = {0, 0, 1, 1};
+  GameObject* hidden = scene.CreateObject("Hidden", canvas);
+  hidden->SetActive(false);
+  scene.CreateObject("Inside", hidden)->AddComponent<platform::Text>()->text = "never";
+  auto* off = scene.CreateObject("Off", canvas)->AddComponent<platform::Text>();
+  off->text = "off";
+  off->SetEnabled(false);
+
+  render::UiPainter painter(font, icons, atlas.width(), atlas.height());
+  render::UiBatch batch;
+  painter.Paint(scene, 0.5f, batch);
+  ASSERT_EQ(batch.vertices.size(), 8u) << "two plain rectangles, nothing for the hidden and disabled";
+  // The red one first (underneath), the blue one over it; both at half the panel's alpha.
+  EXPECT_EQ(batch.vertices[0].r, 255);
+  EXPECT_EQ(batch.vertices[4].b, 255);
+  for (const auto& v : batch.vertices) EXPECT_NEAR(v.a, 128, 1);
+
+  panel->GetComponent<platform::Panel>()->alpha = 0;
+  painter.Paint(scene, 0.5f, batch);
+  EXPECT_TRUE(batch.vertices.empty());
+}
+
+TEST_F(FontFixture, LongTextStaysInsideItsBoxAndAListClipsItsRows) {
+  Scene scene{platform::Services{}};
+  GameObject* canvas = scene.CreateObject("Canvas");
+  canvas->AddComponent<platform::Canvas>();
+  GameObject* label = scene.CreateObject("Label", canvas);
+  label->transform.localPosition = {100, 0, 0};
+  auto* text = label->AddComponent<platform::Text>();
+  text->text = "You're doing great! Here's a few gems to help boost your skills!";
+  text->fontSize = 44;
+  text->size = {400, 300};
+  GameObject* list = scene.CreateObject("List", canvas);
+  list->AddComponent<render::ScrollView>()->viewport = {500, 200};
+  scene.CreateObject("Row", list)->AddComponent<platform::Sprite>()->shape = "rect";
+
+  render::UiPainter painter(font, icons, atlas.width(), atlas.height());
+  render::UiBatch batch;
+  painter.Paint(scene, 0.5f, batch);
+  // Glyph quads carry their distance-field margin; the letters themselves stay in the box.
+  const float margin = font.distanceRange() * 44 / font.bakedEm() + 2;
+  for (size_t i = 0; i + 4 <= batch.vertices.size(); ++i) {
+    const auto& v = batch.vertices[i];
+    if (v.mode != 2) continue;
+    EXPECT_GE(v.x, 100 - 200 - margin);
+    EXPECT_LE(v.x, 100 + 200 + margin);
+  }
+  // The row is drawn in a clipped part of the batch; the text before it is not.
+  bool clipped = false;
+  for (const auto& d : batch.draws) {
+    if (d.clip) {
+      clipped = true;
+      EXPECT_NEAR(d.clipX0, -250, 1e-3);
+      EXPECT_NEAR(d.clipY1, 100, 1e-3);
+    }
+  }
+  EXPECT_TRUE(clipped);
+  EXPECT_FALSE(batch.draws.front().clip);
+}
+
+TEST(Meshes, EveryNamedModelBuildsAndPlainShapesFaceOutwards) {
+  using namespace render;
+  std::vector<const char*> names = {mesh::kBox,  mesh::kSphere, mesh::kCylinder, mesh::kPlane, mesh::kFloorMat,
+                                    mesh::kGem,  mesh::kBeam,   mesh::kVault,    mesh::kBars,  mesh::kRings,
+                                    mesh::kPodium, mesh::kJudgesTable};
+  for (const char* b : mesh::kBackdrops) names.push_back(b);
+  std::set<size_t> sizes;
+  for (const char* name : names) {
+    MeshData m;
+    ASSERT_TRUE(BuildNamedMesh(name, m)) << name;
+    EXPECT_FALSE(m.indices.empty()) << name;
+    EXPECT_LT(m.vertices.size(), 65536u) << name;
+    for (uint16_t i : m.indices) ASSERT_LT(i, m.vertices.size()) << name;
+    sizes.insert(m.vertices.size());
+  }
+  EXPECT_FALSE(BuildNamedMesh("no such mesh", *std::make_unique<MeshData>()));
+  // The five rooms are five different models.
+  std::set<size_t> rooms;
+  for (const char* b : mesh::kBackdrops) {
+    MeshData m;
+    BuildNamedMesh(b, m);
+    rooms.insert(m.vertices.size());
+  }
+  EXPECT_EQ(rooms.size(), 5u);
+
+  for (const char* name : {mesh::kBox, mesh::kSphere, mesh::kCylinder}) {
+    MeshData m;
+    BuildNamedMesh(name, m);
+    for (size_t t = 0; t < m.indices.size(); t += 3) {
+      auto p = [&](int k) {
+        const Vertex& v = m.vertices[m.indices[t + k]];
+        return Vec3(v.px, v.py, v.pz);
+      };
+      const Vec3 n = glm::cross(p(1) - p(0), p(2) - p(0));
+      if (glm::length(n) < 1e-6f) continue;  // the poles' slivers
+      const Vec3 c = (p(0) + p(1) + p(2)) / 3.f;
+      EXPECT_GT(glm::dot(n, c), 0) << name << " triangle " << t / 3 << " faces inwards";
+    }
+  }
+}
+
+TEST_F(FontFixture, IconsAreSolidInTheMiddleAndEmptyAtTheEdge) {
+  for (int shape = 0; shape < render::IconShapeCount(); ++shape) {
+    int inside = 0;
+    for (int i = -10; i <= 10; ++i)
+      for (int j = -10; j <= 10; ++j)
+        if (render::IconShapeDistance(shape, i / 10.f, j / 10.f) < 0) ++inside;
+    EXPECT_GT(inside, 0) << "shape " << shape;
+    EXPECT_GT(render::IconShapeDistance(shape, 1.3f, 1.3f), 0) << "shape " << shape;
+  }
+  for (const char* name : {"energy", "gem", "lock", "arrow", "pointer", "hand", "star", "check"})
+    EXPECT_NE(icons.Find(name), nullptr) << name;
+}
+
+}  // namespace
