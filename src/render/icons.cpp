@@ -61,6 +61,9 @@ std::vector<Vec2> StarPoints(float outer, float inner, Vec2 c) {
   return pts;
 }
 
+const std::vector<Vec2> kStar = StarPoints(1.0f, 0.45f, {0, -0.05f});
+const std::vector<Vec2> kStarShine = StarPoints(0.5f, 0.22f, {-0.08f, 0.04f});
+
 float Lock(Vec2 p) {
   const float body = RoundBox(p, {0, -0.32f}, {0.72f, 0.58f}, 0.16f);
   const float ring = std::fabs(Circle(p, {0, 0.3f}, 0.44f)) - 0.13f;
@@ -97,8 +100,8 @@ const std::vector<ShapeFn>& Shapes() {
       [](Vec2 p) { return Union(RoundBox(p, {0, 0.45f}, {0.26f, 0.55f}, 0.06f), Polygon(p, kArrowHead)); },
       /* 9 pointer */ [](Vec2 p) { return Polygon(p, kPointer) - 0.12f; },
       /* 10 hand */ Hand,
-      /* 11 star */ [](Vec2 p) { return Polygon(p, StarPoints(1.0f, 0.45f, {0, -0.05f})); },
-      /* 12 star shine */ [](Vec2 p) { return Polygon(p, StarPoints(0.5f, 0.22f, {-0.08f, 0.04f})); },
+      /* 11 star */ [](Vec2 p) { return Polygon(p, kStar); },
+      /* 12 star shine */ [](Vec2 p) { return Polygon(p, kStarShine); },
       /* 13 check */
       [](Vec2 p) { return Union(Segment(p, {-0.7f, 0.02f}, {-0.22f, -0.48f}, 0.17f),
                                 Segment(p, {-0.22f, -0.48f}, {0.72f, 0.62f}, 0.17f)); },

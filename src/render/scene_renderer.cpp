@@ -498,6 +498,10 @@ struct SceneRenderer::Impl {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
+    // Opaque surfaces are drawn with blending on as well (their alpha is 1): the contact shadows
+    // then share their state, and a software rasteriser compiles one variant fewer.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(prog3d);
     for (GLuint i = 0; i < 4; ++i) glEnableVertexAttribArray(i);
     glUniformMatrix4fv(u3.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -514,14 +518,7 @@ struct SceneRenderer::Impl {
       const bool see = it.alpha < 0.999f;
       if (see != blending) {
         blending = see;
-        if (see) {
-          glEnable(GL_BLEND);
-          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-          glDepthMask(GL_FALSE);
-        } else {
-          glDisable(GL_BLEND);
-          glDepthMask(GL_TRUE);
-        }
+        glDepthMask(see ? GL_FALSE : GL_TRUE);
       }
       switch (it.kind) {
         case Kind::Gymnast:
@@ -538,21 +535,16 @@ struct SceneRenderer::Impl {
         }
       }
     }
-    // Contact shadows, laid on the floor over everything opaque.
+    // Contact shadows, laid just above the floor under the bodies.
     if (!shadows.empty()) {
-      glEnable(GL_BLEND);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-      glEnable(GL_POLYGON_OFFSET_FILL);
-      glPolygonOffset(-2, -2);
+      glDepthMask(GL_TRUE);
       glUniform1f(u3.mode, 1);
       for (const auto& [at, size] : shadows) {
-        const Mat4 m = glm::translate(Mat4(1.f), at + Vec3(0, 0.003f, 0)) *
+        const Mat4 m = glm::translate(Mat4(1.f), at + Vec3(0, 0.006f, 0)) *
                        glm::scale(Mat4(1.f), Vec3(0.3f * size, 1, 0.22f * size));
         DrawMesh(blob, &m, 1, m, Color(1, 1, 1), Color(1, 1, 1), 0.45f, true);
       }
       glUniform1f(u3.mode, 0);
-      glDisable(GL_POLYGON_OFFSET_FILL);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -16,15 +16,10 @@
 
 #include "backends/headless/host.h"
 #include "backends/headless/script.h"
-#include "platform/png_writer.h"
-#include "render/gl.h"
+#include "backends/desktop/window.h"
 #include "render/pointer_router.h"
-#include "render/scene_renderer.h"
 
 namespace {
-
-constexpr int kWindowWidth = 540;
-constexpr int kWindowHeight = 960;
 
 struct PlayOptions {
   std::string dataDir;
@@ -64,86 +59,10 @@ std::string ParseOptions(int argc, char** argv, PlayOptions& o) {
   return "";
 }
 
-// The SDL window with its GL ES 2 context and the renderer.
-class Window {
- public:
-  ~Window() {
-    renderer_.reset();
-    if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_Quit();
-  }
-
-  bool Open(std::string* error) {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-      *error = std::string("cannot start the video system: ") + SDL_GetError();
-      return false;
-    }
-    // Touches are handled as touches; no mouse events are made up from them.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window_ = SDL_CreateWindow("Tumble", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) {
-      *error = std::string("cannot open a window: ") + SDL_GetError();
-      return false;
-    }
-    context_ = SDL_GL_CreateContext(window_);
-    if (!context_) {
-      *error = std::string("cannot create an OpenGL ES 2 context: ") + SDL_GetError();
-      return false;
-    }
-    SDL_GL_SetSwapInterval(1);
-    renderer_ = std::make_unique<render::SceneRenderer>();
-    std::string why;
-    if (!renderer_->Init(&why)) {
-      *error = "the renderer cannot start: " + why;
-      return false;
-    }
-    return true;
-  }
-
-  void DrawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }
-
-  void Draw(const platform::Scene& scene) {
-    int w, h;
-    DrawableSize(w, h);
-    renderer_->Draw(scene, w, h);
-  }
-  void Present() { SDL_GL_SwapWindow(window_); }
-
-  // Writes the canvas area of the frame just drawn as a PNG.
-  bool Save(const std::string& path) {
-    int w = 0, h = 0;
-    const std::vector<uint8_t> px = renderer_->ReadPixels(&w, &h);
-    return platform::WritePng(path, w, h, px.data());
-  }
-
-  // A window position (logical pixels from the top left) as a canvas point.
-  platform::Vec2 ToCanvas(float wx, float wy) const {
-    int ww, wh, dw, dh;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    DrawableSize(dw, dh);
-    const float sx = ww > 0 ? static_cast<float>(dw) / ww : 1.f, sy = wh > 0 ? static_cast<float>(dh) / wh : 1.f;
-    return render::CanvasPoint(render::FitCanvas(dw, dh), dh, wx * sx, wy * sy);
-  }
-  SDL_Window* sdl() const { return window_; }
-
- private:
-  SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
-  std::unique_ptr<render::SceneRenderer> renderer_;
-};
-
 // Runs the game in the window: events, frames, drawing, pacing, pause and quit.
 class Player {
  public:
-  Player(const PlayOptions& o, Window& w) : options_(o), window_(w) {}
+  Player(const PlayOptions& o, GameWindow& w) : options_(o), window_(w) {}
 
   int Run() {
     HostOptions host;
@@ -209,7 +128,7 @@ class Player {
     window_.Present();
     if (!firstFrameDone_) {
       firstFrameDone_ = true;
-      glFinish();
+      window_.Finish();
     }
   }
 
@@ -381,7 +300,7 @@ class Player {
   }
 
   const PlayOptions& options_;
-  Window& window_;
+  GameWindow& window_;
   GameSession* session_ = nullptr;
   render::PointerRouter router_;
   std::optional<SDL_FingerID> finger_;
@@ -400,7 +319,7 @@ int RunDesktop(int argc, char** argv) {
               << "usage: tumble play [--data DIR] [--script FILE] [--screenshots DIR] [--exit-after-first-frame]\n";
     return 2;
   }
-  Window window;
+  GameWindow window;
   std::string error;
   if (!window.Open(&error)) {
     std::cerr << "tumble: " << error << "\n";

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Start-up time and peak memory of `tumble play` to its first drawn frame, side by side with the
+# floor: a bare SDL2 + OpenGL ES 2 program that opens the same window, clears it once and quits.
+# Both run alternately, RUNS times each, under one virtual X display with Mesa's software GL;
+# the script prints the medians and the ratios, the stripped size of the game's binary, and the
+# frame benchmark's figures.
+#
+#   bench/window_startup.sh [BUILD_DIR] [RUNS]     (defaults: build, 15)
+#
+# Budgets: start-up within 1.5x the bare program's, peak memory within 1.2x, binary under 3 MB.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+runs=${2:-15}
+tumble=$build/tumble
+bare=$build/bare_window
+for bin in "$tumble" "$bare"; do
+  [ -x "$bin" ] || { echo "missing $bin: build first (cmake --build $build)" >&2; exit 2; }
+done
+command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (apt-get install xvfb)" >&2; exit 2; }
+[ -x /usr/bin/time ] || { echo "/usr/bin/time is missing (apt-get install time)" >&2; exit 2; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The measuring part runs inside the virtual display.
+cat > "$work/measure.sh" <<'EOF'
+set -euo pipefail
+tumble=$1 bare=$2 runs=$3 work=$4
+export LIBGL_ALWAYS_SOFTWARE=1
+# One unmeasured run of each first, so both find the libraries in the page cache.
+"$bare" >/dev/null 2>&1 || true
+"$tumble" play --data "$work/warm" --exit-after-first-frame >/dev/null 2>&1 || true
+for i in $(seq 1 "$runs"); do
+  /usr/bin/time -f "%e %M" -o "$work/bare.$i" "$bare" >/dev/null 2>&1
+  rm -rf "$work/data"
+  /usr/bin/time -f "%e %M" -o "$work/play.$i" "$tumble" play --data "$work/data" --exit-after-first-frame \
+    >/dev/null 2>&1
+done
+EOF
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/measure.sh" "$tumble" "$bare" "$runs" "$work"
+
+median() { sort -g | awk '{a[NR]=$1} END {if (NR%2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
+column() { for i in $(seq 1 "$runs"); do awk -v c="$2" '{print $c}' "$work/$1.$i"; done; }
+bare_s=$(column bare 1 | median)
+play_s=$(column play 1 | median)
+bare_kb=$(column bare 2 | median)
+play_kb=$(column play 2 | median)
+strip -o "$work/tumble.stripped" "$tumble"
+size=$(stat -c %s "$work/tumble.stripped")
+
+printf 'start-up to the first frame, median of %d runs\n' "$runs"
+printf '  bare SDL2 + GLES2 window  %6.3f s\n' "$bare_s"
+printf '  tumble play               %6.3f s   ratio %.2f (budget 1.5)\n' "$play_s" "$(echo "$play_s / $bare_s" | bc -l)"
+printf 'peak memory (maximum resident set), median\n'
+printf '  bare SDL2 + GLES2 window  %6.1f MB\n' "$(echo "$bare_kb / 1024" | bc -l)"
+printf '  tumble play               %6.1f MB   ratio %.2f (budget 1.2)\n' "$(echo "$play_kb / 1024" | bc -l)" \
+  "$(echo "$play_kb / $bare_kb" | bc -l)"
+printf 'binary, stripped            %6.2f MB   (budget 3)\n' "$(echo "$size / 1048576" | bc -l)"
+
+if [ -x "$build/window_frame_bench" ]; then
+  echo "frame cost (Google Benchmark, software GL)"
+  LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$build/window_frame_bench" \
+    --benchmark_min_time=2 2>/dev/null | grep -E '^BM_' | sed 's/^/  /'
+fi

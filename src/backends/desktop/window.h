@@ -1,0 +1,41 @@
+#pragma once
+// The game's desktop window: SDL2 with an OpenGL ES 2 context, portrait and resizable, and the
+// renderer drawing the scene into it. Used by `tumble play` and by the frame benchmarks.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/scene.h"
+#include "render/scene_renderer.h"
+
+struct SDL_Window;
+
+class GameWindow {
+ public:
+  GameWindow();
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  // Opens the window (logical size `width` x `height`) and starts the renderer; on failure
+  // returns false with the reason. `vsync` asks the display to pace the frames.
+  bool Open(std::string* error, int width = 540, int height = 960, bool vsync = true);
+  // Draws the scene into the back buffer.
+  void Draw(const platform::Scene& scene);
+  // Shows the back buffer.
+  void Present();
+  // Waits until everything drawn so far is on screen.
+  void Finish();
+  // Writes the canvas area of the frame just drawn as a PNG; false if it could not be written.
+  bool Save(const std::string& path);
+  // A window position (logical pixels from the top left) as a canvas point (origin bottom left).
+  platform::Vec2 ToCanvas(float wx, float wy) const;
+  const render::FrameStats& stats() const;
+  SDL_Window* sdl() const { return window_; }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool sdlStarted_ = false;
+  std::unique_ptr<render::SceneRenderer> renderer_;
+};
