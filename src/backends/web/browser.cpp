@@ -82,6 +82,7 @@ EM_JS(void, tumble_offer_download, (const char* path, const char* type), {
 });
 
 EM_JS(void, tumble_sync_data, (), { Module["tumbleSync"](); });
+EM_JS(void, tumble_sync_data_now, (), { Module["tumbleSyncNow"](); });
 
 EM_JS(void, tumble_first_frame, (), {
   if (Module["onFirstFrame"]) Module["onFirstFrame"]();
@@ -169,6 +170,7 @@ void OfferDownload(const std::string& path, const std::string& mimeType) {
 }
 
 void SyncDataFolder() { tumble_sync_data(); }
+void SyncDataFolderNow() { tumble_sync_data_now(); }
 void FirstFrameDrawn() { tumble_first_frame(); }
 void ShowFatal(const std::string& message) { tumble_show_fatal(message.c_str()); }
 

@@ -54,6 +54,9 @@ void OpenLink(const std::string& url);
 void OfferDownload(const std::string& path, const std::string& mimeType);
 // Writes the data folder to IndexedDB; several calls while a write runs make one more write.
 void SyncDataFolder();
+// Writes the data folder to IndexedDB with every write issued before returning, for the
+// page's last moments (closed, or hidden and perhaps never shown again).
+void SyncDataFolderNow();
 // Tells the page that the first frame is drawn (the loading screen goes away).
 void FirstFrameDrawn();
 // Shows a message in place of the game, for a failure the game cannot continue after.

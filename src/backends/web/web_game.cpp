@@ -11,6 +11,7 @@
 #include "backends/headless/inspect.h"
 #include "platform/file_stores.h"
 #include "platform/png_writer.h"
+#include "platform/ui.h"
 #include "render/gl.h"
 #include "services/local_services.h"
 
@@ -60,7 +61,9 @@ bool WebGame::Start() {
   attrs.alpha = EM_FALSE;
   attrs.depth = EM_TRUE;
   attrs.stencil = EM_FALSE;
-  attrs.antialias = EM_TRUE;
+  // At two device pixels per CSS pixel and more, edges are fine without multisampling, which
+  // would cost a phone's GPU (or a software WebGL) much of its frame time at that resolution.
+  attrs.antialias = emscripten_get_device_pixel_ratio() < 2 ? EM_TRUE : EM_FALSE;
   attrs.majorVersion = 1;
   attrs.minorVersion = 0;
   attrs.failIfMajorPerformanceCaveat = EM_FALSE;  // a software WebGL still plays
@@ -191,7 +194,7 @@ void WebGame::SetHidden(bool hidden) {
     emscripten_pause_main_loop();
     host_->Pause();
     savesSynced_ = host_->saves().writesCompleted();
-    SyncDataFolder();
+    SyncDataFolderNow();
   } else {
     host_->Resume();
     lastFrame_ = -1;
@@ -204,7 +207,7 @@ void WebGame::Quit() {
   if (!host_ || host_->quit()) return;
   host_->Quit();
   savesSynced_ = host_->saves().writesCompleted();
-  SyncDataFolder();
+  SyncDataFolderNow();
 }
 
 void WebGame::PointerPress(platform::Vec2 p) {
@@ -353,13 +356,35 @@ std::string WebGame::Query(const std::string& text) {
 
 std::string WebGame::Locate(const std::string& name) {
   inspect::Json result = inspect::Json::object();
-  const platform::GameObject* obj = host_->scene().Find(name);
+  const platform::Scene& scene = host_->scene();
+  const platform::GameObject* obj = scene.Find(name);
   if (!obj) {
     result["error"] = "no object named " + name;
     return result.dump();
   }
+  // A canvas point (origin at the bottom left) of the object: interface objects by their
+  // place on the canvas, scene objects by their hit shape's centre seen through the camera.
+  platform::Vec2 c;
+  bool onCanvas = false;
+  for (const platform::Transform* t = &obj->transform; t && !onCanvas; t = t->parent())
+    onCanvas = t->gameObject->GetComponent<platform::Canvas>() != nullptr;
+  if (onCanvas) {
+    c = platform::Scene::CanvasPosition(obj) + kCanvasHalf;
+  } else if (scene.mainCamera) {
+    const auto* collider = obj->GetComponent<platform::Collider>();
+    const platform::Vec3 local = collider ? collider->center : platform::Vec3(0);
+    const glm::vec4 world = obj->transform.localToWorld() * glm::vec4(local, 1);
+    const glm::vec4 clip = scene.mainCamera->ProjectionMatrix() * scene.mainCamera->ViewMatrix() * world;
+    if (clip.w <= 0) {
+      result["error"] = name + " is behind the camera";
+      return result.dump();
+    }
+    c = {(clip.x / clip.w + 1) * 0.5f * 1080.f, (clip.y / clip.w + 1) * 0.5f * 1920.f};
+  } else {
+    result["error"] = "no camera";
+    return result.dump();
+  }
   const render::Viewport vp = render::FitCanvas(drawableWidth_, drawableHeight_);
-  const platform::Vec2 c = platform::Scene::CanvasPosition(obj) + kCanvasHalf;
   const double px = vp.x + c.x * vp.scale;
   const double pyTop = drawableHeight_ - (vp.y + c.y * vp.scale);
   result["x"] = px * cssWidth_ / drawableWidth_;

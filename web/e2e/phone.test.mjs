@@ -1,0 +1,252 @@
+// The game in a phone's browser, end to end: headless chromium with a phone's screen and touch
+// plays the web build served from 127.0.0.1.
+//   node e2e/phone.test.mjs SITE      (SITE: the build's site folder; or TUMBLE_WEB_SITE)
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+
+import { GamePage, start } from "./harness.mjs";
+import { changed, colourCount, decodePng, firstRow, share } from "./png.mjs";
+
+const site = process.argv[2] || process.env.TUMBLE_WEB_SITE;
+if (!site) {
+  console.error("usage: node e2e/phone.test.mjs SITE_FOLDER");
+  process.exit(2);
+}
+
+let env;
+before(async () => {
+  env = await start(site);
+});
+after(async () => {
+  await env?.close();
+});
+
+// A rectangle of the screenshot around a CSS point, sized in CSS pixels.
+const around = (img, p, w, h) => ({ x: (p.x - w / 2) * img.scale, y: (p.y - h / 2) * img.scale, w: w * img.scale, h: h * img.scale });
+const white = (r, g, b) => r > 235 && g > 235 && b > 235;
+
+// Takes the offline earnings when the game offers them (a second or more away).
+async function collectOffline(game) {
+  if (!(await game.q("ui.panels[6]")).active) return;
+  await game.tap("Button_CollectOfflineXP");
+  await game.until("the message closes", async () => !(await game.q("ui.panels[6]")).active);
+}
+
+// Records the vibration patterns the page asks for.
+const recordVibrations = () => {
+  window.vibrations = [];
+  navigator.vibrate = (pattern) => {
+    window.vibrations.push(pattern);
+    return true;
+  };
+};
+
+test("a new player plays the game on a phone", async (t) => {
+  const game = await GamePage.open(env, {}, { initScript: recordVibrations });
+  let { page } = game;
+
+  let selection;
+  await t.test("the loading screen gives way to the game, drawn at the phone's pixel ratio", async () => {
+    assert.equal(await page.locator("#cover").getAttribute("class"), "gone");
+    const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    assert.deepEqual(size, [1170, 2532]);
+    selection = await game.shot();
+    assert.equal(selection.width, 1170);
+    // The 9:16 game is letterboxed in the taller screen: flat bars above and below, the drawn
+    // scene between them.
+    const w = selection.width;
+    assert.ok(colourCount(selection, { x: 0, y: 0, w, h: 200 }) <= 3, "flat bar at the top");
+    assert.ok(colourCount(selection, { x: 0, y: selection.height - 200, w, h: 200 }) <= 3, "flat bar at the bottom");
+    assert.ok(colourCount(selection, { x: 0, y: 400, w, h: 1700 }) > 200, "a drawn scene");
+  });
+
+  await t.test("tapping a gymnast chooses it; two confirmations start the game", async () => {
+    const male = await game.locate("Male_HP"), female = await game.locate("Female_HP");
+    assert.ok(male.active && female.active);
+    assert.ok(male.x < 195 && female.x > 195, "the two models side by side");
+    assert.equal(await game.q("record.player"), 0);
+    await game.tap("Male_HP");
+    await game.until("the pick", async () => (await game.q("record.player")) === 1);
+    await game.play(0.3);
+    const picked = await game.shot();
+    // The female model is gone from its place and the male one stands in the middle now.
+    assert.ok(changed(selection, picked, around(picked, female, 80, 240)) > 0.25, "the other model disappears");
+    assert.ok(changed(selection, picked, around(picked, { x: 195, y: male.y }, 60, 240)) > 0.25,
+              "the chosen model glides to the centre");
+    assert.equal((await game.locate("Female_HP")).active, false);
+
+    await game.tap("Button_ConfirmSelection");
+    await game.until("the outfit step", async () => (await game.q("ui.characterSelectAssets[3]")).active);
+    await game.tap("Button_ConfirmSelection");
+    await game.until("the main screen", async () => !(await game.q("ui.panels[7]")).active);
+    assert.equal(await game.q("scene.gameState"), "idle");
+  });
+
+  let beforeUpgrade;
+  await t.test("the first touch starts the routine and the income", async () => {
+    const energy = await game.q("record.currentEnergy");
+    await game.tap({ x: 250, y: 420 });  // the floor, away from every button
+    await game.until("play", async () => (await game.q("scene.gameState")) === "playing");
+    await game.play(2.5);
+    assert.ok((await game.q("record.currentEnergy")) > energy, "energy accrues");
+  });
+
+  await t.test("holding the screen raises the needle", async () => {
+    // The meter's column from its top to just below the needle's resting place.
+    const meter = await game.locate("PowerMeter_Group"), rest = await game.locate("PowerNeedle");
+    const column = (img) => ({ x: (meter.x - 30) * img.scale, y: (rest.y - 300) * img.scale, w: 60 * img.scale,
+                               h: 320 * img.scale });
+    const resting = await game.shot();
+    const restRow = firstRow(resting, column(resting), white, 20);
+    assert.ok(restRow > 0, "the needle is drawn");
+    await game.touch("touchStart", { x: 250, y: 420 });
+    await game.play(2.5);
+    const held = await game.shot();
+    const heldBand = await game.q("power.band");
+    await game.touch("touchEnd", { x: 250, y: 420 });
+    const heldRow = firstRow(held, column(held), white, 20);
+    assert.ok(heldRow > 0 && heldRow < restRow - 30, `the needle rises (rows ${restRow} -> ${heldRow})`);
+    assert.ok(heldBand !== 0, "the held needle is in a band");
+    beforeUpgrade = await game.shot();
+  });
+
+  await t.test("an upgrade buys a handstand level", async () => {
+    const level = await game.q("record.handstandLevel");
+    const button = await game.locate("Button_Upgrade_1");
+    assert.ok(button.clickable);
+    await page.evaluate(() => (window.vibrations = []));
+    await game.tap("Button_Upgrade_1");
+    await game.until("the level", async () => (await game.q("record.handstandLevel")) === level + 1);
+    assert.match(await game.q("ui.moveLevelLabels[0]"), new RegExp(`\\b${level + 1}\\b`));
+    await game.play(0.3);
+    const after = await game.shot();
+    // The row's text changed where the level is written, left of the button (a digit or so:
+    // some tens of pixels at least; nothing else there moves).
+    const row = { x: 30 * after.scale, y: (button.y - 30) * after.scale, w: (button.x - 110) * after.scale, h: 60 * after.scale };
+    assert.ok(changed(beforeUpgrade, after, row) * row.w * row.h > 40, "the row shows the new level");
+    assert.ok((await game.q("haptics")).length > 0, "a haptic was played");
+    assert.ok((await page.evaluate(() => window.vibrations.length)) > 0, "the phone vibrated");
+  });
+
+  let mainScreen;
+  await t.test("a reload keeps the progress", async () => {
+    const level = await game.q("record.handstandLevel");
+    mainScreen = await game.shot();
+    const beforeReload = await game.q("clock");
+    assert.equal(await page.evaluate(() => localStorage.getItem("tumble.Tutorial_0")), "1",
+                 "the preferences are in local storage");
+    await game.load({ reload: true });
+    assert.equal(await game.q("record.player"), 1);
+    assert.equal(await game.q("record.handstandLevel"), level);
+    assert.ok((await game.q("record.dateTime")) >= beforeReload, "the closing page stamped its leaving time");
+    assert.equal((await game.q("ui.panels[7]")).active, false, "no character selection again");
+    // A second or more since the page closed is offered at once.
+    await game.play(0.3);
+    if ((await game.q("ui.panels[6]")).active)
+      assert.match(await game.q("ui.awayText"), /^You were away for [1-9] Seconds$/);
+    await collectOffline(game);
+    await game.play(0.3);
+    const reloaded = await game.shot();
+    // The tab bar at the bottom of the game: the same as before the reload, not the selection screen.
+    const tabs = { x: 0, y: 2050, w: reloaded.width, h: 200 };
+    assert.ok(changed(mainScreen, reloaded, tabs) < 0.05, "the main screen is back");
+    assert.ok(changed(selection, reloaded, tabs) > 0.3, "not the selection screen");
+  });
+
+  await t.test("a tab closed right after a purchase loses nothing", async () => {
+    await collectOffline(game);
+    await game.tap({ x: 250, y: 420 });
+    await game.until("play", async () => (await game.q("scene.gameState")) === "playing");
+    const level = await game.q("record.handstandLevel");
+    await game.tap("Button_Upgrade_1");
+    await game.until("the level", async () => (await game.q("record.handstandLevel")) === level + 1);
+    await game.reopen();  // at once: the write to IndexedDB it started may not finish
+    page = game.page;
+    assert.equal(await game.q("record.handstandLevel"), level + 1);
+  });
+
+  await t.test("a hidden page stops the income; a shown page offers the offline earnings", async () => {
+    await game.play(0.3);
+    await collectOffline(game);
+    await game.tap({ x: 250, y: 420 });
+    await game.until("play", async () => (await game.q("scene.gameState")) === "playing");
+    // Time away counts only after the game's first five seconds.
+    await game.until("five seconds", async () => (await game.gameSeconds()) > 6, 60000);
+    const shown = await game.shot();
+    await game.setHidden(true);
+    const energy = await game.q("record.currentEnergy"), frames = (await game.q("time")).frameCount;
+    await page.waitForTimeout(3200);
+    assert.equal(await game.q("record.currentEnergy"), energy, "no income while hidden");
+    assert.equal((await game.q("time")).frameCount, frames, "no frames while hidden");
+    await game.setHidden(false);
+    await game.until("the offline earnings", async () => (await game.q("ui.panels[6]")).active);
+    assert.match(await game.q("ui.awayText"), /^You were away for [34] Seconds$/);
+    assert.equal(await game.q("timeScale"), 0.0001, "the game waits under the message");
+    const offer = await game.q("offline.offlineXP");
+    assert.ok(offer > 0);
+    await game.play(0.3);
+    const dialog = await game.shot();
+    assert.ok(changed(shown, dialog, around(dialog, { x: 195, y: 422 }, 300, 200)) > 0.3, "the message is shown");
+    await game.tap("Button_CollectOfflineXP");
+    await game.until("the message closes", async () => !(await game.q("ui.panels[6]")).active);
+    assert.ok((await game.q("record.currentEnergy")) >= energy + offer, "the earnings are credited");
+    assert.equal(await game.q("timeScale"), 1);
+  });
+
+  await t.test("the screenshot key offers the picture as a download", async () => {
+    const download = page.waitForEvent("download", { timeout: 30000 });
+    await page.keyboard.press("i");
+    const file = await download;
+    await page.keyboard.press("o");
+    assert.match(file.suggestedFilename(), /^SS_\d+(\.png)?$/);
+    const chunks = [];
+    for await (const c of await file.createReadStream()) chunks.push(c);
+    const img = decodePng(Buffer.concat(chunks));
+    // The game's own 9:16 area of the screen, in device pixels.
+    assert.deepEqual([img.width, img.height], [1170, 2080]);
+    assert.ok(colourCount(img, { x: 0, y: 0, w: img.width, h: img.height }) > 200);
+    assert.ok(share(img, { x: 0, y: 0, w: img.width, h: img.height }, (r, g, b) => r + g + b < 30) < 0.5,
+              "not a blank picture");
+  });
+
+  assert.deepEqual(game.offsite, [], "no request left 127.0.0.1");
+  assert.deepEqual(game.log.filter((l) => l.startsWith("pageerror")), []);
+  await game.close();
+});
+
+test("culture, local time and time zone come from the browser", async () => {
+  const game = await GamePage.open(env, { locale: "de-DE", timezoneId: "Asia/Kolkata" });
+  // Kolkata is 5:30 ahead of universal time, all year.
+  const expected = new Date(Date.now() + 5.5 * 3600 * 1000).toISOString().replace("T", " ").slice(0, 19);
+  const clock = await game.q("clock");
+  assert.ok(Math.abs(Date.parse(clock.replace(" ", "T") + "Z") - Date.parse(expected.replace(" ", "T") + "Z")) < 10000,
+            `local time ${clock}, expected about ${expected}`);
+  await game.tap("Male_HP");
+  await game.until("the pick", async () => (await game.q("record.player")) === 1);
+  await game.play(0.6);
+  await game.tap("Button_ConfirmSelection");
+  await game.until("the outfit step", async () => (await game.q("ui.characterSelectAssets[3]")).active);
+  await game.tap("Button_ConfirmSelection");
+  await game.until("the main screen", async () => !(await game.q("ui.panels[7]")).active);
+  assert.match(await game.q("xp.xpLabel"), /^\d+,\d+\D*$/, "a German decimal comma");
+  await game.close();
+});
+
+test("a browser without WebGL gets a clear message instead of the game", async () => {
+  const context = await env.browser.newContext({ viewport: { width: 390, height: 844 } });
+  await context.addInitScript(() => {
+    const real = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return /webgl/.test(kind) ? null : real.call(this, kind, ...rest);
+    };
+  });
+  const page = await context.newPage();
+  const requests = [];
+  page.on("request", (r) => requests.push(new URL(r.url()).pathname));
+  await page.goto(env.url);
+  await page.waitForSelector("#cover.failed");
+  assert.match(await page.locator("#message").innerText(), /needs WebGL/);
+  assert.ok(await page.locator("#message").isVisible());
+  assert.ok(!requests.includes("/tumble.wasm"), "the game is not downloaded for nothing");
+  await context.close();
+});
