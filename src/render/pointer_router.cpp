@@ -1,6 +1,8 @@
 #include "render/pointer_router.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/ui.h"
 #include "render/scroll_view.h"
@@ -31,6 +33,25 @@ float CanvasScaleY(const GameObject* obj) {
   return s;
 }
 
+Vec2 CanvasScale(const GameObject* obj) {
+  Vec2 s(1, 1);
+  for (const platform::Transform* t = &obj->transform; t && !t->gameObject->GetComponent<platform::Canvas>();
+       t = t->parent())
+    s *= Vec2(t->localScale.x, t->localScale.y);
+  return glm::abs(s);
+}
+
+// The rectangle a widget takes on the canvas (centre origin): centre and half size.
+bool WidgetRect(const GameObject* obj, Vec2& centre, Vec2& half) {
+  Vec2 size(0, 0);
+  if (auto* s = obj->GetComponent<platform::Slider>(); s && s->enabled()) size = s->size;
+  else if (auto* p = obj->GetComponent<platform::ColorPicker>(); p && p->enabled()) size = p->size;
+  else return false;
+  centre = Scene::CanvasPosition(obj);
+  half = size * CanvasScale(obj) * 0.5f;
+  return true;
+}
+
 bool InViewport(const ScrollView* sv, Vec2 canvasPoint) {
   const Vec2 c = Scene::CanvasPosition(sv->gameObject);
   const Vec2 p = canvasPoint - kCanvasHalf;
@@ -59,12 +80,61 @@ ScrollView* PointerRouter::ScrollViewAt(const Scene& scene, Vec2 point) {
   return found;
 }
 
+GameObject* PointerRouter::WidgetAt(const Scene& scene, Vec2 point) {
+  const Vec2 p = point - kCanvasHalf;
+  GameObject* top = nullptr;
+  bool topIsWidget = false;
+  // Walk in drawing order; the last thing under the point that takes the pointer is on top.
+  std::function<void(GameObject*, float)> walk = [&](GameObject* o, float alpha) {
+    if (!o->activeSelf()) return;
+    if (auto* panel = o->GetComponent<platform::Panel>(); panel && panel->enabled()) alpha *= panel->alpha;
+    if (alpha <= 0) return;
+    Vec2 c, half;
+    if (WidgetRect(o, c, half)) {
+      if (std::fabs(p.x - c.x) <= half.x && std::fabs(p.y - c.y) <= half.y) top = o, topIsWidget = true;
+    } else if (auto* col = o->GetComponent<platform::Collider>(); col && col->enabled()) {
+      const Vec2 s = CanvasScale(o);
+      c = Scene::CanvasPosition(o) + Vec2(col->center.x, col->center.y) * s;
+      half = Vec2(col->size.x, col->size.y) * s * 0.5f;
+      if (std::fabs(p.x - c.x) <= half.x && std::fabs(p.y - c.y) <= half.y) top = o, topIsWidget = false;
+    }
+    for (platform::Transform* ch : o->transform.children()) walk(ch->gameObject, alpha);
+  };
+  for (const auto& obj : scene.objects())
+    if (!obj->transform.parent() && obj->GetComponent<platform::Canvas>()) walk(obj.get(), 1.f);
+  return topIsWidget ? top : nullptr;
+}
+
+void PointerRouter::SetWidget(Vec2 point) {
+  Vec2 c, half;
+  if (!widget_ || !widget_->activeInHierarchy() || !WidgetRect(widget_, c, half)) return;
+  const Vec2 p = point - kCanvasHalf;
+  if (auto* s = widget_->GetComponent<platform::Slider>()) {
+    // The knob's centre travels between the track's ends, a knob's radius in from each.
+    const float knob = half.y;
+    const float span = std::max(1e-3f, 2 * (half.x - knob));
+    s->SetValue((p.x - (c.x - half.x + knob)) / span);
+  } else if (auto* k = widget_->GetComponent<platform::ColorPicker>()) {
+    const float u = std::clamp((p.x - (c.x - half.x)) / (2 * half.x), 0.f, 1.f);
+    const float v = std::clamp(((c.y + half.y) - p.y) / (2 * half.y), 0.f, 1.f);
+    k->SetColor(platform::ColorPicker::ColorAt(u, v));
+  }
+}
+
 void PointerRouter::Down(Scene& scene, Vec2 point, double time) {
   down_ = true;
   dragging_ = false;
   start_ = last_ = point;
   lastTime_ = lastMoveTime_ = time;
   speed_ = 0;
+  widget_ = WidgetAt(scene, point);
+  if (widget_) {
+    // A slider or colour picker takes the whole press.
+    pressed_ = nullptr;
+    scroller_ = nullptr;
+    SetWidget(point);
+    return;
+  }
   pressed_ = ClickableAt(scene, point);
   scroller_ = ScrollViewAt(scene, point);
   if (scroller_) scroller_->Stop();
@@ -72,6 +142,10 @@ void PointerRouter::Down(Scene& scene, Vec2 point, double time) {
 
 void PointerRouter::Move(Scene& scene, Vec2 point, double time) {
   if (!down_) return;
+  if (widget_) {
+    SetWidget(point);
+    return;
+  }
   if (!dragging_ && glm::length(point - start_) > kDragThreshold) {
     dragging_ = true;
     pressed_ = nullptr;  // a drag is never a click
@@ -106,6 +180,7 @@ void PointerRouter::Wheel(Scene& scene, Vec2 point, float canvasUnits) {
 }
 
 void PointerRouter::Cancel() {
+  widget_ = nullptr;
   down_ = false;
   dragging_ = false;
   pressed_ = nullptr;

@@ -1,8 +1,9 @@
 #pragma once
-// Turns the primary pointer's presses, moves and releases into interface clicks and list drags,
-// the way a touch UI does: a click goes to the clickable object under the pointer when it is
-// released over the same object it went down on; a press that moves too far becomes a drag of
-// the ScrollView under it (never a click). Shared by the desktop and web backends.
+// Turns the primary pointer's presses, moves and releases into interface clicks, list drags and
+// widget drags, the way a touch UI does: a click goes to the clickable object under the pointer
+// when it is released over the same object it went down on; a press that moves too far becomes a
+// drag of the ScrollView under it (never a click); a press on a Slider or a ColorPicker sets it
+// from the pointer and follows the pointer until released. Shared by the desktop and web backends.
 #include "platform/scene.h"
 
 namespace render {
@@ -27,10 +28,15 @@ class PointerRouter {
   static platform::GameObject* ClickableAt(const platform::Scene& scene, platform::Vec2 point);
   // The topmost visible ScrollView whose viewport holds the point.
   static ScrollView* ScrollViewAt(const platform::Scene& scene, platform::Vec2 point);
+  // The Slider or ColorPicker object at a point when it is the topmost thing there that takes
+  // the pointer (nothing clickable or blocking drawn over it); nullptr otherwise.
+  static platform::GameObject* WidgetAt(const platform::Scene& scene, platform::Vec2 point);
 
   bool dragging() const { return dragging_; }
 
  private:
+  void SetWidget(platform::Vec2 point);
+  platform::GameObject* widget_ = nullptr;
   bool down_ = false;
   bool dragging_ = false;
   platform::GameObject* pressed_ = nullptr;

@@ -148,6 +148,45 @@ TEST(PointerRouting, RowsScrolledOutOfTheViewportCannotBeClicked) {
   EXPECT_EQ(render::PointerRouter::ScrollViewAt(s.scene, Screen::P(0, -400)), nullptr);
 }
 
+TEST(PointerRouting, SlidersAndColourPickersFollowThePointer) {
+  Screen s;
+  GameObject* slider = s.scene.CreateObject("Slider", s.canvas);
+  slider->transform.localPosition = {0, 200, 0};
+  auto* sl = slider->AddComponent<platform::Slider>();
+  sl->size = {700, 60};  // the knob's centre runs from x -320 to 320
+  std::vector<float> seen;
+  sl->onValueChanged = [&](float v) { seen.push_back(v); };
+  GameObject* picker = s.scene.CreateObject("Picker", s.canvas);
+  picker->transform.localPosition = {0, -100, 0};
+  auto* pk = picker->AddComponent<platform::ColorPicker>();
+  pk->size = {700, 300};
+
+  render::PointerRouter r;
+  r.Down(s.scene, Screen::P(0, 200), 0);
+  EXPECT_NEAR(sl->value, 0.5f, 1e-4);
+  r.Move(s.scene, Screen::P(160, 260), 0.1);  // off the track vertically still drags it
+  EXPECT_NEAR(sl->value, 0.75f, 1e-4);
+  r.Up(s.scene, Screen::P(1000, 260), 0.2);
+  EXPECT_EQ(sl->value, 1.f);
+  EXPECT_EQ(seen.size(), 3u);
+  EXPECT_TRUE(s.clicks.empty());
+
+  // The picker takes the colour under the pointer: hue across, pale to dark downwards.
+  r.Down(s.scene, Screen::P(-350 + 700 * 0.7f, -100 + 150 - 300 * 0.5f), 1);
+  r.Up(s.scene, Screen::P(-350 + 700 * 0.7f, -100 + 150 - 300 * 0.5f), 1.1);
+  const platform::Color want = platform::ColorPicker::ColorAt(0.7f, 0.5f);
+  EXPECT_NEAR(pk->color.r, want.r, 1e-3);
+  EXPECT_NEAR(pk->color.g, want.g, 1e-3);
+  EXPECT_NEAR(pk->color.b, want.b, 1e-3);
+
+  // A dialog's backdrop over the slider takes the press instead.
+  GameObject* dim = s.scene.CreateObject("Dim", s.canvas);
+  dim->AddComponent<platform::Collider>(Vec3(1080, 1920, 1));
+  r.Down(s.scene, Screen::P(-300, 200), 2);
+  r.Up(s.scene, Screen::P(-300, 200), 2.1);
+  EXPECT_EQ(sl->value, 1.f);
+}
+
 TEST(Letterbox, TheCanvasKeepsItsShapeInAnyWindow) {
   struct Case {
     int w, h, vx, vy, vw, vh;
