@@ -96,7 +96,11 @@ struct PlayRun {
     fs::create_directories(dir / "shots");
     std::ofstream(dir / "tour.tumble") << kScript;
     const fs::path out = dir / "out.txt";
-    const std::string cmd = "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x1024x24' '" +
+    // In a sanitizer build the window process's exit-time leak report is turned off: the X, D-Bus
+    // and GL libraries (some unloaded by then) keep allocations that are not the game's; the
+    // renderer's own code is leak-checked in this test binary.
+    const std::string cmd = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+                            "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x1024x24' '" +
                             std::string(TUMBLE_BINARY) + "' play --data '" + (dir / "data").string() +
                             "' --script '" + (dir / "tour.tumble").string() + "' --screenshots '" +
                             (dir / "shots").string() + "' > '" + out.string() + "' 2>&1";
