@@ -4,6 +4,7 @@
 // --port 0 takes a free port. The first line printed is "Serving FOLDER at http://HOST:PORT/".
 import { createServer } from "node:http";
 import { createReadStream, promises as fs } from "node:fs";
+import { networkInterfaces } from "node:os";
 import { extname, join, normalize, resolve, sep } from "node:path";
 
 const types = {
@@ -93,6 +94,13 @@ if (import.meta.url === `file://${process.argv[1]}`) {
     const address = server.address();
     const shown = address.family === "IPv6" ? `[${address.address}]` : address.address;
     console.log(`Serving ${resolve(folder)} at http://${shown}:${address.port}/`);
+    if (host === "0.0.0.0" || host === "::") {
+      // Every address is listened on: name the ones a phone on the same network can use.
+      for (const list of Object.values(networkInterfaces()))
+        for (const a of list || [])
+          if (a.family === "IPv4" && !a.internal) console.log(`  on this network: http://${a.address}:${address.port}/`);
+    }
+    console.log("Press Ctrl-C to stop.");
   } catch (e) {
     console.error(`serve.mjs: cannot listen on ${host}:${port}: ${e.message}`);
     process.exit(1);
