@@ -102,12 +102,14 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uEye - vWorld);
-    float ndl = max(dot(n, uLightDir), 0.0);
-    vec3 sky = mix(vec3(0.36, 0.33, 0.34), vec3(0.72, 0.76, 0.88), n.y * 0.5 + 0.5);
+    // A soft key light that wraps round the forms, sky and bounce light, a sheen and a rim.
+    float wrap = dot(n, uLightDir) * 0.5 + 0.5;
+    wrap *= wrap;
+    vec3 sky = mix(vec3(0.3, 0.27, 0.28), vec3(0.6, 0.64, 0.76), n.y * 0.5 + 0.5);
     vec3 h = normalize(uLightDir + v);
-    float spec = pow(max(dot(n, h), 0.0), 28.0) * 0.16;
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.22;
-    col = base * (sky * 0.78 + vec3(0.62, 0.59, 0.55) * ndl) + vec3(spec) + rim * vec3(0.75, 0.82, 1.0) * base;
+    float spec = pow(max(dot(n, h), 0.0), 28.0) * 0.14;
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.2;
+    col = base * (sky * 0.7 + vec3(0.86, 0.82, 0.76) * wrap) + vec3(spec) + rim * vec3(0.75, 0.82, 1.0) * base;
   }
   float fog = clamp((length(vWorld - uEye) - 14.0) / 50.0, 0.0, 1.0) * 0.35;
   gl_FragColor = vec4(mix(col, uFogColor, fog), uAlpha);

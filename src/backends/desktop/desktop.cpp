@@ -250,6 +250,11 @@ class Player {
       if (background_) {
         if (SDL_WaitEventTimeout(&e, 250)) {
           if (!WindowEvent(e, host, true)) running = false;
+          // A paused window that is uncovered shows the game as it stood.
+          if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED && background_) {
+            window_.Draw(host.scene());
+            window_.Present();
+          }
         }
         last = SDL_GetPerformanceCounter();
         continue;
