@@ -209,24 +209,50 @@ test("a new player plays the game on a phone", async (t) => {
               "not a blank picture");
   });
 
+  await t.test("a lost drawing context comes back", async () => {
+    const drawn = async () => {
+      const img = await game.shot();
+      return colourCount(img, { x: 0, y: 400, w: img.width, h: 1700 });
+    };
+    await page.evaluate(() => {
+      window.loseContext = Module.canvas.getContext("webgl").getExtension("WEBGL_lose_context");
+      window.loseContext.loseContext();
+    });
+    await game.play(0.3);
+    assert.ok((await drawn()) <= 3, "nothing is drawn while the context is lost");
+    await page.evaluate(() => window.loseContext.restoreContext());
+    await game.play(0.5);
+    assert.ok((await drawn()) > 200, "the scene is drawn again");
+  });
+
   assert.deepEqual(game.offsite, [], "no request left 127.0.0.1");
   assert.deepEqual(game.log.filter((l) => l.startsWith("pageerror")), []);
   await game.close();
 });
 
-test("culture, local time and time zone come from the browser", async () => {
-  const game = await GamePage.open(env, { locale: "de-DE", timezoneId: "Asia/Kolkata" });
+test("on a desktop browser: the mouse plays, culture and time zone come from the browser", async () => {
+  const game = await GamePage.open(env, { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1, isMobile: false,
+                                          hasTouch: false, locale: "de-DE", timezoneId: "Asia/Kolkata" });
+  const { page } = game;
   // Kolkata is 5:30 ahead of universal time, all year.
-  const expected = new Date(Date.now() + 5.5 * 3600 * 1000).toISOString().replace("T", " ").slice(0, 19);
+  const expected = Date.now() + 5.5 * 3600 * 1000;
   const clock = await game.q("clock");
-  assert.ok(Math.abs(Date.parse(clock.replace(" ", "T") + "Z") - Date.parse(expected.replace(" ", "T") + "Z")) < 10000,
-            `local time ${clock}, expected about ${expected}`);
-  await game.tap("Male_HP");
-  await game.until("the pick", async () => (await game.q("record.player")) === 1);
+  assert.ok(Math.abs(Date.parse(clock.slice(0, 23) + "Z") - expected) < 10000, `local time ${clock}`);
+  // A wide window: the upright game in the middle, flat bars at the sides.
+  const img = decodePng(await page.screenshot());
+  assert.ok(colourCount(img, { x: 0, y: 0, w: 300, h: img.height }) <= 3, "flat bar at the left");
+  assert.ok(colourCount(img, { x: 500, y: 0, w: 280, h: img.height }) > 100, "the game in the middle");
+
+  const click = async (name) => {
+    const p = await game.locate(name);
+    await page.mouse.click(p.x, p.y, { delay: 60 });
+  };
+  await click("Female_HP");
+  await game.until("the pick", async () => (await game.q("record.player")) === 2);
   await game.play(0.6);
-  await game.tap("Button_ConfirmSelection");
+  await click("Button_ConfirmSelection");
   await game.until("the outfit step", async () => (await game.q("ui.characterSelectAssets[3]")).active);
-  await game.tap("Button_ConfirmSelection");
+  await click("Button_ConfirmSelection");
   await game.until("the main screen", async () => !(await game.q("ui.panels[7]")).active);
   assert.match(await game.q("xp.xpLabel"), /^\d+,\d+\D*$/, "a German decimal comma");
   await game.close();

@@ -33,13 +33,15 @@ class WebGame {
   // The page went to the background (hidden, or kept in the back-forward cache) or came back:
   // pauses or resumes the game and stops or restarts its frames.
   void SetHidden(bool hidden);
-  // The page is closed (pagehide of a page the browser does not keep; beforeunload also fires
-  // for pages it keeps): the game stamps and saves its record, written out at once.
+  // The page is closed (pagehide of a page the browser does not keep; beforeunload is not
+  // used, as it also fires for pages the browser keeps and comes back to): the game stamps and
+  // saves its record, journalled at once.
   void Quit();
 
   // Test hooks. The value at an inspect path as JSON {"value": ...} or {"error": "..."}.
   std::string Query(const std::string& path);
-  // Where an object's centre is on the page, in CSS pixels of the canvas: {"x", "y", "active",
+  // Where an object is on the page, in CSS pixels of the canvas (an interface object's centre,
+  // a scene object's hit shape seen through the main camera): {"x", "y", "active",
   // "clickable"} or {"error": "..."}.
   std::string Locate(const std::string& name);
 
@@ -50,7 +52,8 @@ class WebGame {
   void FitCanvasToPage();
   // A CSS pixel position on the canvas as a canvas point of the game.
   platform::Vec2 ToCanvas(double cssX, double cssY) const;
-  // Writes the data folder to IndexedDB when the game saved since the last write.
+  // Writes the data folder to IndexedDB when the game saved since the last write. (The save
+  // store writes synchronously on the web, so a save is in /data when it returns.)
   void SyncIfSaved();
   bool CreateRenderer(std::string* error);
 
