@@ -47,6 +47,7 @@ void FileAnalytics::LogEvent(const std::string& name, const platform::AnalyticsP
   }
   nlohmann::json event = {{"name", name}, {"params", p}};
   sent_.push_back(event);
+  if (sent_.size() > kHistory) sent_.pop_front();
   const int64_t now = clock_ ? clock_->NowLocalTicks() : platform::LocalNowTicks().localTicks;
   event["time"] = platform::FormatIsoDateTime(now);
   // Invalid UTF-8 in a name is replaced rather than refused: the event still counts.

@@ -2,6 +2,7 @@
 // Analytics kept on the device: events are written as JSON lines to a bounded file in the data
 // folder, and the start-up service only records that it was started.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,8 +36,10 @@ class FileAnalytics : public platform::IAnalytics {
   // The clock that stamps events; the machine's local time while none is set.
   void SetClock(platform::IClock* clock) { clock_ = clock; }
 
-  // The events sent since this object was created, as {"name": .., "params": {..}}.
-  const std::vector<nlohmann::json>& sent() const { return sent_; }
+  // The most recent events sent since this object was created (at most kHistory), oldest first,
+  // as {"name": .., "params": {..}}. The file keeps them all; memory keeps only these.
+  std::vector<nlohmann::json> sent() const { return {sent_.begin(), sent_.end()}; }
+  static constexpr size_t kHistory = 512;
   int activations() const { return activations_; }
   std::string filePath() const { return dir_ + "/" + kFileName; }
   std::string rotatedFilePath() const { return dir_ + "/" + kRotatedFileName; }
@@ -51,7 +54,7 @@ class FileAnalytics : public platform::IAnalytics {
   bool initialized_ = false;
   bool initializing_ = false;
   std::vector<std::function<void()>> pendingDone_;
-  std::vector<nlohmann::json> sent_;
+  std::deque<nlohmann::json> sent_;
   int activations_ = 0;
 };
 

@@ -1,7 +1,9 @@
 #include "services/local_haptics.h"
 
 void LocalHaptics::Play(platform::HapticKind kind) {
-  if (supported_) played_.push_back(KindName(kind));
+  if (!supported_) return;
+  played_.push_back(kind);
+  if (played_.size() > kHistory) played_.pop_front();
 }
 
 std::string LocalHaptics::KindName(platform::HapticKind kind) {
@@ -16,4 +18,11 @@ std::string LocalHaptics::KindName(platform::HapticKind kind) {
     case HapticKind::Failure: return "failure";
   }
   return "unknown";
+}
+
+std::vector<std::string> LocalHaptics::played() const {
+  std::vector<std::string> names;
+  names.reserve(played_.size());
+  for (platform::HapticKind k : played_) names.push_back(KindName(k));
+  return names;
 }
