@@ -48,6 +48,8 @@ Vec2 CanvasPoint(const Viewport& vp, int drawableHeight, float px, float py) {
 
 namespace {
 
+// Lighting is worked out per vertex: the bodies and props are smooth enough for it, and a software
+// rasteriser spends its time per pixel.
 const char* kVertex3D = R"(
 attribute vec3 aPos;
 attribute vec3 aNormal;
@@ -58,61 +60,50 @@ uniform mat4 uBones[16];
 uniform mat3 uNormalFix;
 uniform vec3 uTint1;
 uniform vec3 uTint2;
-varying vec3 vNormal;
-varying vec3 vWorld;
+uniform vec3 uLightDir;
+uniform vec3 uEye;
 varying vec3 vColor;
-varying float vLit;
+varying float vFog;
 void main() {
   mat4 b = uBones[int(aBone + 0.5)];
   vec4 w = b * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  vNormal = uNormalFix * (mat3(b[0].xyz, b[1].xyz, b[2].xyz) * aNormal);
-  vLit = dot(aNormal, aNormal) > 0.25 ? 1.0 : 0.0;
   vec3 tint = aColor.a < 0.25 ? vec3(1.0) : (aColor.a < 0.75 ? uTint1 : uTint2);
-  vColor = aColor.rgb * tint;
-  gl_Position = uViewProj * w;
-}
-)";
-
-const char* kFragment3D = R"(
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-precision highp float;
-#else
-precision mediump float;
-#endif
-uniform vec3 uLightDir;
-uniform vec3 uEye;
-uniform float uAlpha;
-uniform float uMode;
-uniform vec3 uFogColor;
-varying vec3 vNormal;
-varying vec3 vWorld;
-varying vec3 vColor;
-varying float vLit;
-void main() {
-  if (uMode > 0.5) {
-    // A soft contact shadow: red carries the distance from its centre.
-    float a = 1.0 - smoothstep(0.0, 1.0, vColor.r);
-    gl_FragColor = vec4(0.02, 0.03, 0.08, uAlpha * a * a);
-    return;
-  }
-  vec3 base = vColor;
+  vec3 base = aColor.rgb * tint;
   vec3 col = base;
-  if (vLit > 0.5) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 v = normalize(uEye - vWorld);
+  if (dot(aNormal, aNormal) > 0.25) {
+    vec3 n = normalize(uNormalFix * (mat3(b[0].xyz, b[1].xyz, b[2].xyz) * aNormal));
+    vec3 v = normalize(uEye - w.xyz);
+    if (dot(n, v) < 0.0) n = -n;  // the side that is seen (two-sided pieces)
     // A soft key light that wraps round the forms, sky and bounce light, a sheen and a rim.
     float wrap = dot(n, uLightDir) * 0.5 + 0.5;
     wrap *= wrap;
     vec3 sky = mix(vec3(0.3, 0.27, 0.28), vec3(0.6, 0.64, 0.76), n.y * 0.5 + 0.5);
     vec3 h = normalize(uLightDir + v);
-    float spec = pow(max(dot(n, h), 0.0), 28.0) * 0.14;
+    float spec = pow(max(dot(n, h), 0.0), 24.0) * 0.12;
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.2;
     col = base * (sky * 0.7 + vec3(0.86, 0.82, 0.76) * wrap) + vec3(spec) + rim * vec3(0.75, 0.82, 1.0) * base;
   }
-  float fog = clamp((length(vWorld - uEye) - 14.0) / 50.0, 0.0, 1.0) * 0.35;
-  gl_FragColor = vec4(mix(col, uFogColor, fog), uAlpha);
+  vColor = col;
+  vFog = clamp((length(w.xyz - uEye) - 14.0) / 50.0, 0.0, 1.0) * 0.35;
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* kFragment3D = R"(
+precision mediump float;
+uniform float uAlpha;
+uniform float uMode;
+uniform vec3 uFogColor;
+varying vec3 vColor;
+varying float vFog;
+void main() {
+  if (uMode > 0.5) {
+    // A soft contact shadow: red carries the distance from its centre.
+    float a = 1.0 - smoothstep(0.0, 1.0, vColor.r);
+    gl_FragColor = vec4(0.02, 0.03, 0.08, uAlpha * a * a);
+  } else {
+    gl_FragColor = vec4(mix(vColor, uFogColor, vFog), uAlpha);
+  }
 }
 )";
 
@@ -639,6 +630,7 @@ bool SceneRenderer::Init(std::string* error) {
   MeshData disc;
   {
     MeshBuilder mb(disc);
+    mb.glow = true;  // unlit, so the red channel reaches the fragments as it is
     mb.color = Color(0, 0, 0);
     const uint16_t c = mb.AddVertex({0, 0, 0}, {0, 1, 0});
     mb.color = Color(1, 0, 0);
