@@ -7,6 +7,7 @@
 // IndexedDB that began after the journal was made removes it.
 
 var tumbleJournalKey = "tumble-journal";
+var tumbleJournalMaxFile = 256 * 1024;  // larger files (none today) go through IndexedDB alone
 var tumbleSynced = {};      // path -> mtime (ms) of each file as IndexedDB last took it
 var tumbleJournalMade = 0;  // journals written so far
 var tumbleSyncing = false, tumbleSyncAgain = false, tumbleSyncWaiters = [];
@@ -120,7 +121,9 @@ Module["tumbleSyncNow"] = function () {
     var files = tumbleLocalFiles(), journal = {}, changed = 0;
     Object.keys(files).forEach(function (path) {
       if (tumbleSynced[path] === files[path]) return;
-      journal[path] = { "mtime": files[path], "data": tumbleBase64(FS.readFile(path)) };
+      var bytes = FS.readFile(path);
+      if (bytes.length > tumbleJournalMaxFile) return;
+      journal[path] = { "mtime": files[path], "data": tumbleBase64(bytes) };
       changed++;
     });
     if (changed) {
