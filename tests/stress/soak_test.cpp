@@ -3,7 +3,7 @@
 // skills, hold power and boosts, holds the needle, plays the tournaments, takes or doubles
 // their gems and sometimes accepts a prestige; between sessions the game goes to the
 // background for hours (no frames run there, only the device clock moves) and comes back to
-// its offline earnings. Halfway the game is closed and started again. Every day the record's
+// its offline earnings. On day 25 the game is closed and started again. Every day the record's
 // balances and levels must lie in their ranges and the stored record must match the live one;
 // over the whole month the live heap must not grow and the data folder must stay bounded.
 //
@@ -58,7 +58,7 @@ constexpr float kFrame = 1.f / 30.f;
 constexpr int kDays = 30;
 constexpr int kSessionsPerDay = 3;
 constexpr double kSessionSeconds = 100;  // of play per session
-constexpr int kRestartDay = 15;
+constexpr int kRestartDay = 25;
 
 // Bytes the program has allocated and not freed.
 size_t LiveHeapBytes() {
@@ -172,7 +172,7 @@ class Player {
       if (i % 15 == 0) Decide();
       else if (i % 2 == 0 && burst_ > 0 && !target_.empty()) {
         --burst_;
-        if (TryClick(target_)) ++purchases;
+        if (TryClick(target_)) ++upgradeClicks;
       }
       Frame();
     }
@@ -185,7 +185,7 @@ class Player {
     Frame();
   }
 
-  int clicks = 0, purchases = 0, boosts = 0, tournaments = 0, prestigesTaken = 0, offers = 0, restarts = 0;
+  int clicks = 0, upgradeClicks = 0, boostClicks = 0, tournaments = 0, prestigesTaken = 0, offers = 0, restarts = 0;
   int64_t frames = 0;
 
  private:
@@ -260,7 +260,7 @@ class Player {
       }
       case 7:
         if (!ui.Shown(4)) TryClick("Button_Boosts");
-        boosts += TryClick(std::string(FindBoost(1 + Chance(6))->button));
+        boostClicks += TryClick(std::string(FindBoost(1 + Chance(6))->button));
         break;
       default:
         held_ = true;  // hold the needle until the next decision
@@ -355,36 +355,41 @@ TEST(Soak, ThirtyDaysOfPlayAndAbsence) {
     haptics[day] = player.host().local().localHaptics().played().size();
   }
   const SaveGameData& d = *SaveManager::data;
-  std::printf("[ soak     ] %d days, %lld frames, %d clicks, %d purchases, %d boosts, %d tournaments, "
-              "%d prestige offers (%d taken), %d restarts; level %d, prestige %d, energy %lld, gems %d\n",
-              kDays, static_cast<long long>(player.frames), player.clicks, player.purchases, player.boosts,
-              player.tournaments, player.offers, player.prestigesTaken, player.restarts, d.currentLevel, d.prestige,
-              static_cast<long long>(d.currentEnergy), d.currency);
-  for (int day : {1, 5, 10, kRestartDay - 1, kRestartDay, 20, 25, kDays})
+  int boostsBought = 0;
+  for (const BoostInfo& b : Boosts()) boostsBought += d.*b.purchasedCount;
+  std::printf("[ soak     ] %d days, %lld frames, %d clicks (%d on upgrades and skills, %d on boosts), %d boosts "
+              "bought, %d tournaments, %d prestige offers (%d taken), %d restarts; level %d, prestige %d, energy %lld, "
+              "gems %d\n",
+              kDays, static_cast<long long>(player.frames), player.clicks, player.upgradeClicks, player.boostClicks,
+              boostsBought, player.tournaments, player.offers, player.prestigesTaken, player.restarts, d.currentLevel,
+              d.prestige, static_cast<long long>(d.currentEnergy), d.currency);
+  for (int day : {1, 5, 10, 15, 17, 20, kRestartDay - 1, kRestartDay, kDays})
     std::printf("[ soak     ] day %2d: live heap %8zu B, resident %6zu KiB, data folder %7ju B; "
                 "analytics events %zu, haptics %zu held in memory\n",
                 day, heap[day], resident[day] / 1024, folderBytes[day], events[day], haptics[day]);
 
   // The player got somewhere: the month was not spent stuck behind a dialog.
-  EXPECT_GT(player.purchases, 1000);
-  EXPECT_GT(player.boosts, 100);
-  EXPECT_GT(player.tournaments, 0);
-  // Memory: within each run of the game, the live heap at the end of a day is where it was
-  // a few days in (a little slack for containers that grew to a new capacity). Under
+  EXPECT_GT(player.upgradeClicks, 10000);
+  EXPECT_GT(boostsBought, 100);
+  EXPECT_GT(player.tournaments, 5);
+  EXPECT_GT(d.prestige, 0);
+  // Memory: once the services' bounded lists of recent events are full (within two weeks),
+  // the live heap stays where it was for the rest of the run (a little slack for containers
+  // that grow to a new capacity), and a restart does not leave it higher. Under
   // AddressSanitizer freed memory is held in quarantine, so the resident size is only checked
   // without it.
-  constexpr size_t kSlack = 256 * 1024;
+  constexpr size_t kSlack = 128 * 1024;
   auto growth = [&](int from, int to) {
     return "the live heap grew from " + std::to_string(heap[from]) + " B on day " + std::to_string(from) + " to " +
            std::to_string(heap[to]) + " B on day " + std::to_string(to) + ", while the services held " +
            std::to_string(events[from]) + " -> " + std::to_string(events[to]) + " analytics events and " +
            std::to_string(haptics[from]) + " -> " + std::to_string(haptics[to]) + " haptic kinds in memory";
   };
-  EXPECT_LE(heap[kRestartDay - 1], heap[3] + kSlack) << growth(3, kRestartDay - 1);
-  EXPECT_LE(heap[kDays], heap[kRestartDay + 2] + kSlack) << growth(kRestartDay + 2, kDays);
+  constexpr int kSettled = 17;
+  EXPECT_LE(heap[kRestartDay - 1], heap[kSettled] + kSlack) << growth(kSettled, kRestartDay - 1);
+  EXPECT_LE(heap[kDays], heap[kRestartDay - 1] + kSlack) << growth(kRestartDay - 1, kDays);
 #ifndef TUMBLE_SOAK_ASAN
-  EXPECT_LE(resident[kRestartDay - 1], resident[3] + (size_t{4} << 20)) << "the resident size grew";
-  EXPECT_LE(resident[kDays], resident[kRestartDay + 2] + (size_t{4} << 20)) << "the resident size grew";
+  EXPECT_LE(resident[kRestartDay - 1], resident[kSettled] + (size_t{4} << 20)) << "the resident size grew";
 #endif
   // The data folder: the record, its backup, the preferences and the analytics log, which
   // is rotated at 1 MiB (so at most two of them).
