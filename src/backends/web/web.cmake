@@ -58,12 +58,13 @@ add_library(tumble_web_engine STATIC ${WEB_HOST_SOURCES} ${WEB_RENDER_SOURCES})
 target_link_libraries(tumble_web_engine PUBLIC tumble_game)
 
 # The font carries only the glyphs the game can show: printable ASCII and whatever the game's
-# string literals hold beyond it (tools/glyph_set.cpp), unless TUMBLE_FONT_CODEPOINTS is given.
+# string literals hold beyond it (tools/glyph_scan.h), unless TUMBLE_FONT_CODEPOINTS is given.
 # Any source change re-runs the scan, so a new text never misses its glyphs.
 include(${CMAKE_SOURCE_DIR}/cmake/render_assets.cmake)
 if(NOT TUMBLE_FONT_CODEPOINTS)
   set(glyph_tool ${CMAKE_BINARY_DIR}/generated/glyph_set)
-  if(NOT EXISTS ${glyph_tool} OR ${TUMBLE_WEB_DIR}/tools/glyph_set.cpp IS_NEWER_THAN ${glyph_tool})
+  if(NOT EXISTS ${glyph_tool} OR ${TUMBLE_WEB_DIR}/tools/glyph_set.cpp IS_NEWER_THAN ${glyph_tool}
+     OR ${TUMBLE_WEB_DIR}/tools/glyph_scan.h IS_NEWER_THAN ${glyph_tool})
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/generated)
     execute_process(
       COMMAND ${TUMBLE_HOST_CXX} -std=c++17 -O1 ${TUMBLE_WEB_DIR}/tools/glyph_set.cpp -o ${glyph_tool}
@@ -80,7 +81,8 @@ if(NOT TUMBLE_FONT_CODEPOINTS)
   message(STATUS "Font glyphs of the web build: ${glyphs}")
   set(TUMBLE_FONT_CODEPOINTS ${glyphs})  # shadows the empty cache entry for this directory
   file(GLOB_RECURSE scanned ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${scanned} ${TUMBLE_WEB_DIR}/tools/glyph_set.cpp)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${scanned} ${TUMBLE_WEB_DIR}/tools/glyph_set.cpp
+                                                                ${TUMBLE_WEB_DIR}/tools/glyph_scan.h)
 endif()
 tumble_render_assets(tumble_web_engine)
 
