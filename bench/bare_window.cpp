@@ -1,11 +1,41 @@
 // The floor for start-up and memory: an SDL2 window with an OpenGL ES 2 context, the same
 // size and attributes as the game's, cleared once, shown, and closed.
+//   bare_window             clears only
+//   bare_window --triangle  also draws one triangle with the simplest shader: what drawing
+//                           anything at all costs on top (a software GL compiles its first
+//                           shader variant at the first draw)
 #include <SDL2/SDL.h>
 #include <GLES2/gl2.h>
 
 #include <cstdio>
+#include <cstring>
 
-int main(int, char**) {
+namespace {
+
+void DrawOneTriangle() {
+  const char* vs = "attribute vec2 p; void main() { gl_Position = vec4(p, 0.0, 1.0); }";
+  const char* fs = "precision mediump float; void main() { gl_FragColor = vec4(1.0, 0.6, 0.2, 1.0); }";
+  GLuint v = glCreateShader(GL_VERTEX_SHADER), f = glCreateShader(GL_FRAGMENT_SHADER);
+  glShaderSource(v, 1, &vs, nullptr);
+  glCompileShader(v);
+  glShaderSource(f, 1, &fs, nullptr);
+  glCompileShader(f);
+  GLuint program = glCreateProgram();
+  glAttachShader(program, v);
+  glAttachShader(program, f);
+  glBindAttribLocation(program, 0, "p");
+  glLinkProgram(program);
+  glUseProgram(program);
+  static const float kTriangle[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.f, 0.5f};
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, kTriangle);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool triangle = argc > 1 && std::strcmp(argv[1], "--triangle") == 0;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "bare_window: %s\n", SDL_GetError());
     return 1;
@@ -32,6 +62,7 @@ int main(int, char**) {
   }
   glClearColor(0.1f, 0.1f, 0.15f, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (triangle) DrawOneTriangle();
   SDL_GL_SwapWindow(window);
   glFinish();
   SDL_GL_DeleteContext(context);

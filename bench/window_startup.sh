@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Start-up time and peak memory of `tumble play` to its first drawn frame, side by side with the
 # floor: a bare SDL2 + OpenGL ES 2 program that opens the same window, clears it once and quits.
-# Both run alternately, RUNS times each, under one virtual X display with Mesa's software GL;
+# They run alternately, RUNS times each, under one virtual X display with Mesa's software GL;
 # the script prints the medians and the ratios, the stripped size of the game's binary, and the
-# frame benchmark's figures.
+# frame benchmark's figures. For reference it also measures the bare program drawing a single
+# triangle: the least any program that draws pays on this GL.
 #
 #   bench/window_startup.sh [BUILD_DIR] [RUNS]     (defaults: build, 15)
 #
@@ -30,9 +31,11 @@ tumble=$1 bare=$2 runs=$3 work=$4
 export LIBGL_ALWAYS_SOFTWARE=1
 # One unmeasured run of each first, so both find the libraries in the page cache.
 "$bare" >/dev/null 2>&1 || true
+"$bare" --triangle >/dev/null 2>&1 || true
 "$tumble" play --data "$work/warm" --exit-after-first-frame >/dev/null 2>&1 || true
 for i in $(seq 1 "$runs"); do
   /usr/bin/time -f "%e %M" -o "$work/bare.$i" "$bare" >/dev/null 2>&1
+  /usr/bin/time -f "%e %M" -o "$work/tri.$i" "$bare" --triangle >/dev/null 2>&1
   rm -rf "$work/data"
   /usr/bin/time -f "%e %M" -o "$work/play.$i" "$tumble" play --data "$work/data" --exit-after-first-frame \
     >/dev/null 2>&1
@@ -45,6 +48,8 @@ column() { for i in $(seq 1 "$runs"); do awk -v c="$2" '{print $c}' "$work/$1.$i
 bare_s=$(column bare 1 | median)
 play_s=$(column play 1 | median)
 bare_kb=$(column bare 2 | median)
+tri_s=$(column tri 1 | median)
+tri_kb=$(column tri 2 | median)
 play_kb=$(column play 2 | median)
 strip -o "$work/tumble.stripped" "$tumble"
 size=$(stat -c %s "$work/tumble.stripped")
@@ -52,10 +57,13 @@ size=$(stat -c %s "$work/tumble.stripped")
 printf 'start-up to the first frame, median of %d runs\n' "$runs"
 printf '  bare SDL2 + GLES2 window  %6.3f s\n' "$bare_s"
 printf '  tumble play               %6.3f s   ratio %.2f (budget 1.5)\n' "$play_s" "$(echo "$play_s / $bare_s" | bc -l)"
+printf '  (bare, one triangle       %6.3f s   ratio %.2f)\n' "$tri_s" "$(echo "$tri_s / $bare_s" | bc -l)"
 printf 'peak memory (maximum resident set), median\n'
 printf '  bare SDL2 + GLES2 window  %6.1f MB\n' "$(echo "$bare_kb / 1024" | bc -l)"
 printf '  tumble play               %6.1f MB   ratio %.2f (budget 1.2)\n' "$(echo "$play_kb / 1024" | bc -l)" \
   "$(echo "$play_kb / $bare_kb" | bc -l)"
+printf '  (bare, one triangle       %6.1f MB   ratio %.2f)\n' "$(echo "$tri_kb / 1024" | bc -l)" \
+  "$(echo "$tri_kb / $bare_kb" | bc -l)"
 printf 'binary, stripped            %6.2f MB   (budget 3)\n' "$(echo "$size / 1048576" | bc -l)"
 
 if [ -x "$build/window_frame_bench" ]; then
