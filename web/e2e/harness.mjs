@@ -129,6 +129,17 @@ export class GamePage {
     await this.touch("touchEnd", point);
   }
 
+  // A finger pressed at `from`, moved to `to` in `steps` moves, then lifted.
+  async drag(from, to, steps = 8) {
+    await this.touch("touchStart", from);
+    for (let i = 1; i <= steps; i++) {
+      await this.page.waitForTimeout(30);
+      await this.touch("touchMove", { x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps });
+    }
+    await this.page.waitForTimeout(30);
+    await this.touch("touchEnd", to);
+  }
+
   // Waits until `check()` (async) returns a truthy value; returns it.
   async until(what, check, timeout = 20000) {
     const end = Date.now() + timeout;

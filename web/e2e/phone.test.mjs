@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
 import { GamePage, start } from "./harness.mjs";
-import { changed, colourCount, decodePng, firstRow, share } from "./png.mjs";
+import { brightness, changed, colourCount, decodePng, firstRow, share } from "./png.mjs";
 
 const site = process.argv[2] || process.env.TUMBLE_WEB_SITE;
 if (!site) {
@@ -75,11 +75,22 @@ test("a new player plays the game on a phone", async (t) => {
               "the chosen model glides to the centre");
     assert.equal((await game.locate("Female_HP")).active, false);
 
+    // Dragging the skin slider to the right darkens the chosen model's skin.
+    const slider = await game.locate("SkinSlider");
+    assert.ok(slider.active);
+    await game.drag(slider, { x: slider.x + 150, y: slider.y });
+    assert.ok((await game.q("ui.characterSelectAssets[1].value")) > 0.6, "the slider follows the finger");
+    await game.play(0.3);
+    const darker = await game.shot();
+    const model = around(darker, { x: 195, y: male.y }, 60, 240);
+    assert.ok(brightness(darker, model) < brightness(picked, model) - 8, "a darker skin on the model");
+
     await game.tap("Button_ConfirmSelection");
     await game.until("the outfit step", async () => (await game.q("ui.characterSelectAssets[3]")).active);
     await game.tap("Button_ConfirmSelection");
     await game.until("the main screen", async () => !(await game.q("ui.panels[7]")).active);
     assert.equal(await game.q("scene.gameState"), "idle");
+    assert.ok((await game.q("record.skinColor")) > 0.4, "the chosen skin tone is stored");
   });
 
   let beforeUpgrade;

@@ -128,3 +128,16 @@ export function firstRow(img, r, test, minPixels) {
   }
   return -1;
 }
+
+// The mean brightness (0..255, the average of the three channels) of rect `r`.
+export function brightness(img, r) {
+  const { x0, y0, x1, y1 } = clampRect(img, r);
+  let sum = 0, all = 0;
+  for (let y = y0; y < y1; y++)
+    for (let x = x0; x < x1; x++) {
+      const o = (y * img.width + x) * 4;
+      sum += (img.data[o] + img.data[o + 1] + img.data[o + 2]) / 3;
+      all++;
+    }
+  return all ? sum / all : 0;
+}
