@@ -167,9 +167,9 @@ TEST(CrashSafety, KilledAtRandomMomentsTheStoredRecordStaysSoundAndCurrent) {
   constexpr int kKills = 120;
   int kills = 0, advanced = 0, longRuns = 0, attempts = 0;
   int64_t previous = stored.currentEnergy;
-  // How long a start takes until the first second has been played: measured by the first run
-  // (a long one), so that short lives spread over the start and the first seconds of play on
-  // a fast build and on a sanitizer build alike.
+  // How long a run takes to start and show its first five seconds of play: measured by the
+  // first run (a long one), so that short lives spread over the start and the first seconds of
+  // play on a fast build and on a sanitizer build alike.
   std::chrono::microseconds startUp(0);
   while (kills < kKills && attempts < 2 * kKills) {
     ++attempts;
