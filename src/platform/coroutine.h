@@ -55,6 +55,7 @@ class Task {
 
 // Suspends the sequence for `seconds` of scaled game time (at least until the next frame).
 struct Wait {
+  constexpr explicit Wait(float s) : seconds(s) {}
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Task::Handle h) const noexcept { h.promise().waitSeconds = seconds; }

@@ -70,7 +70,8 @@ struct Writer {
 
   template <typename T>
   void LE(T v) {
-    auto u = std::bit_cast<UIntOf<T>>(v);
+    UIntOf<T> u;
+    std::memcpy(&u, &v, sizeof u);
     if constexpr (std::endian::native == std::endian::little) {
       std::memcpy(p, &u, sizeof u);
       p += sizeof u;
@@ -180,7 +181,7 @@ class Reader {
     UIntOf<T> u = 0;
     for (size_t i = 0; i < sizeof(T); ++i) u |= static_cast<UIntOf<T>>(bytes_[pos_ + i]) << (8 * i);
     pos_ += sizeof(T);
-    v = std::bit_cast<T>(u);
+    std::memcpy(&v, &u, sizeof v);
     return true;
   }
   // A 7-bit length-prefixed string whose bytes must equal `want`.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/datetime.h"
+#include "platform/float_text.h"
 #include "record/record_codec.h"
 #include "record/record_fields.h"
 
@@ -24,14 +25,7 @@ using platform::kTicksPerSecond;
 
 constexpr const char* kComponents[4] = {"r", "g", "b", "a"};
 
-// The double whose shortest form is the float's shortest form, so that 0.7f shows as 0.7.
-double FloatForJson(float f) {
-  if (!std::isfinite(f)) return f;
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, f);
-  *r.ptr = '\0';
-  return std::strtod(buf, nullptr);
-}
+double FloatForJson(float f) { return platform::ShortestDouble(f); }
 
 Json FieldValue(const FieldInfo& f, const SaveGameData& rec) {
   switch (f.kind) {

@@ -65,15 +65,16 @@ GameHost::GameHost(const HostOptions& o) : options_(o) {
     s.clock = manualClock_.get();
   }
   random_ = std::make_unique<platform::SeededRandom>(o.seed);
-  saves_ = std::make_unique<platform::FileSaveStore>(o.dataDir, platform::FileSaveStore::Mode::background,
-                                                     log_.get());
-  prefs_ = std::make_unique<platform::FilePreferenceStore>(o.dataDir, log_.get());
+  const auto saveMode = o.immediateSaves ? platform::FileSaveStore::Mode::immediate
+                                         : platform::FileSaveStore::Mode::background;
+  saves_ = std::make_unique<platform::FileSaveStore>(o.dataDir, saveMode, log_.get());
+  if (!o.prefs) prefs_ = std::make_unique<platform::FilePreferenceStore>(o.dataDir, log_.get());
   app_ = std::make_unique<HostApplication>(o.dataDir);
   local_ = std::make_unique<LocalServices>(LocalServicesOptions{o.dataDir, o.adsReady, o.hapticsSupported});
 
   const platform::Culture* culture = o.culture.empty() ? nullptr : platform::Culture::Find(o.culture);
   s.culture = culture ? culture : &platform::Culture::FromEnvironment();
-  s.prefs = prefs_.get();
+  s.prefs = o.prefs ? o.prefs : prefs_.get();
   s.saves = saves_.get();
   s.random = random_.get();
   s.log = log_.get();

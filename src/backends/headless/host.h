@@ -30,6 +30,9 @@ struct HostOptions {
   bool adsReady = true;                    // whether the ad networks ever fill
   bool hapticsSupported = true;
   bool deleteSave = false;                 // erase the record and preferences at start
+  bool immediateSaves = false;             // write each save before Save returns (no threads)
+  // The backend's own preference store; null: the file "Preferences" of the data folder.
+  platform::IPreferenceStore* prefs = nullptr;
 };
 
 // The application around the game: package identifier, data folder, links, screenshots.

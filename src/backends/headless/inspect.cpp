@@ -1,5 +1,6 @@
 #include "backends/headless/inspect.h"
 
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "performance/game_scene_manager.h"
 #include "performance/power_manager.h"
 #include "performance/progress_bar_tournament.h"
+#include "platform/float_text.h"
 #include "platform/components.h"
 #include "platform/culture.h"
 #include "platform/datetime.h"
@@ -41,10 +43,7 @@ using platform::GameObject;
 
 Json FloatJson(float f) {
   if (!std::isfinite(f)) return nullptr;  // JSON has no infinities
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, f);
-  *r.ptr = '\0';
-  return std::strtod(buf, nullptr);
+  return platform::ShortestDouble(f);
 }
 
 Json ColorJson(const Color& c) {
