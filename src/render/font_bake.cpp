@@ -20,9 +20,9 @@
 
 namespace {
 
-std::vector<int> ParseRanges(const std::string& spec) {
+std::vector<int> ParseRanges(const std::string& text) {
   std::vector<int> out;
-  std::stringstream ss(spec);
+  std::stringstream ss(text);
   std::string part;
   while (std::getline(ss, part, ',')) {
     if (part.empty()) continue;

@@ -79,9 +79,9 @@ void main() {
     wrap *= wrap;
     vec3 sky = mix(vec3(0.3, 0.27, 0.28), vec3(0.6, 0.64, 0.76), n.y * 0.5 + 0.5);
     vec3 h = normalize(uLightDir + v);
-    float spec = pow(max(dot(n, h), 0.0), 24.0) * 0.12;
+    float shine = pow(max(dot(n, h), 0.0), 24.0) * 0.12;
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.2;
-    col = base * (sky * 0.7 + vec3(0.86, 0.82, 0.76) * wrap) + vec3(spec) + rim * vec3(0.75, 0.82, 1.0) * base;
+    col = base * (sky * 0.7 + vec3(0.86, 0.82, 0.76) * wrap) + vec3(shine) + rim * vec3(0.75, 0.82, 1.0) * base;
   }
   vColor = col;
   vFog = clamp((length(w.xyz - uEye) - 14.0) / 50.0, 0.0, 1.0) * 0.35;
