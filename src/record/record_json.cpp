@@ -47,20 +47,6 @@ Json FieldValue(const FieldInfo& f, const SaveGameData& rec) {
   return nullptr;
 }
 
-bool ToInt64(const Json& v, int64_t& out) {
-  if (v.is_number_unsigned()) {
-    uint64_t u = v.get<uint64_t>();
-    if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return false;
-    out = static_cast<int64_t>(u);
-    return true;
-  }
-  if (v.is_number_integer()) {
-    out = v.get<int64_t>();
-    return true;
-  }
-  return false;
-}
-
 bool ToFloat(const Json& v, float& out) {
   if (!v.is_number()) return false;
   double d = v.get<double>();
@@ -81,6 +67,20 @@ bool Digits(std::string_view s, size_t p, size_t n, int& out) {
 }
 
 }  // namespace
+
+bool JsonToInt64(const nlohmann::ordered_json& v, int64_t& out) {
+  if (v.is_number_unsigned()) {
+    const uint64_t u = v.get<uint64_t>();
+    if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return false;
+    out = static_cast<int64_t>(u);
+    return true;
+  }
+  if (v.is_number_integer()) {
+    out = v.get<int64_t>();
+    return true;
+  }
+  return false;
+}
 
 std::string FormatLocalTicks(int64_t ticks) { return platform::FormatIsoDateTime(ticks); }
 
@@ -127,7 +127,7 @@ std::string SetFieldFromJson(SaveGameData& record, std::string_view name, const 
         f->In<int64_t>(record) = t;
         return "";
       }
-      if (ToInt64(v, t) && t >= 0 && t <= kMaxTicks) {
+      if (JsonToInt64(v, t) && t >= 0 && t <= kMaxTicks) {
         f->In<int64_t>(record) = t;
         return "";
       }
@@ -135,13 +135,13 @@ std::string SetFieldFromJson(SaveGameData& record, std::string_view name, const 
     }
     case FieldKind::int64: {
       int64_t i;
-      if (!ToInt64(v, i)) return field + " takes a 64-bit integer";
+      if (!JsonToInt64(v, i)) return field + " takes a 64-bit integer";
       f->In<int64_t>(record) = i;
       return "";
     }
     case FieldKind::int32: {
       int64_t i;
-      if (!ToInt64(v, i) || i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max())
+      if (!JsonToInt64(v, i) || i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max())
         return field + " takes a 32-bit integer";
       f->In<int32_t>(record) = static_cast<int32_t>(i);
       return "";

@@ -31,6 +31,9 @@ std::string SetFieldFromJson(SaveGameData& record, std::string_view name, const 
 // Local minus universal time on this machine now, in ticks.
 int64_t SystemUtcOffsetTicks();
 
+// A JSON integer as a signed 64-bit value; false for anything else or a value out of range.
+bool JsonToInt64(const nlohmann::ordered_json& v, int64_t& out);
+
 // Prints the record stored in the file at `path` as one JSON object on `out` and returns
 // 0. A damaged record: a message on `err` with the byte offset of the fault, result 2. An
 // unreadable file: a message on `err`, result 1. dateTime is shown in local time of the

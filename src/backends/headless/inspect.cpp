@@ -165,20 +165,6 @@ Json ComponentView(const Component* c) {
   return v;
 }
 
-bool ToInt64(const Json& v, int64_t& out) {
-  if (v.is_number_unsigned()) {
-    const uint64_t u = v.get<uint64_t>();
-    if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return false;
-    out = static_cast<int64_t>(u);
-    return true;
-  }
-  if (v.is_number_integer()) {
-    out = v.get<int64_t>();
-    return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 Json DefaultView(const Ref& ref) {
@@ -209,14 +195,14 @@ std::string Assign(const Ref& ref, const Json& v) {
   }
   if (auto* i = std::get_if<int32_t*>(&ref)) {
     int64_t x;
-    if (!ToInt64(v, x) || x < std::numeric_limits<int32_t>::min() || x > std::numeric_limits<int32_t>::max())
+    if (!JsonToInt64(v, x) || x < std::numeric_limits<int32_t>::min() || x > std::numeric_limits<int32_t>::max())
       return "takes a 32-bit integer";
     **i = static_cast<int32_t>(x);
     return "";
   }
   if (auto* i = std::get_if<int64_t*>(&ref)) {
     int64_t x;
-    if (!ToInt64(v, x)) return "takes a 64-bit integer";
+    if (!JsonToInt64(v, x)) return "takes a 64-bit integer";
     **i = x;
     return "";
   }
@@ -616,7 +602,7 @@ Table<OfflineManagement> MakeOfflineTable() {
                               m.oldDateTime = t;
                               return "";
                             }
-                            if (ToInt64(v, t) && t >= 0 && t <= platform::kMaxTicks) {
+                            if (JsonToInt64(v, t) && t >= 0 && t <= platform::kMaxTicks) {
                               m.oldDateTime = t;
                               return "";
                             }
