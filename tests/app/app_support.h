@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace app_test {
 
 inline std::string ReadFile(const std::string& path) {
@@ -24,24 +26,7 @@ inline void WriteFile(const std::string& path, const std::string& text) {
 }
 
 // A fresh folder, removed with its contents at the end of the test.
-class Folder {
- public:
-  Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tumble-app-test-XXXXXX").string();
-    path_ = mkdtemp(pattern.data()) ? pattern : std::string();
-  }
-  ~Folder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+using Folder = TempFolder;
 
 struct Result {
   int code = -1;
@@ -84,3 +69,4 @@ inline Result Sim(const std::string& script, const std::string& options = "") {
 }
 
 }  // namespace app_test
+

@@ -7,7 +7,7 @@
 
 #include "record/record_codec.h"
 #include "record/record_fields.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 

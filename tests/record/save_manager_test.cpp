@@ -11,7 +11,7 @@
 #include "platform/file_stores.h"
 #include "platform/scene.h"
 #include "record/record_codec.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/datetime.h"
 #include "platform/scene.h"
 #include "services/ad_settings.h"
-#include "../record/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 
 #include "platform/datetime.h"
 #include "record/record_codec.h"
-#include "record/temp_folder.h"
+#include "support/temp_folder.h"
 
 extern char** environ;
 

@@ -38,7 +38,7 @@
 #include "record/catalogue.h"
 #include "record/record_codec.h"
 #include "record/save_manager.h"
-#include "record/temp_folder.h"
+#include "support/temp_folder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TUMBLE_SOAK_ASAN 1
