@@ -2,6 +2,7 @@
 // Scene objects, their transforms and the components attached to them.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/coroutine.h"
@@ -93,6 +94,7 @@ class Component {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
+  bool updates_ = true;  // has an Update of its own
 };
 
 // A named node of the scene with a transform, a layer and components.
@@ -114,6 +116,8 @@ class GameObject {
   T* AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    // Widgets and other components without an Update of their own stay out of the update pass.
+    c->updates_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
     Attach(std::move(c));
     return raw;
   }

@@ -48,7 +48,18 @@ GameObject* Scene::CreateObject(const std::string& name, Transform* parent) {
   return obj;
 }
 
-void Scene::Register(Component* c) { components_.push_back(c); }
+void Scene::Register(Component* c) {
+  components_.push_back(c);
+  // The per-frame passes over animators, bodies and hit shapes walk their own lists.
+  if (auto* a = dynamic_cast<Animator*>(c)) animators_.push_back(a);
+  if (auto* b = dynamic_cast<Rigidbody*>(c)) bodies_.push_back(b);
+  if (auto* h = dynamic_cast<Collider*>(c)) colliders_.push_back(h);
+}
+
+template <typename T>
+static void Forget(std::vector<T*>& list, const Component* c) {
+  list.erase(std::remove(list.begin(), list.end(), c), list.end());
+}
 
 void Scene::OnObjectActivated(GameObject* obj) {
   // Index loop: Awake may add components.
@@ -95,6 +106,9 @@ void Scene::FlushDestroyed() {
     for (auto& c : o->components_) {
       if (c->awoken_) c->OnDestroy();
       std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
+      Forget(animators_, c.get());
+      Forget(bodies_, c.get());
+      Forget(colliders_, c.get());
     }
   }
   // Detach every doomed object from the tree first, then free them.
@@ -134,13 +148,12 @@ void Scene::Tick(float dt) {
   // Updates of the components that have started.
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+    if (c && c->updates_ && c->started_ && c->isActiveAndEnabled()) c->Update();
   }
   // Animators fire their clip events.
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (!c || !c->awoken_ || !c->isActiveAndEnabled()) continue;
-    if (auto* a = dynamic_cast<Animator*>(c)) a->Advance(time.deltaTime);
+  for (size_t i = 0; i < animators_.size(); ++i) {
+    Animator* a = animators_[i];
+    if (a->awoken_ && a->isActiveAndEnabled()) a->Advance(time.deltaTime);
   }
   RunCoroutines();
   tweens.Advance(time.deltaTime);
@@ -244,9 +257,9 @@ void Scene::RunCoroutines() {
 // ---- physics ----
 
 void Scene::StepPhysics(float dt) {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    auto* body = dynamic_cast<Rigidbody*>(components_[i]);
-    if (!body || !body->isActiveAndEnabled()) continue;
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    Rigidbody* body = bodies_[i];
+    if (!body->isActiveAndEnabled()) continue;
     if (body->useGravity) body->velocity += kGravity * dt;
     body->velocity += body->pendingForce_ / body->mass * Rigidbody::kStep;
     body->pendingForce_ = Vec3(0);
@@ -260,9 +273,8 @@ void Scene::StepPhysics(float dt) {
 bool Scene::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit* hit) const {
   bool found = false;
   float best = maxDistance;
-  for (Component* c : components_) {
-    auto* col = dynamic_cast<Collider*>(c);
-    if (!col || !col->isActiveAndEnabled()) continue;
+  for (Collider* col : colliders_) {
+    if (!col->isActiveAndEnabled()) continue;
     if (!((1 << col->gameObject->layer) & layerMask)) continue;
     if (UnderCanvas(col->gameObject)) continue;
     const Mat4 toWorld = col->transform().localToWorld();

@@ -110,6 +110,9 @@ class Scene {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order
+  std::vector<Animator*> animators_;    // the same, by kind, for the passes that need one kind
+  std::vector<Rigidbody*> bodies_;
+  std::vector<Collider*> colliders_;
   std::vector<Running> coroutines_;
   std::vector<GameObject*> toDestroy_;
   CoroutineId nextCoroutine_ = 1;

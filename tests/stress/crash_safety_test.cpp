@@ -158,7 +158,7 @@ TEST(CrashSafety, KilledAtRandomMomentsTheStoredRecordStaysSoundAndCurrent) {
   {
     std::ofstream play(work / "play.tumble");
     play << "frame\nclick Button_CollectOfflineXP\ntap\n";
-    for (int i = 0; i < 6000; ++i) play << "wait 5\nprint record.currentEnergy\n";
+    for (int i = 0; i < 60000; ++i) play << "wait 5\nprint record.currentEnergy\n";
   }
   std::vector<std::string> playArgs = common;
   playArgs.push_back(work / "play.tumble");
