@@ -158,9 +158,11 @@ TEST(CrashSafety, KilledAtRandomMomentsTheStoredRecordStaysSoundAndCurrent) {
   {
     std::ofstream play(work / "play.tumble");
     play << "frame\nclick Button_CollectOfflineXP\ntap\n";
-    for (int i = 0; i < 60000; ++i) play << "wait 5\nprint record.currentEnergy\n";
+    for (int i = 0; i < 6000; ++i) play << "wait 5\nprint record.currentEnergy\n";
   }
+  // At 60 frames a game second a run outlives every kill, however fast the build.
   std::vector<std::string> playArgs = common;
+  playArgs[3] = "60";
   playArgs.push_back(work / "play.tumble");
 
   std::mt19937 random(20240101);
