@@ -18,7 +18,7 @@
 //   quit            closes the game as a player would
 //   restart         quits, then starts the game again on the same data folder
 //   clock ±S        moves the device clock by S seconds
-//   set PATH VALUE  sets a value or moves a control (see inspect.h); VALUE is JSON, or plain text
+//   set PATH VALUE  sets a value or moves a control (see game_paths.h); VALUE is JSON, or plain text
 //                   for a string
 //   print PATH      prints "PATH VALUE", VALUE as JSON
 //   shot NAME       asks the backend for a screenshot NAME (".png" added without an extension)
@@ -35,7 +35,7 @@
 #include <vector>
 
 #include "backends/headless/host.h"
-#include "backends/headless/inspect.h"
+#include "backends/headless/game_paths.h"
 
 enum class CommandKind {
   Wait, Frame, Down, Up, Tap, Touches, Click, Pick, Key, Pause, Resume, Quit, Restart, Clock, Set, Print, Shot,

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "backends/headless/inspect.h"
+#include "backends/headless/game_paths.h"
 #include "platform/file_stores.h"
 #include "platform/png_writer.h"
 #include "platform/ui.h"

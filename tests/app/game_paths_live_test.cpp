@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app_support.h"
-#include "backends/headless/inspect.h"
+#include "backends/headless/game_paths.h"
 #include "backends/headless/script.h"
 #include "economy/xp_manager.h"
 #include "interface/ui_manager.h"

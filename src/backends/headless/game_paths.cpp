@@ -1,4 +1,4 @@
-#include "backends/headless/inspect.h"
+#include "backends/headless/game_paths.h"
 
 
 #include <charconv>

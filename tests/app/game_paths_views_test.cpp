@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/headless/inspect.h"
+#include "backends/headless/game_paths.h"
 #include "platform/components.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
