@@ -75,11 +75,7 @@ int64_t XPManager::EarningsValue(int32_t skillLevel, float baseMultiplier) {
 int64_t XPManager::EnergyEarnedPerSecond() {
   if (GameSceneManager::instance->gameState != GameState::playing) return 0;
   const SaveGameData& d = *SaveManager::data;
-  int64_t sum = EarningsValue(d.handstandLevel, 1);
-  for (const MoveInfo& m : Moves()) {
-    if (m.moveNum < 2 || !(d.*m.unlockFlag)) continue;
-    sum += EarningsValue(d.*m.level, static_cast<float>(m.earningsWeight));
-  }
+  int64_t sum = OfflineManagement::OfflineBaseRate();  // the Handstand and every unlocked move
   PowerManager* power = PowerManager::instance;
   if (power->CanAddHoldPower()) {
     const int32_t p = num::SaturatingAdd(static_cast<int32_t>(power->GetMeterColorValue()), d.holdPowerLevel);

@@ -4,6 +4,7 @@
 
 #include "platform/scene.h"
 #include "economy/offline_management.h"
+#include "economy/xp_manager.h"
 #include "interface/ui_manager.h"
 #include "platform/numeric.h"
 #include "platform/stores.h"
@@ -27,7 +28,7 @@ void OfflineManagement::OnDestroy() {
 }
 
 int64_t OfflineManagement::EarningsValue(int32_t skillLevel, float baseMultiplier) {
-  return num::RoundToInt32(static_cast<float>(skillLevel) * baseMultiplier);
+  return XPManager::EarningsValue(skillLevel, baseMultiplier);
 }
 
 int64_t OfflineManagement::OfflineBaseRate() {

@@ -8,13 +8,8 @@
 
 namespace {
 
-class GemsTest : public GameFixture {
+class GemsTest : public ChosenGymnastFixture {
  protected:
-  void SetUp() override {
-    GameFixture::SetUp();
-    Start();
-    ChooseGymnast();
-  }
   CurrencyManager& gems() { return *CurrencyManager::instance; }
 };
 

@@ -14,13 +14,8 @@ namespace {
 const platform::Color kAffordable{0.4588235f, 0.8313726f, 0.4117723f, 1};
 const platform::Color kUnaffordable{0.3333333f, 0.6039216f, 0.3490272f, 1};
 
-class PurchasesTest : public GameFixture {
+class PurchasesTest : public ChosenGymnastFixture {
  protected:
-  void SetUp() override {
-    GameFixture::SetUp();
-    Start();
-    ChooseGymnast();
-  }
   XPManager& xp() { return *XPManager::instance; }
   bool LockShown(int m) {
     return ui().upgradeButtons[m]->transform().GetChild(1)->gameObject->GetComponent<platform::Sprite>()->enabled();
