@@ -7,3 +7,9 @@ void CompanionObject::OnEnable() {
 void CompanionObject::OnDisable() {
   if (companion) companion->SetActive(!showWithThis);
 }
+
+void SwapOnFlag::Update() {
+  const bool on = flag && *flag;
+  if (whenFalse && whenFalse->activeSelf() == on) whenFalse->SetActive(!on);
+  if (whenTrue && whenTrue->activeSelf() != on) whenTrue->SetActive(on);
+}

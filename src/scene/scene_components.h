@@ -13,3 +13,14 @@ class CompanionObject : public platform::Component {
   void OnEnable() override;
   void OnDisable() override;
 };
+
+// Shows `whenTrue` while `*flag` is set and `whenFalse` otherwise, checked every frame. The
+// tournament's running display swaps its start hint for the tapping prompt this way once the
+// routine starts.
+class SwapOnFlag : public platform::Component {
+ public:
+  const bool* flag = nullptr;
+  platform::GameObject* whenFalse = nullptr;
+  platform::GameObject* whenTrue = nullptr;
+  void Update() override;
+};

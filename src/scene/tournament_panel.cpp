@@ -1,10 +1,12 @@
-// panels[9], the tournament panel: a header with the countdown bar and the gems won, the start
-// hint while the routine runs (activeTournamentUI[0]) and, after the celebration, the bonus offer
+// panels[9], the tournament panel: a header with the countdown bar and the gems won, the running
+// display from the opening to the celebration (activeTournamentUI[0]) and, after the celebration, the bonus offer
 // ([1] its card, [2] "Button_Bonus") with its skip button ([3] "Button_SkipBonus").
 #include "economy/currency_manager.h"
 #include "interface/effects.h"
 #include "interface/ui_manager.h"
+#include "performance/animation_manager.h"
 #include "performance/progress_bar_tournament.h"
+#include "scene/scene_components.h"
 #include "scene/scene_parts.h"
 #include "scene/widgets.h"
 
@@ -37,18 +39,34 @@ void BuildHeader(SceneParts& parts, GameObject* panel) {
                                                                {50, palette::kWhite, TextAlign::Left, true});
 }
 
-GameObject* BuildTapHint(SceneParts& parts, GameObject* panel) {
+// activeTournamentUI[0], the running display: "Tap to start!" until the start tap, then the
+// prompt to keep tapping while the routine runs.
+GameObject* BuildRunningDisplay(SceneParts& parts, GameObject* panel) {
   platform::Scene& s = parts.scene;
-  GameObject* hint = widgets::Group(s, "Tournament_TapHint", panel);
-  widgets::MakeSprite(s, "Tournament_TapHint_Back", hint, {{0, -560}, {720, 180}}, palette::kScrim);
-  widgets::MakeLabel(s, "Tournament_TapHint_Label", hint, {{0, -535}, {680, 76}}, "Tap to start!",
+  GameObject* display = widgets::Group(s, "Tournament_Running", panel);
+
+  GameObject* start = widgets::Group(s, "Tournament_TapHint", display);
+  widgets::MakeSprite(s, "Tournament_TapHint_Back", start, {{0, -560}, {720, 180}}, palette::kScrim);
+  widgets::MakeLabel(s, "Tournament_TapHint_Label", start, {{0, -535}, {680, 76}}, "Tap to start!",
                      {60, palette::kWhite, TextAlign::Center, true});
-  widgets::MakeLabel(s, "Tournament_TapHint_Detail", hint, {{0, -605}, {680, 40}}, "Then keep tapping to win gems!",
+  widgets::MakeLabel(s, "Tournament_TapHint_Detail", start, {{0, -605}, {680, 40}}, "Then keep tapping to win gems!",
                      {32, palette::kTextMuted, TextAlign::Center});
-  platform::Sprite* hand = widgets::MakeSprite(s, "Tournament_TapHint_Hand", hint, {{0, -730}, {110, 110}},
+  platform::Sprite* hand = widgets::MakeSprite(s, "Tournament_TapHint_Hand", start, {{0, -730}, {110, 110}},
                                                palette::kWhite, "hand");
   hand->gameObject->AddComponent<AnimateButton>();
-  return hint;
+
+  GameObject* tapping = widgets::Group(s, "Tournament_TapPrompt", display);
+  widgets::MakeSprite(s, "Tournament_TapPrompt_Back", tapping, {{0, -760}, {640, 110}}, palette::kScrim);
+  platform::Text* prompt = widgets::MakeLabel(s, "Tournament_TapPrompt_Label", tapping, {{0, -760}, {600, 60}},
+                                              "TAP FAST FOR GEMS!", {46, palette::kGold, TextAlign::Center, true});
+  prompt->gameObject->AddComponent<AnimateButton>();
+  tapping->SetActive(false);
+
+  auto* swap = display->AddComponent<SwapOnFlag>();
+  swap->flag = &parts.anim->tournamentActive;
+  swap->whenFalse = start;
+  swap->whenTrue = tapping;
+  return display;
 }
 
 GameObject* BuildOfferCard(SceneParts& parts, GameObject* panel) {
@@ -73,7 +91,7 @@ void BuildTournamentPanel(SceneParts& parts) {
   GameObject* p = panel->gameObject;
   BuildHeader(parts, p);
 
-  GameObject* hint = BuildTapHint(parts, p);
+  GameObject* running = BuildRunningDisplay(parts, p);
   GameObject* offer = BuildOfferCard(parts, p);
   platform::Sprite* bonus = widgets::MakeButton(s, "Button_Bonus", p, {{0, kOfferY + 10}, {620, 150}}, palette::kOrange);
   widgets::MakeLabel(s, "Caption", bonus->gameObject, {{0, 20}, {580, 60}}, "DOUBLE GEMS",
@@ -85,6 +103,6 @@ void BuildTournamentPanel(SceneParts& parts) {
       widgets::MakeCaptionButton(s, "Button_SkipBonus", p, {{0, kOfferY - 200}, {440, 100}}, palette::kNavyLight,
                                  "COLLECT GEMS", {34, palette::kTextMuted, TextAlign::Center, true});
 
-  parts.ui->activeTournamentUI = {hint, offer, bonus->gameObject, skip->gameObject};
+  parts.ui->activeTournamentUI = {running, offer, bonus->gameObject, skip->gameObject};
   for (int i = 1; i <= 3; ++i) parts.ui->activeTournamentUI[i]->SetActive(false);
 }

@@ -152,16 +152,35 @@ void HouseAdNetwork::Configure(const std::string& appId, const platform::AdOptio
   zones_ = zoneIds;
 }
 
+// ---- requests ----
+
+void PendingLoads::Request(const std::string& name) {
+  for (const Load& l : loads_)
+    if (l.name == name) return;
+  loads_.push_back({name, seconds_});
+}
+
+std::vector<std::string> PendingLoads::Advance(float dt) {
+  std::vector<std::string> due;
+  std::vector<Load> waiting;
+  for (Load& l : loads_) {
+    l.remaining -= dt;
+    if (l.remaining > 0)
+      waiting.push_back(std::move(l));
+    else
+      due.push_back(std::move(l.name));
+  }
+  loads_.swap(waiting);
+  return due;
+}
+
 bool HouseAdNetwork::Knows(const std::string& zone) const {
   return configured_ && std::find(zones_.begin(), zones_.end(), zone) != zones_.end();
 }
 
 void HouseAdNetwork::RequestAd(const std::string& zoneId) {
   ++requests_;
-  if (!Knows(zoneId)) return;
-  for (const Load& l : loads_)
-    if (l.zone == zoneId) return;
-  loads_.push_back({zoneId, kLoadSeconds});
+  if (Knows(zoneId)) loads_.Request(zoneId);
 }
 
 void HouseAdNetwork::Show(const platform::Ad& ad) {
@@ -187,18 +206,12 @@ void HouseAdNetwork::Show(const platform::Ad& ad) {
 }
 
 void HouseAdNetwork::Advance(float unscaledDt) {
-  std::vector<Load> loading;
-  loading.swap(loads_);
-  for (Load& l : loading) {
-    l.remaining -= unscaledDt;
-    if (l.remaining > 0) {
-      loads_.push_back(l);
-    } else if (fills_) {
-      const platform::Ad ad{l.zone, nextAdId_++};
-      outbox_.push_back([this, ad] {
-        if (onAdAvailable) onAdAvailable(ad);
-      });
-    }
+  for (const std::string& zone : loads_.Advance(unscaledDt)) {
+    if (!fills_) continue;
+    const platform::Ad ad{zone, nextAdId_++};
+    outbox_.push_back([this, ad] {
+      if (onAdAvailable) onAdAvailable(ad);
+    });
   }
   Deliver(outbox_);
 }
@@ -206,10 +219,7 @@ void HouseAdNetwork::Advance(float unscaledDt) {
 // ---- fallback network ----
 
 void HouseFallbackAds::Cache(const std::string& location) {
-  if (cached_.count(location)) return;
-  for (const Load& l : loads_)
-    if (l.location == location) return;
-  loads_.push_back({location, kLoadSeconds});
+  if (!cached_.count(location)) loads_.Request(location);
 }
 
 void HouseFallbackAds::Show(const std::string& location) {
@@ -223,15 +233,7 @@ void HouseFallbackAds::Show(const std::string& location) {
 }
 
 void HouseFallbackAds::Advance(float unscaledDt) {
-  std::vector<Load> loading;
-  loading.swap(loads_);
-  for (Load& l : loading) {
-    l.remaining -= unscaledDt;
-    if (l.remaining > 0) {
-      loads_.push_back(l);
-    } else if (fills_) {
-      cached_.insert(l.location);
-    }
-  }
+  for (std::string& location : loads_.Advance(unscaledDt))
+    if (fills_) cached_.insert(std::move(location));
   Deliver(outbox_);
 }

@@ -59,6 +59,24 @@ class AdOverlay {
   std::function<void()> onClosed_;
 };
 
+// Ad requests waiting to fill, one per zone or location name, each `seconds` after it was made.
+class PendingLoads {
+ public:
+  explicit PendingLoads(float seconds) : seconds_(seconds) {}
+  // Adds a request unless one for `name` is already waiting.
+  void Request(const std::string& name);
+  // Counts the requests down by `dt` and returns the names of those whose time is up.
+  std::vector<std::string> Advance(float dt);
+
+ private:
+  struct Load {
+    std::string name;
+    float remaining;
+  };
+  float seconds_;
+  std::vector<Load> loads_;
+};
+
 // The primary network. A request for a configured zone fills `kLoadSeconds` later (when ads
 // fill at all) with a new ad; showing an ad reports it opened, a rewarded ad reports its reward
 // when its countdown completes, and closing reports it closed. Every report is delivered by
@@ -93,10 +111,6 @@ class HouseAdNetwork : public platform::IAdNetwork {
   int shows() const { return shows_; }
 
  private:
-  struct Load {
-    std::string zone;
-    float remaining;
-  };
   bool Knows(const std::string& zone) const;
 
   AdOverlay& overlay_;
@@ -106,7 +120,7 @@ class HouseAdNetwork : public platform::IAdNetwork {
   std::string appId_;
   platform::AdOptions options_;
   std::vector<std::string> zones_;
-  std::vector<Load> loads_;
+  PendingLoads loads_{kLoadSeconds};
   std::vector<std::function<void()>> outbox_;
   int nextAdId_ = 1;
   int requests_ = 0;
@@ -134,14 +148,10 @@ class HouseFallbackAds : public platform::IFallbackAds {
   bool consent() const { return consent_; }
 
  private:
-  struct Load {
-    std::string location;
-    float remaining;
-  };
   AdOverlay& overlay_;
   bool fills_;
   bool consent_ = false;
-  std::vector<Load> loads_;
+  PendingLoads loads_{kLoadSeconds};
   std::set<std::string> cached_;
   std::vector<std::function<void()>> outbox_;
 };

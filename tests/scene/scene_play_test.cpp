@@ -217,6 +217,13 @@ TEST_F(ScenePlay, ATournamentPlaysThroughTheScenery) {
   EXPECT_TRUE(scene().Find("TournamentAssets")->activeInHierarchy());
   EXPECT_FALSE(scene().Find("Equipment")->activeInHierarchy());
   EXPECT_TRUE(scene().Find("Floor")->activeInHierarchy());
+  // The running display asks for the start tap, then for fast taps while the routine runs.
+  EXPECT_TRUE(scene().Find("Tournament_TapHint")->activeInHierarchy());
+  EXPECT_FALSE(scene().Find("Tournament_TapPrompt")->activeInHierarchy());
+  Tap();
+  ASSERT_TRUE(AnimationManager::instance->tournamentActive);
+  EXPECT_FALSE(scene().Find("Tournament_TapHint")->activeInHierarchy());
+  EXPECT_TRUE(scene().Find("Tournament_TapPrompt")->activeInHierarchy());
 
   // Tap through the routine; thrown gems show and hide again.
   bool sawGem = false;
