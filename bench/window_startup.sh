@@ -64,6 +64,8 @@ printf '  tumble play               %6.1f MB   ratio %.2f (budget 1.2)\n' "$(ech
   "$(echo "$play_kb / $bare_kb" | bc -l)"
 printf '  (bare, one triangle       %6.1f MB   ratio %.2f)\n' "$(echo "$tri_kb / 1024" | bc -l)" \
   "$(echo "$tri_kb / $bare_kb" | bc -l)"
+printf '  tumble play over the one-triangle program: ratio %.2f (what the game itself adds)\n' \
+  "$(echo "$play_kb / $tri_kb" | bc -l)"
 printf 'binary, stripped            %6.2f MB   (budget 3)\n' "$(echo "$size / 1048576" | bc -l)"
 
 if [ -x "$build/window_frame_bench" ]; then
