@@ -37,8 +37,6 @@ constexpr std::array<BoostEconomy, 6> kBoosts = {{
 
 }  // namespace
 
-std::span<const MoveEconomy> MoveEconomies() { return kMoves; }
-
 const MoveEconomy* FindMoveEconomy(int moveNum) {
   return moveNum >= 0 && moveNum < static_cast<int>(kMoves.size()) ? &kMoves[moveNum] : nullptr;
 }

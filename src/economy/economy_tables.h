@@ -2,7 +2,6 @@
 // The economy's columns of the move, skill and boost tables: prices, unlock conditions, level-bar
 // values, prestige offers, boost durations and income terms.
 #include <cstdint>
-#include <span>
 
 #include "record/save_game_data.h"
 
@@ -37,8 +36,7 @@ inline constexpr int32_t kMaxMoveLevel = 500;
 inline constexpr int32_t kMaxSkillLevel = 100;
 inline constexpr int64_t kEnergyCap = 100000000000;  // AddXP never leaves the balance above this
 
-// Index moveNum (0..17); row 0 has no price in energy.
-std::span<const MoveEconomy> MoveEconomies();
+// By moveNum (0..17; row 0 has no price in energy), skillNum and boostNum; null out of range.
 const MoveEconomy* FindMoveEconomy(int moveNum);
 const SkillEconomy* FindSkillEconomy(int skillNum);
 const BoostEconomy* FindBoostEconomy(int boostNum);
