@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "stage.h"
@@ -17,6 +18,7 @@ struct LevelCase {
   std::vector<int> routine;
   float duration;
 };
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << "level " << c.level; }
 const LevelCase kLevels[] = {
     {1, {6}, 10}, {2, {10}, 13.5f}, {3, {16, 17, 18}, 17}, {4, {19, 20, 21}, 17}, {5, {22, 1, 23}, 13},
 };

@@ -4,10 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "support/temp_folder.h"
+
+namespace platform {
+const char* ModeName(FileSaveStore::Mode mode) {
+  return mode == FileSaveStore::Mode::background ? "background" : "immediate";
+}
+// How test output names a save mode.
+void PrintTo(FileSaveStore::Mode mode, std::ostream* os) { *os << ModeName(mode); }
+}  // namespace platform
 
 namespace {
 
@@ -121,9 +130,7 @@ TEST_P(SaveStoreTest, DestructionWritesWhatIsPending) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, SaveStoreTest,
                          testing::Values(FileSaveStore::Mode::background, FileSaveStore::Mode::immediate),
-                         [](const auto& info) {
-                           return info.param == FileSaveStore::Mode::background ? "background" : "immediate";
-                         });
+                         [](const auto& info) { return std::string(ModeName(info.param)); });
 
 TEST(SaveStore, ManySavesWhileTheWriterRunsEndWithTheNewest) {
   TempFolder dir;

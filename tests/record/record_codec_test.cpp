@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,8 @@ struct Damage {
   const char* words;     // part of the message
   bool fromEnd = false;  // offset counts back from the end of the valid record
 };
+
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.what; }
 
 class DamagedRecord : public testing::TestWithParam<Damage> {};
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "render/motion.h"
 #include "render/rig.h"
@@ -85,6 +87,10 @@ struct Salto {
   Shape shape;
 };
 
+void PrintTo(const Salto& s, std::ostream* os) {
+  *os << "state " << s.state << ", " << s.flips << " flips, " << s.twists << " twists";
+}
+
 class Saltos : public ::testing::TestWithParam<Salto> {};
 
 TEST_P(Saltos, TurnOverAndAboutTheLongAxisAsNamedInTheirShape) {
@@ -116,7 +122,10 @@ INSTANTIATE_TEST_SUITE_P(Moves, Saltos,
                                            Salto{14, 1, 0, Shape::Straight}, Salto{16, -2, 0, Shape::Tuck},
                                            Salto{17, -1, 0, Shape::Pike}, Salto{18, -1, 1, Shape::Straight},
                                            Salto{19, -2, 0, Shape::Pike}, Salto{20, -2, 0, Shape::Straight},
-                                           Salto{21, -1, 2, Shape::Straight}, Salto{23, -1, 3, Shape::Straight}));
+                                           Salto{21, -1, 2, Shape::Straight}, Salto{23, -1, 3, Shape::Straight}),
+                         [](const ::testing::TestParamInfo<Salto>& info) {
+                           return "State" + std::to_string(info.param.state);
+                         });
 
 // Which way the body turns over at t, for the body itself: + face first (a front), - back first.
 float BodySense(int state, float t) {
