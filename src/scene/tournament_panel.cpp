@@ -55,11 +55,11 @@ GameObject* BuildRunningDisplay(SceneParts& parts, GameObject* panel) {
                                                palette::kWhite, "hand");
   hand->gameObject->AddComponent<AnimateButton>();
 
-  GameObject* tapping = widgets::Group(s, "Tournament_TapPrompt", display);
-  widgets::MakeSprite(s, "Tournament_TapPrompt_Back", tapping, {{0, -760}, {640, 110}}, palette::kScrim);
-  platform::Text* prompt = widgets::MakeLabel(s, "Tournament_TapPrompt_Label", tapping, {{0, -760}, {600, 60}},
-                                              "TAP FAST FOR GEMS!", {46, palette::kGold, TextAlign::Center, true});
-  prompt->gameObject->AddComponent<AnimateButton>();
+  GameObject* tapping = widgets::Group(s, "Tournament_TapPrompt", display, {0, -760});
+  widgets::MakeSprite(s, "Tournament_TapPrompt_Back", tapping, {{0, 0}, {720, 120}}, palette::kScrim);
+  widgets::MakeLabel(s, "Tournament_TapPrompt_Label", tapping, {{0, 0}, {680, 60}}, "TAP FAST FOR GEMS!",
+                     {44, palette::kGold, TextAlign::Center, true});
+  tapping->AddComponent<AnimateButton>();
   tapping->SetActive(false);
 
   auto* swap = display->AddComponent<SwapOnFlag>();
