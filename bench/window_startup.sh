@@ -33,12 +33,20 @@ export LIBGL_ALWAYS_SOFTWARE=1
 "$bare" >/dev/null 2>&1 || true
 "$bare" --triangle >/dev/null 2>&1 || true
 "$tumble" play --data "$work/warm" --exit-after-first-frame >/dev/null 2>&1 || true
+# Writes "SECONDS PEAK_KB" to FILE: wall time to the microsecond (GNU time's own is in
+# hundredths), the peak resident set from GNU time.
+measure() {
+  local out=$1; shift
+  local start=$EPOCHREALTIME
+  /usr/bin/time -f "%M" -o "$out.kb" "$@" >/dev/null 2>&1
+  local end=$EPOCHREALTIME
+  echo "$(echo "$end - $start" | bc -l) $(cat "$out.kb")" > "$out"
+}
 for i in $(seq 1 "$runs"); do
-  /usr/bin/time -f "%e %M" -o "$work/bare.$i" "$bare" >/dev/null 2>&1
-  /usr/bin/time -f "%e %M" -o "$work/tri.$i" "$bare" --triangle >/dev/null 2>&1
+  measure "$work/bare.$i" "$bare"
+  measure "$work/tri.$i" "$bare" --triangle
   rm -rf "$work/data"
-  /usr/bin/time -f "%e %M" -o "$work/play.$i" "$tumble" play --data "$work/data" --exit-after-first-frame \
-    >/dev/null 2>&1
+  measure "$work/play.$i" "$tumble" play --data "$work/data" --exit-after-first-frame
 done
 EOF
 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/measure.sh" "$tumble" "$bare" "$runs" "$work"
