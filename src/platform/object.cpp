@@ -55,7 +55,12 @@ Vec3 Transform::up() const { return rotation() * Vec3(0, 1, 0); }
 Vec3 Transform::right() const { return rotation() * Vec3(1, 0, 0); }
 Vec3 Transform::forward() const { return rotation() * Vec3(0, 0, 1); }
 
-void Transform::Translate(const Vec3& delta) { SetPosition(position() + rotation() * delta); }
+// The step goes to the local position directly: a round trip through world coordinates would
+// round it to the float grid of the world position, which is coarse far from the origin.
+void Transform::Translate(const Vec3& delta) {
+  const Vec3 world = rotation() * delta;
+  localPosition += parent_ ? Vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(world, 0.f)) : world;
+}
 
 // ---- Component ----
 

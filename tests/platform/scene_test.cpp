@@ -204,6 +204,11 @@ TEST_F(SceneTest, TranslateMovesAlongOwnAxesInWorldUnitsUnderAScaledParent) {
   needle->transform.Translate({0, 0.1f, 0});
   EXPECT_NEAR(needle->transform.localPosition.y, -25.f, 1e-3f);
   EXPECT_NEAR(needle->transform.localPosition.x, 10.f, 1e-4f);
+  // Far from the origin, small steps add up as they would near it (the world position's float
+  // grid there is coarser than one step).
+  root->transform.localPosition = {0, 1000, 0};
+  for (int i = 0; i < 360; ++i) needle->transform.Translate({0, (1 / 60.f) / 10, 0});
+  EXPECT_NEAR(needle->transform.localPosition.y, -25.f + 300.f, 0.05f);
   GameObject* turned = scene.CreateObject("turned");
   turned->transform.SetEulerAngles({0, 90, 0});
   turned->transform.Translate({0, 0, 1});  // forward after a quarter turn is +x
