@@ -10,6 +10,6 @@ void CompanionObject::OnDisable() {
 
 void SwapOnFlag::Update() {
   const bool on = flag && *flag;
-  if (whenFalse && whenFalse->activeSelf() == on) whenFalse->SetActive(!on);
-  if (whenTrue && whenTrue->activeSelf() != on) whenTrue->SetActive(on);
+  if (whenFalse) whenFalse->SetActive(!on);
+  if (whenTrue) whenTrue->SetActive(on);
 }

@@ -1,6 +1,6 @@
 // panels[9], the tournament panel: a header with the countdown bar and the gems won, the running
-// display from the opening to the celebration (activeTournamentUI[0]) and, after the celebration, the bonus offer
-// ([1] its card, [2] "Button_Bonus") with its skip button ([3] "Button_SkipBonus").
+// display from the opening to the celebration (activeTournamentUI[0]) and, after the celebration,
+// the bonus offer ([1] its card, [2] "Button_Bonus") with its skip button ([3] "Button_SkipBonus").
 #include "economy/currency_manager.h"
 #include "interface/effects.h"
 #include "interface/ui_manager.h"

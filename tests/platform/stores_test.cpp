@@ -10,11 +10,14 @@
 
 #include "support/temp_folder.h"
 
-namespace platform {
-const char* ModeName(FileSaveStore::Mode mode) {
-  return mode == FileSaveStore::Mode::background ? "background" : "immediate";
+namespace {
+const char* ModeName(platform::FileSaveStore::Mode mode) {
+  return mode == platform::FileSaveStore::Mode::background ? "background" : "immediate";
 }
-// How test output names a save mode.
+}  // namespace
+
+namespace platform {
+// How test output names a save mode (found next to the type it prints).
 void PrintTo(FileSaveStore::Mode mode, std::ostream* os) { *os << ModeName(mode); }
 }  // namespace platform
 
