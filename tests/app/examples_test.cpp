@@ -1,5 +1,6 @@
 // Every example script in examples/ plays through on an empty data folder: no command fails and
-// every click and pick lands. (The whole run has its own test of what it prints.)
+// every click and pick lands, and each prints exactly what its golden copy in tests/app/golden
+// holds (the whole run also has its own test of what it prints, rule by rule).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,6 +21,9 @@ TEST(Examples, EveryExampleScriptPlaysThrough) {
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_FALSE(r.lines.empty());
     for (const std::string& l : r.lines) EXPECT_NE(l.rfind("# not", 0), 0u) << l;
+    const std::string golden = std::string(TUMBLE_SOURCE_DIR) + "/tests/app/golden/" +
+                               entry.path().stem().string() + ".out";
+    EXPECT_EQ(r.out, app_test::ReadFile(golden)) << "differs from " << golden;
     ++played;
   }
   EXPECT_GE(played, 4);
