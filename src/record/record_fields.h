@@ -1,6 +1,6 @@
 #pragma once
-// The list of SaveGameData's fields, in stored order: the one table the binary codec and the
-// JSON view both walk.
+// SaveGameData's fields as a table made from TUMBLE_RECORD_FIELDS, in stored order: what the
+// binary codec, the JSON view, the script paths, the fuzz seeds and the tests walk.
 #include <cstdint>
 #include <span>
 #include <string_view>

@@ -4,73 +4,82 @@
 
 #include "platform/math.h"
 
-// Every field of a player's progress, in the order they are stored. Plain data: the game
-// changes the fields of the one live instance (SaveManager::data) in place.
+// Every field of a player's progress, in the order they are stored: the one list the record's
+// declaration, its stored layout, its JSON view and its script paths are made from.
+//   X(C++ type, name (also its stored name), how it is stored (a FieldKind), initial value)
+// A new field is one more row here, in the place it takes in the stored record.
+#define TUMBLE_RECORD_FIELDS(X)                                                    \
+  X(int64_t, dateTime, localTime, 0) /* local ticks of the last pause or quit */   \
+  X(int32_t, player, int32, 0)       /* 0 none chosen yet, 1 male, 2 female */      \
+  X(float, skinColor, float32, 0)                                                  \
+  X(platform::Color, outfitColor, color, (platform::Color{1, 1, 1, 1}))            \
+  X(int32_t, holdPowerLevel, int32, 0)                                             \
+  X(int32_t, strength, int32, 1)                                                   \
+  X(int32_t, flexibility, int32, 1)                                                \
+  X(int32_t, balance, int32, 1)                                                    \
+  X(int32_t, power, int32, 1)                                                      \
+  X(int32_t, focus, int32, 1)                                                      \
+  X(int32_t, discipline, int32, 1)                                                 \
+  X(int32_t, dedication, int32, 1)                                                 \
+  X(int64_t, currentEnergy, int64, 2147483647)                                     \
+  X(int32_t, currentLevel, int32, 1)                                               \
+  X(int32_t, currency, int32, 2147483647)                                          \
+  X(int32_t, handstandLevel, int32, 1)                                             \
+  X(int32_t, handstandRollLevel, int32, 1)                                         \
+  X(bool, anim_HandstandRoll, boolean, false)                                      \
+  X(int32_t, cartwheelLevel, int32, 1)                                             \
+  X(bool, anim_Cartwheel, boolean, false)                                          \
+  X(int32_t, roundoffLevel, int32, 1)                                              \
+  X(bool, anim_Roundoff, boolean, false)                                           \
+  X(int32_t, backHandSpringLevel, int32, 1)                                        \
+  X(bool, anim_BackHandspring, boolean, false)                                     \
+  X(int32_t, backTuckLevel, int32, 1)                                              \
+  X(bool, anim_BackTuck, boolean, false)                                           \
+  X(int32_t, punchFrontLevel, int32, 1)                                            \
+  X(bool, anim_PunchFront, boolean, false)                                         \
+  X(int32_t, frontLayoutLevel, int32, 1)                                           \
+  X(bool, anim_FrontLayout, boolean, false)                                        \
+  X(int32_t, arabianFrontLevel, int32, 1)                                          \
+  X(bool, anim_ArabianFront, boolean, false)                                       \
+  X(int32_t, doubleBackTuckLevel, int32, 1)                                        \
+  X(bool, anim_DoubleBackTuck, boolean, false)                                     \
+  X(int32_t, backPikeLevel, int32, 1)                                              \
+  X(bool, anim_BackPike, boolean, false)                                           \
+  X(int32_t, fullTwistingBackLayoutLevel, int32, 1)                                \
+  X(bool, anim_FullTwistingBackLayout, boolean, false)                             \
+  X(int32_t, doubleBackPikeLevel, int32, 1)                                        \
+  X(bool, anim_DoubleBackPike, boolean, false)                                     \
+  X(int32_t, doubleBackLayoutLevel, int32, 1)                                      \
+  X(bool, anim_DoubleBackLayout, boolean, false)                                   \
+  X(int32_t, doubleTwistingBackLayoutLevel, int32, 1)                              \
+  X(bool, anim_DoubleTwistingBackLayout, boolean, false)                           \
+  X(int32_t, arabianDoubleFrontLevel, int32, 1)                                    \
+  X(bool, anim_ArabianDoubleFront, boolean, false)                                 \
+  X(int32_t, tripleTwistingBackLayoutLevel, int32, 1)                              \
+  X(bool, anim_TripleTwistingBackLayout, boolean, false)                           \
+  X(int32_t, boost1PurchasedCount, int32, 0)                                       \
+  X(int32_t, boost2PurchasedCount, int32, 0)                                       \
+  X(int32_t, boost3PurchasedCount, int32, 0)                                       \
+  X(int32_t, boost4PurchasedCount, int32, 0)                                       \
+  X(int32_t, boost5PurchasedCount, int32, 0)                                       \
+  X(int32_t, boost6PurchasedCount, int32, 0)                                       \
+  X(int32_t, prestige, int32, 0)                                                   \
+  X(bool, notifyPrestige_L1, boolean, false)                                       \
+  X(bool, notifyPrestige_L2, boolean, false)                                       \
+  X(bool, notifyPrestige_L3, boolean, false)                                       \
+  X(bool, notifyPrestige_L4, boolean, false)                                       \
+  X(int32_t, rateGameCount, int32, 0)
+
+// Plain data: the game changes the fields of the one live instance (SaveManager::data) in
+// place.
 struct SaveGameData {
   // A new record as at a first start; `createdLocalTicks` is the moment of creation
   // (local wall clock, 100-ns ticks since 0001-01-01).
   explicit SaveGameData(int64_t createdLocalTicks) : dateTime(createdLocalTicks) {}
 
-  int64_t dateTime;  // local ticks of the last pause or quit
-  int32_t player = 0;  // 0 none chosen yet, 1 male, 2 female
-  float skinColor = 0;
-  platform::Color outfitColor{1, 1, 1, 1};
-  int32_t holdPowerLevel = 0;
-  int32_t strength = 1;
-  int32_t flexibility = 1;
-  int32_t balance = 1;
-  int32_t power = 1;
-  int32_t focus = 1;
-  int32_t discipline = 1;
-  int32_t dedication = 1;
-  int64_t currentEnergy = 2147483647;
-  int32_t currentLevel = 1;
-  int32_t currency = 2147483647;
-  int32_t handstandLevel = 1;
-  int32_t handstandRollLevel = 1;
-  bool anim_HandstandRoll = false;
-  int32_t cartwheelLevel = 1;
-  bool anim_Cartwheel = false;
-  int32_t roundoffLevel = 1;
-  bool anim_Roundoff = false;
-  int32_t backHandSpringLevel = 1;
-  bool anim_BackHandspring = false;
-  int32_t backTuckLevel = 1;
-  bool anim_BackTuck = false;
-  int32_t punchFrontLevel = 1;
-  bool anim_PunchFront = false;
-  int32_t frontLayoutLevel = 1;
-  bool anim_FrontLayout = false;
-  int32_t arabianFrontLevel = 1;
-  bool anim_ArabianFront = false;
-  int32_t doubleBackTuckLevel = 1;
-  bool anim_DoubleBackTuck = false;
-  int32_t backPikeLevel = 1;
-  bool anim_BackPike = false;
-  int32_t fullTwistingBackLayoutLevel = 1;
-  bool anim_FullTwistingBackLayout = false;
-  int32_t doubleBackPikeLevel = 1;
-  bool anim_DoubleBackPike = false;
-  int32_t doubleBackLayoutLevel = 1;
-  bool anim_DoubleBackLayout = false;
-  int32_t doubleTwistingBackLayoutLevel = 1;
-  bool anim_DoubleTwistingBackLayout = false;
-  int32_t arabianDoubleFrontLevel = 1;
-  bool anim_ArabianDoubleFront = false;
-  int32_t tripleTwistingBackLayoutLevel = 1;
-  bool anim_TripleTwistingBackLayout = false;
-  int32_t boost1PurchasedCount = 0;
-  int32_t boost2PurchasedCount = 0;
-  int32_t boost3PurchasedCount = 0;
-  int32_t boost4PurchasedCount = 0;
-  int32_t boost5PurchasedCount = 0;
-  int32_t boost6PurchasedCount = 0;
-  int32_t prestige = 0;
-  bool notifyPrestige_L1 = false;
-  bool notifyPrestige_L2 = false;
-  bool notifyPrestige_L3 = false;
-  bool notifyPrestige_L4 = false;
-  int32_t rateGameCount = 0;
+#define TUMBLE_DECLARE_RECORD_FIELD(type, name, kind, initial) type name = initial;
+  TUMBLE_RECORD_FIELDS(TUMBLE_DECLARE_RECORD_FIELD)
+#undef TUMBLE_DECLARE_RECORD_FIELD
 
   bool operator==(const SaveGameData&) const = default;
 };
