@@ -14,12 +14,6 @@ class MemorySaveStore : public platform::ISaveStore {
   std::map<std::string, std::vector<uint8_t>> movedAside;
 
   bool Exists(const std::string& id) override { return records.count(id) > 0; }
-  bool Load(const std::string& id, std::vector<uint8_t>& out) override {
-    auto it = records.find(id);
-    if (it == records.end()) return false;
-    out = it->second;
-    return true;
-  }
   void Save(const std::string& id, std::span<const uint8_t> bytes) override {
     records[id].assign(bytes.begin(), bytes.end());
   }
@@ -27,19 +21,27 @@ class MemorySaveStore : public platform::ISaveStore {
     records.erase(id);
     backups.erase(id);
   }
-  std::string MoveAside(const std::string& id) override {
-    auto it = records.find(id);
-    if (it == records.end()) return "";
+  int CopyCount() const override { return 2; }
+  platform::LoadResult LoadCopy(const std::string& id, int copy, std::vector<uint8_t>& out) override {
+    auto& from = copy == 0 ? records : backups;
+    auto it = from.find(id);
+    if (copy > 1 || it == from.end()) return platform::LoadResult::missing;
+    out = it->second;
+    return platform::LoadResult::loaded;
+  }
+  std::string SetAside(const std::string& id, int copy, bool leaveInPlace) override {
+    auto& from = copy == 0 ? records : backups;
+    auto it = from.find(id);
+    if (copy > 1 || it == from.end()) return "";
     const std::string name = id + ".damaged-" + std::to_string(movedAside.size() + 1);
-    movedAside[name] = std::move(it->second);
-    records.erase(it);
+    movedAside[name] = it->second;
+    if (!leaveInPlace) from.erase(it);
     return name;
   }
-  bool LoadBackup(const std::string& id, std::vector<uint8_t>& out) override {
-    auto it = backups.find(id);
-    if (it == backups.end()) return false;
-    out = it->second;
+  bool Restore(const std::string& id, std::span<const uint8_t> bytes) override {
+    records[id].assign(bytes.begin(), bytes.end());
     return true;
   }
+  platform::SaveStatus Status() override { return platform::SaveStatus::ok; }
   void Flush() override {}
 };

@@ -112,13 +112,13 @@ void CheckStartUp(std::span<const uint8_t> bytes, bool withBackup) {
   const std::vector<uint8_t>& kept = store.movedAside.begin()->second;
   Require(kept.size() == bytes.size() && std::equal(kept.begin(), kept.end(), bytes.begin()),
           "the bytes of a damaged record were not kept");
-  Require(log.lines.size() == 1 && log.lines[0].rfind("save: record \"Data\"", 0) == 0,
+  Require(log.lines.size() == 1 && log.lines[0].rfind("save: Data is damaged", 0) == 0,
           "a damaged record was not logged once");
   if (withBackup) {
     Require(live == BackupBytes(), "the backup was not loaded");
     Require(store.records.count("Data") && store.records["Data"] == BackupBytes(),
             "the recovered record was not stored again");
-    Require(EndsWith(log.lines[0], "loaded the backup"), "the log does not say the backup was loaded");
+    Require(EndsWith(log.lines[0], "loaded Data.bak"), "the log does not say the backup was loaded");
   } else {
     std::vector<uint8_t> fresh;
     EncodeRecord(SaveGameData(clock.NowLocalTicks()), 0, fresh);

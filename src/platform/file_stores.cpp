@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/file.h>
+
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -18,19 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ErrnoText() { return std::strerror(errno); }
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0) return false;
-  in.seekg(0);
-  out.resize(static_cast<size_t>(size));
-  if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), size)) return false;
-  return true;
-}
+std::string ErrnoText(int error) { return std::strerror(error); }
 
 void SyncFolder(const std::string& folder) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -39,30 +30,30 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
-// Writes `bytes` to `path` through a synced temporary file in the same folder and a
-// rename; returns an empty string or what went wrong.
-std::string WriteFileAtomic(const std::string& folder, const std::string& name, std::span<const uint8_t> bytes) {
-  const std::string path = folder + "/" + name;
-  const std::string temp = folder + "/." + name + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return "cannot create " + temp + ": " + ErrnoText();
-  std::string error;
+// Writes all of `bytes` to `fd`; 0 or the errno of the failure.
+int WriteAll(int fd, std::span<const uint8_t> bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = "cannot write " + temp + ": " + ErrnoText();
-      break;
-    }
+    if (n < 0) return errno;
+    if (n == 0) return ENOSPC;
     done += static_cast<size_t>(n);
   }
-  if (error.empty() && ::fsync(fd) != 0) error = "cannot sync " + temp + ": " + ErrnoText();
-  if (::close(fd) != 0 && error.empty()) error = "cannot close " + temp + ": " + ErrnoText();
-  if (error.empty() && ::rename(temp.c_str(), path.c_str()) != 0)
-    error = "cannot rename " + temp + " to " + path + ": " + ErrnoText();
-  if (!error.empty()) ::unlink(temp.c_str());
-  return error;
+  return 0;
+}
+
+// A temporary name no other write of this process or any other uses at the same time.
+std::string TemporaryName(const std::string& name) {
+  static std::atomic<uint64_t> counter{0};
+  return "." + name + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+}
+
+// Whether `name` is one of the temporary names above, or the fixed one of older versions.
+bool IsTemporaryName(std::string_view name) {
+  if (name.size() < 6 || name[0] != '.') return false;
+  if (name.ends_with(".tmp")) return true;
+  return name.find(".tmp-") != std::string_view::npos;
 }
 
 // "<id>.damaged-YYYYMMDDTHHMMSSZ", with "-2", "-3" ... appended while the name is taken.
@@ -75,11 +66,125 @@ std::string UniqueAsideName(const std::string& folder, const std::string& id) {
   const std::string base = id + ".damaged-" + stamp;
   std::string name = base;
   std::error_code ec;
-  for (int n = 2; fs::exists(folder + "/" + name, ec); ++n) name = base + "-" + std::to_string(n);
+  for (int n = 2; fs::exists(fs::symlink_status(folder + "/" + name, ec)); ++n) name = base + "-" + std::to_string(n);
   return name;
 }
 
+bool PresentAt(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
 }  // namespace
+
+SaveStatus SaveStatusOfErrno(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return SaveStatus::diskFull;
+    case EROFS:
+    case EACCES:
+    case EPERM: return SaveStatus::readOnly;
+    default: return SaveStatus::failed;
+  }
+}
+
+LoadResult ReadFileLimited(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT && !PresentAt(path) ? LoadResult::missing : LoadResult::unreadable;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+      static_cast<uint64_t>(st.st_size) > maxBytes) {
+    ::close(fd);
+    return LoadResult::unreadable;
+  }
+  // One byte more than allowed, to notice a file that grew since fstat.
+  std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size) + 1);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return LoadResult::unreadable;
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+    if (done > maxBytes) break;
+  }
+  ::close(fd);
+  if (done > maxBytes) return LoadResult::unreadable;
+  bytes.resize(done);
+  out = std::move(bytes);
+  return LoadResult::loaded;
+}
+
+std::string WriteFileAtomic(const std::string& folder, const std::string& name, std::span<const uint8_t> bytes,
+                            SaveStatus* status) {
+  const std::string path = folder + "/" + name;
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = folder + "/" + TemporaryName(name);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    const int e = errno;
+    if (status) *status = SaveStatusOfErrno(e);
+    return "cannot create " + temp + ": " + ErrnoText(e);
+  }
+  std::string error;
+  int e = WriteAll(fd, bytes);
+  if (e != 0) error = "cannot write " + temp + ": " + ErrnoText(e);
+  if (error.empty() && ::fsync(fd) != 0) error = "cannot sync " + temp + ": " + ErrnoText(e = errno);
+  if (::close(fd) != 0 && error.empty()) error = "cannot close " + temp + ": " + ErrnoText(e = errno);
+  if (error.empty() && ::rename(temp.c_str(), path.c_str()) != 0)
+    error = "cannot rename " + temp + " to " + path + ": " + ErrnoText(e = errno);
+  if (!error.empty()) {
+    ::unlink(temp.c_str());
+    if (status) *status = SaveStatusOfErrno(e);
+  } else if (status) {
+    *status = SaveStatus::ok;
+  }
+  return error;
+}
+
+void RemoveStaleTemporaryFiles(const std::string& folder) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (IsTemporaryName(name)) ::unlink(it->path().c_str());  // a link itself, never its target
+  }
+}
+
+// ---- FolderLock ----
+
+std::unique_ptr<FolderLock> FolderLock::Acquire(const std::string& folder, std::string& error) {
+  const std::string path = folder + "/" + kFileName;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    // A read-only folder may still hold a lock file to lock; without one, go on unlocked
+    // only when the folder cannot be written at all (nothing could be lost there).
+    fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == ENOENT || errno == EROFS || errno == EACCES) return std::unique_ptr<FolderLock>(new FolderLock(-1));
+      error = "cannot open the lock file " + path + ": " + ErrnoText(errno);
+      return nullptr;
+    }
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    error = errno == EWOULDBLOCK ? "the data folder " + folder + " is in use by another copy of the game"
+                                 : "cannot lock " + path + ": " + ErrnoText(errno);
+    ::close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<FolderLock>(new FolderLock(fd));
+}
+
+FolderLock::~FolderLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
 
 std::string NormalizeDataPath(std::string path) {
   for (char& c : path)
@@ -90,11 +195,18 @@ std::string NormalizeDataPath(std::string path) {
 
 // ---- FileSaveStore ----
 
-FileSaveStore::FileSaveStore(std::string folder, Mode mode, ILog* log)
-    : folder_(NormalizeDataPath(std::move(folder))), mode_(mode), log_(log) {
+std::string FileSaveStore::CopyName(const std::string& id, int copy) {
+  if (copy <= 0) return id;
+  if (copy == 1) return id + ".bak";
+  return id + ".bak." + std::to_string(copy - 1);
+}
+
+FileSaveStore::FileSaveStore(std::string folder, Mode mode, ILog* log, size_t maxBytes)
+    : folder_(NormalizeDataPath(std::move(folder))), mode_(mode), log_(log), maxBytes_(maxBytes) {
   std::error_code ec;
   fs::create_directories(folder_, ec);
   if (ec && log_) log_->Log("save store: cannot create folder " + folder_ + ": " + ec.message());
+  RemoveStaleTemporaryFiles(folder_);
   if (mode_ == Mode::background) writer_ = std::thread([this] { WriterLoop(); });
 }
 
@@ -110,6 +222,17 @@ FileSaveStore::~FileSaveStore() {
   }
 }
 
+void FileSaveStore::Note(SaveStatus status, const std::string& error) {
+  status_ = status;
+  if (status == SaveStatus::ok) {
+    if (logged_ != SaveStatus::ok) errors_.push_back("save store: saving works again");
+    logged_ = SaveStatus::ok;
+  } else if (status != logged_) {
+    errors_.push_back("save store: " + error);
+    logged_ = status;
+  }
+}
+
 bool FileSaveStore::WorkOnce(std::unique_lock<std::mutex>& lock) {
   if (!hold_) {
     for (auto& [id, slot] : slots_) {
@@ -119,16 +242,16 @@ bool FileSaveStore::WorkOnce(std::unique_lock<std::mutex>& lock) {
       std::swap(slot.pending, work_);
       const std::string name = id;
       lock.unlock();
-      std::string error = WriteFileAtomic(folder_, name, work_);
+      SaveStatus status = SaveStatus::ok;
+      std::string error = WriteFileAtomic(folder_, name, work_, &status);
       lock.lock();
       slot.inFlight = false;
       if (error.empty()) {
         std::swap(slot.written, work_);
         slot.savedSinceBackup = true;
         ++writes_;
-      } else {
-        errors_.push_back("save store: " + error);
       }
+      Note(status, error);
       done_.notify_all();
       return true;
     }
@@ -144,14 +267,25 @@ bool FileSaveStore::WorkOnce(std::unique_lock<std::mutex>& lock) {
       }
     lock.unlock();
     SyncFolder(folder_);
-    std::vector<std::string> failed;
+    SaveStatus status = SaveStatus::ok;
+    std::string failed;
     for (auto& [id, bytes] : backups) {
-      std::string error = WriteFileAtomic(folder_, id + ".bak", *bytes);
-      if (!error.empty()) failed.push_back("save store: backup: " + error);
+      // The older backups move one place on (the oldest is dropped), so a record with less
+      // progress never takes the place of a backup without that backup being kept.
+      for (int copy = kBackups; copy > 1; --copy) {
+        const std::string from = PathOf(CopyName(id, copy - 1));
+        if (PresentAt(from)) ::rename(from.c_str(), PathOf(CopyName(id, copy)).c_str());
+      }
+      SaveStatus one = SaveStatus::ok;
+      std::string error = WriteFileAtomic(folder_, CopyName(id, 1), *bytes, &one);
+      if (!error.empty()) {
+        status = one;
+        failed = "backup: " + error;
+      }
     }
     if (!backups.empty()) SyncFolder(folder_);
     lock.lock();
-    errors_.insert(errors_.end(), failed.begin(), failed.end());
+    if (status != SaveStatus::ok) Note(status, failed);
     flushDone_ = target;
     done_.notify_all();
     return true;
@@ -185,6 +319,7 @@ void FileSaveStore::WaitIdle(std::unique_lock<std::mutex>& lock, const std::stri
 }
 
 void FileSaveStore::ReportErrors(std::unique_lock<std::mutex>& lock) {
+  if (errors_.empty()) return;
   std::vector<std::string> errors;
   errors.swap(errors_);
   lock.unlock();
@@ -201,20 +336,22 @@ bool FileSaveStore::Exists(const std::string& id) {
   return fs::is_regular_file(PathOf(id), ec);
 }
 
-bool FileSaveStore::Load(const std::string& id, std::vector<uint8_t>& out) {
+LoadResult FileSaveStore::LoadCopy(const std::string& id, int copy, std::vector<uint8_t>& out) {
+  if (copy < 0 || copy >= CopyCount()) return LoadResult::missing;
   std::unique_lock lock(mutex_);
   auto it = slots_.find(id);
-  if (it != slots_.end()) {
+  if (copy == 0 && it != slots_.end()) {
     if (it->second.hasPending) {
       out = it->second.pending;
-      return true;
+      return LoadResult::loaded;
     }
     if (it->second.inFlight) {
       out = work_;  // the writer only reads it while in flight
-      return true;
+      return LoadResult::loaded;
     }
   }
-  return ReadWholeFile(PathOf(id), out);
+  if (copy > 0) WaitIdle(lock, "");  // a backup may be being refreshed
+  return ReadFileLimited(PathOf(CopyName(id, copy)), maxBytes_, out);
 }
 
 void FileSaveStore::Save(const std::string& id, std::span<const uint8_t> bytes) {
@@ -227,6 +364,7 @@ void FileSaveStore::Save(const std::string& id, std::span<const uint8_t> bytes) 
     ReportErrors(lock);
     return;
   }
+  ReportErrors(lock);  // what the writer found since the last call
   lock.unlock();
   wake_.notify_one();
 }
@@ -240,29 +378,61 @@ void FileSaveStore::Delete(const std::string& id) {
     it->second.savedSinceBackup = false;
   }
   std::error_code ec;
-  fs::remove(PathOf(id), ec);
-  fs::remove(BackupPathOf(id), ec);
+  for (int copy = 0; copy < CopyCount(); ++copy) fs::remove(PathOf(CopyName(id, copy)), ec);
   SyncFolder(folder_);
 }
 
-std::string FileSaveStore::MoveAside(const std::string& id) {
+std::string FileSaveStore::SetAside(const std::string& id, int copy, bool leaveInPlace) {
+  if (copy < 0 || copy >= CopyCount()) return "";
   std::unique_lock lock(mutex_);
   WaitIdle(lock, id);
-  std::error_code ec;
-  if (!fs::exists(PathOf(id), ec)) return "";
-  const std::string name = UniqueAsideName(folder_, id);
-  fs::rename(PathOf(id), folder_ + "/" + name, ec);
-  if (ec) {
-    if (log_) log_->Log("save store: cannot move " + PathOf(id) + " aside: " + ec.message());
+  const std::string path = PathOf(CopyName(id, copy));
+  if (!PresentAt(path)) return "";
+  const std::string name = UniqueAsideName(folder_, CopyName(id, copy));
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (leaveInPlace && ReadFileLimited(path, maxBytes_, bytes) == LoadResult::loaded) {
+    // A copy: the damaged file stays where it is until a sound record replaces it.
+    error = WriteFileAtomic(folder_, name, bytes);
+  } else if (::rename(path.c_str(), (folder_ + "/" + name).c_str()) != 0) {
+    error = "cannot move " + path + " aside: " + ErrnoText(errno);
+  }
+  if (!error.empty()) {
+    if (log_) log_->Log("save store: " + error);
     return "";
   }
   SyncFolder(folder_);
   return name;
 }
 
-bool FileSaveStore::LoadBackup(const std::string& id, std::vector<uint8_t>& out) {
+bool FileSaveStore::Restore(const std::string& id, std::span<const uint8_t> bytes) {
   std::unique_lock lock(mutex_);
-  return ReadWholeFile(BackupPathOf(id), out);
+  WaitIdle(lock, id);
+  const std::string path = PathOf(id);
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    // A folder cannot be renamed over: keep it under another name first.
+    const std::string aside = folder_ + "/" + UniqueAsideName(folder_, id);
+    if (::rename(path.c_str(), aside.c_str()) != 0) {
+      if (log_) log_->Log("save store: cannot move " + path + " aside: " + ErrnoText(errno));
+      return false;
+    }
+  }
+  SaveStatus status = SaveStatus::ok;
+  std::string error = WriteFileAtomic(folder_, id, bytes, &status);
+  Note(status, error);
+  if (error.empty()) {
+    Slot& slot = slots_[id];
+    slot.written.assign(bytes.begin(), bytes.end());
+    SyncFolder(folder_);
+  }
+  ReportErrors(lock);
+  return error.empty();
+}
+
+SaveStatus FileSaveStore::Status() {
+  std::lock_guard lock(mutex_);
+  return status_;
 }
 
 void FileSaveStore::Flush() {
@@ -277,6 +447,16 @@ void FileSaveStore::Flush() {
     done_.wait(lock, [&] { return flushDone_ >= ticket; });
   }
   ReportErrors(lock);
+}
+
+void FileSaveStore::DiscardPending() {
+  std::unique_lock lock(mutex_);
+  for (auto& [id, slot] : slots_) slot.hasPending = false;
+  done_.wait(lock, [&] {
+    for (auto& [id, slot] : slots_)
+      if (slot.inFlight) return false;
+    return true;
+  });
 }
 
 void FileSaveStore::HoldWrites(bool hold) {
@@ -300,7 +480,10 @@ FilePreferenceStore::FilePreferenceStore(std::string folder, ILog* log)
     : folder_(NormalizeDataPath(std::move(folder))), log_(log) {
   std::error_code ec;
   fs::create_directories(folder_, ec);
-  std::ifstream in(path());
+  std::vector<uint8_t> bytes;
+  if (ReadFileLimited(path(), kMaxBytes, bytes) == LoadResult::unreadable && log_)
+    log_->Log("preferences: " + path() + " is not a readable file; starting without preferences");
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
   std::string line;
   int skipped = 0;
   while (std::getline(in, line)) {

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,36 +17,84 @@ namespace platform {
 // The data folder path as the stores use it: every backslash turned into a slash.
 std::string NormalizeDataPath(std::string path);
 
+// Reads the file at `path` when it is a regular file of at most `maxBytes` bytes (never
+// reading more, never waiting on a pipe or device). Anything else there is unreadable.
+LoadResult ReadFileLimited(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out);
+
+// Writes `bytes` as the file `name` of `folder`: a new temporary file with a unique name,
+// created exclusively and never through a link, synced and renamed over `name`. Returns an
+// empty string or what went wrong; `status` (when given) receives the kind of failure.
+std::string WriteFileAtomic(const std::string& folder, const std::string& name, std::span<const uint8_t> bytes,
+                            SaveStatus* status = nullptr);
+
+// Removes temporary files that writes cut off by a crash left in `folder`.
+void RemoveStaleTemporaryFiles(const std::string& folder);
+
+// The kind of save failure an errno value stands for.
+SaveStatus SaveStatusOfErrno(int error);
+
+// An advisory lock on the data folder, so that only one copy of the game uses it at a time.
+// The system releases it when the process ends, however it ends.
+class FolderLock {
+ public:
+  // Takes the lock of `folder` (which must exist). Null when another process holds it or
+  // the lock file cannot be opened; `error` then says which.
+  static std::unique_ptr<FolderLock> Acquire(const std::string& folder, std::string& error);
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+  // The lock file's name in the folder.
+  static constexpr const char* kFileName = "tumble.lock";
+
+ private:
+  explicit FolderLock(int fd) : fd_(fd) {}
+  int fd_;
+};
+
 // Records as files named by their identifier in one folder (created if needed). Each save
 // writes a temporary file in the folder, syncs it and renames it over the record, so a
 // crash leaves the old or the new record, never a mix. In background mode one writer
 // thread does the file work and Save only copies the bytes; in immediate mode Save writes
-// before returning (for platforms without threads). Flush also syncs the folder and copies
-// each record saved since the previous Flush to "<id>.bak". Write failures are reported to
-// `log` (on the thread that calls Flush) and leave the previous record in place.
+// before returning (for platforms without threads). Flush also syncs the folder and makes
+// each record saved since the previous Flush its newest backup "<id>.bak", the older ones
+// moving on to "<id>.bak.1", "<id>.bak.2". A write failure leaves the previous record in
+// place, sets Status() at once, and is reported to `log` once per kind of failure (on the
+// thread that calls Save or Flush); the first good write after failures is reported too.
+// Files larger than `maxBytes` are unreadable. Stale temporary files are removed at start.
 class FileSaveStore : public ISaveStore {
  public:
   enum class Mode { background, immediate };
 
-  explicit FileSaveStore(std::string folder, Mode mode = Mode::background, ILog* log = nullptr);
+  // Backups kept of each record.
+  static constexpr int kBackups = 3;
+
+  explicit FileSaveStore(std::string folder, Mode mode = Mode::background, ILog* log = nullptr,
+                         size_t maxBytes = 1 << 16);
   // Writes what is pending (as Flush does) and stops the writer.
   ~FileSaveStore() override;
   FileSaveStore(const FileSaveStore&) = delete;
   FileSaveStore& operator=(const FileSaveStore&) = delete;
 
   bool Exists(const std::string& id) override;
-  bool Load(const std::string& id, std::vector<uint8_t>& out) override;
   void Save(const std::string& id, std::span<const uint8_t> bytes) override;
   void Delete(const std::string& id) override;
-  std::string MoveAside(const std::string& id) override;
-  bool LoadBackup(const std::string& id, std::vector<uint8_t>& out) override;
+  int CopyCount() const override { return 1 + kBackups; }
+  LoadResult LoadCopy(const std::string& id, int copy, std::vector<uint8_t>& out) override;
+  std::string SetAside(const std::string& id, int copy, bool leaveInPlace) override;
+  bool Restore(const std::string& id, std::span<const uint8_t> bytes) override;
+  SaveStatus Status() override;
   void Flush() override;
+  // Drops every save not yet written (what is on the device stays as it is).
+  void DiscardPending();
 
   const std::string& folder() const { return folder_; }
   // Path of the file that holds `id` (a plain file name).
   std::string PathOf(const std::string& id) const { return folder_ + "/" + id; }
-  // Path of the backup of `id`.
-  std::string BackupPathOf(const std::string& id) const { return PathOf(id) + ".bak"; }
+  // File name of copy `copy` of `id`: "Data", "Data.bak", "Data.bak.1", ...
+  static std::string CopyName(const std::string& id, int copy);
+  // Path of the newest backup of `id`.
+  std::string BackupPathOf(const std::string& id) const { return PathOf(CopyName(id, 1)); }
   // While held, the writer starts no new write; saves collect (newest winning) until
   // released. Flush, MoveAside and the destructor release the hold first.
   void HoldWrites(bool hold);
@@ -67,16 +116,21 @@ class FileSaveStore : public ISaveStore {
   // Lets the writer finish everything pending for `id` (all ids when empty).
   void WaitIdle(std::unique_lock<std::mutex>& lock, const std::string& id);
   void ReportErrors(std::unique_lock<std::mutex>& lock);
+  // Notes the outcome of one write; failures are queued for the log once per kind.
+  void Note(SaveStatus status, const std::string& error);
 
   const std::string folder_;
   const Mode mode_;
   ILog* const log_;
+  const size_t maxBytes_;
   std::mutex mutex_;
   std::condition_variable wake_;  // work for the writer
   std::condition_variable done_;  // the writer finished a piece of work
   std::map<std::string, Slot> slots_;
   std::vector<uint8_t> work_;  // the buffer the writer is writing
   std::vector<std::string> errors_;
+  SaveStatus status_ = SaveStatus::ok;
+  SaveStatus logged_ = SaveStatus::ok;  // the failure last written to the log
   uint64_t flushRequested_ = 0;
   uint64_t flushDone_ = 0;
   uint64_t writes_ = 0;
@@ -98,6 +152,8 @@ class FilePreferenceStore : public IPreferenceStore {
   void DeleteAll() override;
 
   std::string path() const { return folder_ + "/Preferences"; }
+  // A larger preference file is not read.
+  static constexpr size_t kMaxBytes = 1 << 16;
 
  private:
   void Write();

@@ -1,6 +1,7 @@
 #include "record/save_manager.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/scene.h"
 #include "platform/stores.h"
@@ -40,34 +41,52 @@ std::unique_ptr<::SaveGameData> SaveManager::LoadOrCreate() {
     if (s.prefs) s.prefs->DeleteAll();
     if (s.saves) s.saves->Delete(kRecordId);
   }
-  if (!s.saves || !s.saves->Exists(kRecordId)) return fresh();
-
+  if (!s.saves) return fresh();
+  platform::ISaveStore& saves = *s.saves;
   const int64_t offset = UtcOffset(s);
-  auto record = fresh();
-  RecordError error;
-  std::string problem;
-  if (!s.saves->Load(kRecordId, buffer_)) {
-    problem = "cannot be read";
-  } else if (!DecodeRecord(buffer_, offset, *record, error)) {
-    problem = "is damaged (" + error.ToString() + ")";
-  } else {
-    return record;
-  }
 
-  // Keep the damaged bytes for inspection and continue from the backup if it is sound.
-  const std::string aside = s.saves->MoveAside(kRecordId);
-  std::string line = std::string("save: record \"") + kRecordId + "\" " + problem + "; " +
-                     (aside.empty() ? "it could not be moved aside" : "moved aside as \"" + aside + "\"");
-  RecordError backupError;
-  if (s.saves->LoadBackup(kRecordId, buffer_) && DecodeRecord(buffer_, offset, *record, backupError)) {
-    // Store the recovered record at once so that the next start finds it (only once the
-    // damaged file is out of the way, so that its bytes are never overwritten).
-    if (!aside.empty()) s.saves->Save(kRecordId, buffer_);
-    Log(s, line + "; loaded the backup");
+  // The record, then each backup from the newest: the first that reads back whole is used.
+  // Every copy that was there but could not be used is noted, to be kept aside.
+  auto record = fresh();
+  std::vector<int> damaged;
+  std::string problems;
+  int good = -1;
+  for (int copy = 0; copy < saves.CopyCount() && good < 0; ++copy) {
+    RecordError error;
+    const platform::LoadResult result = saves.LoadCopy(kRecordId, copy, buffer_);
+    if (result == platform::LoadResult::missing) continue;
+    if (result == platform::LoadResult::loaded && DecodeRecord(buffer_, offset, *record, error)) {
+      good = copy;
+      break;
+    }
+    damaged.push_back(copy);
+    problems += std::string(problems.empty() ? "" : "; ") + CopyName(copy) + " " +
+                (result == platform::LoadResult::unreadable ? "is not a readable record file"
+                                                            : "is damaged (" + error.ToString() + ")");
+  }
+  if (good == 0) return record;
+  if (good < 0 && damaged.empty()) return fresh();  // a first start
+
+  // Keep every damaged copy under a new name first, then write the recovered record over
+  // "Data" in one step. A damaged "Data" that is a readable file is copied, not moved, and
+  // the backup used is never touched: a kill at any moment leaves a sound copy to load.
+  std::string line = "save: " + (problems.empty() ? CopyName(0) + " is missing" : problems);
+  for (int copy : damaged) {
+    const std::string aside = saves.SetAside(kRecordId, copy, /*leaveInPlace=*/copy == 0 && good > 0);
+    line += "; " + CopyName(copy) + (aside.empty() ? " could not be kept" : " kept as \"" + aside + "\"");
+  }
+  if (good > 0) {
+    const bool stored = saves.Restore(kRecordId, buffer_);
+    Log(s, line + "; loaded " + CopyName(good) + (stored ? "" : " (it could not be stored as " + CopyName(0) + ")"));
     return record;
   }
   Log(s, line + "; started a new record");
   return fresh();
+}
+
+std::string SaveManager::CopyName(int copy) {
+  if (copy == 0) return kRecordId;
+  return std::string(kRecordId) + (copy == 1 ? ".bak" : ".bak." + std::to_string(copy - 1));
 }
 
 void SaveManager::SaveGameData() {

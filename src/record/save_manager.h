@@ -2,6 +2,7 @@
 // Owner of the one live record: loads or creates it at start-up and saves it on request.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/object.h"
@@ -24,9 +25,10 @@ class SaveManager : public platform::Component {
   SaveManager() = default;
   ~SaveManager() override;
 
-  // Loads the stored record, or creates a new one. A stored record that cannot be read is
-  // moved aside under a new name (its bytes kept), the newest readable backup is used
-  // when there is one, and one log line tells what happened.
+  // Loads the stored record, or creates a new one. When "Data" is missing or cannot be
+  // read, the newest backup that reads back is used and written back as "Data"; every copy
+  // that could not be read is kept under a new name (its bytes never overwritten); a new
+  // record starts only when no copy is sound. One log line tells what happened.
   void Awake() override;
 
   // Hands the live record to the save store under "Data" when a gymnast has been chosen
@@ -36,6 +38,8 @@ class SaveManager : public platform::Component {
  private:
   // Creates, loads or recovers the record.
   std::unique_ptr<::SaveGameData> LoadOrCreate();
+  // How the log names copy `copy` of the record: "Data", "Data.bak", "Data.bak.1", ...
+  static std::string CopyName(int copy);
 
   std::unique_ptr<::SaveGameData> record_;
   std::vector<uint8_t> buffer_;  // reused by every save

@@ -2,6 +2,10 @@
 #include "platform/file_stores.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <ostream>
@@ -31,6 +35,22 @@ std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; 
 struct CaptureLog : platform::ILog {
   std::vector<std::string> lines;
   void Log(const std::string& line) override { lines.push_back(line); }
+};
+
+// Caps the size of files this process writes while it lives; writes beyond fail with EFBIG.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &old_); }
+
+ private:
+  rlimit old_{};
 };
 
 class SaveStoreTest : public testing::TestWithParam<FileSaveStore::Mode> {
@@ -66,33 +86,50 @@ TEST_P(SaveStoreTest, HeldSavesCollapseToTheNewest) {
   EXPECT_EQ(ReadBytes(dir / "Data"), Bytes("three"));
 }
 
-TEST_P(SaveStoreTest, BackupIsRefreshedOnlyAtFlush) {
+TEST_P(SaveStoreTest, BackupsAreRefreshedAtFlushAndTheOlderOnesKept) {
   FileSaveStore store(dir.path(), GetParam());
   std::vector<uint8_t> backup;
-  EXPECT_FALSE(store.LoadBackup("Data", backup));
+  EXPECT_EQ(store.LoadCopy("Data", 1, backup), platform::LoadResult::missing);
   store.Save("Data", Bytes("A"));
   store.Flush();
   store.Save("Data", Bytes("B"));
-  ASSERT_TRUE(store.LoadBackup("Data", backup));
+  ASSERT_EQ(store.LoadCopy("Data", 1, backup), platform::LoadResult::loaded);
   EXPECT_EQ(backup, Bytes("A"));
+  for (const char* s : {"C", "D"}) {
+    store.Flush();
+    store.Save("Data", Bytes(s));
+  }
   store.Flush();
-  ASSERT_TRUE(store.LoadBackup("Data", backup));
-  EXPECT_EQ(backup, Bytes("B"));
+  // Newest first; "A" has been dropped as the fourth.
+  for (auto [copy, want] : {std::pair{0, "D"}, {1, "D"}, {2, "C"}, {3, "B"}}) {
+    ASSERT_EQ(store.LoadCopy("Data", copy, backup), platform::LoadResult::loaded) << copy;
+    EXPECT_EQ(backup, Bytes(want)) << copy;
+  }
+  EXPECT_EQ(dir.Entries(), (std::set<std::string>{"Data", "Data.bak", "Data.bak.1", "Data.bak.2"}));
 }
 
-TEST_P(SaveStoreTest, MoveAsideKeepsTheBytesUnderNewNames) {
+TEST_P(SaveStoreTest, SetAsideKeepsTheBytesUnderNewNames) {
   FileSaveStore store(dir.path(), GetParam());
   WriteBytes(dir / "Data", Bytes("damaged 1"));
-  const std::string first = store.MoveAside("Data");
+  const std::string first = store.SetAside("Data", 0, /*leaveInPlace=*/true);
+  EXPECT_EQ(ReadBytes(dir / "Data"), Bytes("damaged 1"));  // copied, still there
   WriteBytes(dir / "Data", Bytes("damaged 2"));
-  const std::string second = store.MoveAside("Data");
+  const std::string second = store.SetAside("Data", 0, /*leaveInPlace=*/false);
   ASSERT_FALSE(first.empty());
   ASSERT_FALSE(second.empty());
   EXPECT_NE(first, second);
   EXPECT_EQ(ReadBytes(dir / first), Bytes("damaged 1"));
   EXPECT_EQ(ReadBytes(dir / second), Bytes("damaged 2"));
   EXPECT_FALSE(store.Exists("Data"));
-  EXPECT_EQ(store.MoveAside("Data"), "");
+  EXPECT_EQ(store.SetAside("Data", 0, false), "");
+
+  // What is not a file is renamed even when it should stay, and Restore replaces a folder.
+  std::filesystem::create_directories(dir / "Data/inside");
+  const std::string folder = store.SetAside("Data", 0, /*leaveInPlace=*/true);
+  EXPECT_TRUE(std::filesystem::is_directory(dir / (folder + "/inside")));
+  std::filesystem::create_directories(dir / "Data/inside");
+  ASSERT_TRUE(store.Restore("Data", Bytes("restored")));
+  EXPECT_EQ(ReadBytes(dir / "Data"), Bytes("restored"));
 }
 
 TEST_P(SaveStoreTest, DeleteDropsPendingBytesTheFileAndItsBackup) {
@@ -107,19 +144,31 @@ TEST_P(SaveStoreTest, DeleteDropsPendingBytesTheFileAndItsBackup) {
   EXPECT_TRUE(dir.Entries().empty());
 }
 
-TEST_P(SaveStoreTest, AFailedWriteKeepsTheOldRecordAndIsLogged) {
+TEST_P(SaveStoreTest, FailedWritesKeepTheOldRecordSetTheStatusAndAreLoggedOncePerKind) {
   CaptureLog log;
   FileSaveStore store(dir.path(), GetParam(), &log);
   store.Save("Data", Bytes("good"));
   store.Flush();
-  // A folder where the temporary file should go makes the next write fail.
-  std::filesystem::create_directory(dir / ".Data.tmp");
-  std::filesystem::create_directory(dir / ".Data.tmp/x");
-  store.Save("Data", Bytes("lost"));
-  store.Flush();
+  {
+    // Files may hold no more than 4 bytes: every later write fails as on a full disk.
+    FileSizeLimit limit(4);
+    for (int i = 0; i < 3; ++i) {
+      store.Save("Data", Bytes("lost progress " + std::to_string(i)));
+      store.Flush();
+      EXPECT_EQ(store.Status(), platform::SaveStatus::diskFull);
+    }
+  }
   EXPECT_EQ(ReadBytes(dir / "Data"), Bytes("good"));
-  ASSERT_FALSE(log.lines.empty());
-  EXPECT_NE(log.lines[0].find(".Data.tmp"), std::string::npos) << log.lines[0];
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("cannot write"), std::string::npos) << log.lines[0];
+  EXPECT_EQ(dir.Entries(), (std::set<std::string>{"Data", "Data.bak"}));  // no temporary left
+
+  store.Save("Data", Bytes("saved"));
+  store.Flush();
+  EXPECT_EQ(store.Status(), platform::SaveStatus::ok);
+  EXPECT_EQ(ReadBytes(dir / "Data"), Bytes("saved"));
+  ASSERT_EQ(log.lines.size(), 2u);
+  EXPECT_NE(log.lines[1].find("works again"), std::string::npos) << log.lines[1];
 }
 
 TEST_P(SaveStoreTest, DestructionWritesWhatIsPending) {
@@ -152,18 +201,71 @@ TEST(SaveStore, ManySavesWhileTheWriterRunsEndWithTheNewest) {
   EXPECT_EQ(dir.Entries(), (std::set<std::string>{"Data", "Data.bak"}));
 }
 
-TEST(SaveStore, TemporaryFileOfAnInterruptedWriteIsIgnored) {
-  TempFolder dir;
+TEST(SaveStore, StaleTemporaryFilesAreRemovedAtStart) {
+  TempFolder dir, outside;
   WriteBytes(dir / "Data", Bytes("complete"));
-  WriteBytes(dir / ".Data.tmp", Bytes("comp"));  // a write cut off before its rename
+  WriteBytes(dir / ".Data.tmp", Bytes("comp"));  // writes cut off before their rename
+  WriteBytes(dir / ".Data.tmp-77-3", Bytes("co"));
+  WriteBytes(outside / "victim", Bytes("keep me"));
+  std::filesystem::create_symlink(outside / "victim", dir / ".Preferences.tmp");
   FileSaveStore store(dir.path());
+  EXPECT_EQ(dir.Entries(), std::set<std::string>{"Data"});
+  EXPECT_EQ(ReadBytes(outside / "victim"), Bytes("keep me"));
   std::vector<uint8_t> loaded;
   ASSERT_TRUE(store.Load("Data", loaded));
   EXPECT_EQ(loaded, Bytes("complete"));
-  store.Save("Data", Bytes("next"));
+}
+
+TEST(SaveStore, TemporaryFilesNeverFollowAPlantedLink) {
+  TempFolder dir, outside;
+  WriteBytes(outside / "victim", Bytes("keep me"));
+  FileSaveStore store(dir.path(), FileSaveStore::Mode::immediate);
+  FilePreferenceStore prefs(dir.path());
+  // Links at every name the next writes of this process could pick.
+  for (const char* name : {"Data", "Data.bak", "Preferences"})
+    for (int n = 0; n < 64; ++n)
+      std::filesystem::create_symlink(outside / "victim", dir / ("." + std::string(name) + ".tmp-" +
+                                                                 std::to_string(::getpid()) + "-" + std::to_string(n)));
+  store.Save("Data", Bytes("record"));
   store.Flush();
-  EXPECT_EQ(ReadBytes(dir / "Data"), Bytes("next"));
-  EXPECT_FALSE(std::filesystem::exists(dir / ".Data.tmp"));
+  prefs.SetInt("Tutorial_1", 1);
+  EXPECT_EQ(ReadBytes(outside / "victim"), Bytes("keep me"));
+  EXPECT_EQ(ReadBytes(dir / "Data"), Bytes("record"));
+  EXPECT_EQ(ReadBytes(dir / "Data.bak"), Bytes("record"));
+  EXPECT_EQ(FilePreferenceStore(dir.path()).GetInt("Tutorial_1"), 1);
+}
+
+// Whatever stands where a file should be, reading it neither waits nor reads more than allowed.
+TEST(SaveStore, ReadsOnlyRegularFilesOfASaneSize) {
+  struct Case {
+    const char* name;
+    void (*make)(const std::string& path);
+    platform::LoadResult result;
+  };
+  const Case cases[] = {
+      {"missing", [](const std::string&) {}, platform::LoadResult::missing},
+      {"record", [](const std::string& p) { WriteBytes(p, Bytes("ok")); }, platform::LoadResult::loaded},
+      {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }, platform::LoadResult::unreadable},
+      {"fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, platform::LoadResult::unreadable},
+      {"dangling link", [](const std::string& p) { std::filesystem::create_symlink(p + ".nowhere", p); },
+       platform::LoadResult::unreadable},
+      {"64 GB sparse file", [](const std::string& p) {
+         WriteBytes(p, {});
+         std::filesystem::resize_file(p, uint64_t{64} << 30);
+       }, platform::LoadResult::unreadable},
+      {"one byte too large", [](const std::string& p) { WriteBytes(p, std::vector<uint8_t>(1025, 7)); },
+       platform::LoadResult::unreadable},
+  };
+  for (const Case& c : cases) {
+    TempFolder dir;
+    c.make(dir / "Data");
+    c.make(dir / "Preferences");
+    FileSaveStore store(dir.path(), FileSaveStore::Mode::background, nullptr, 1024);
+    std::vector<uint8_t> out;
+    EXPECT_EQ(store.LoadCopy("Data", 0, out), c.result) << c.name;
+    FilePreferenceStore prefs(dir.path());  // must not hang on a fifo
+    EXPECT_FALSE(prefs.HasKey("ok")) << c.name;
+  }
 }
 
 TEST(SaveStore, FolderPathUsesSlashesAndIsCreated) {

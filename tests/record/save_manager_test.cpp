@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,50 +123,107 @@ TEST_F(SaveManagerTest, SavedRecordComesBackExactlyAfterARestart) {
   EXPECT_TRUE(log.lines.empty());
 }
 
-TEST_F(SaveManagerTest, DamagedRecordIsMovedAsideAndANewRecordStarts) {
-  std::vector<uint8_t> damaged = EncodedWith([](SaveGameData& r) { r.player = 1; });
-  damaged[24] = 'X';  // inside the name "player"
-  WriteBytes(dir / "Data", damaged);
+// What may stand in the data folder where a copy of the record should be.
+enum class Found { none, good, older, truncated, oneByteShort, folder, fifo, danglingLink, sparse64GB };
 
-  Start();
-  EXPECT_EQ(SaveManager::data->player, 0);
-  EXPECT_EQ(SaveManager::data->dateTime, clock.NowLocalTicks());
-  const auto aside = AsideFiles();
-  ASSERT_EQ(aside.size(), 1u);
-  EXPECT_EQ(ReadBytes(dir / aside[0]), damaged);
-  EXPECT_FALSE(saves->Exists("Data"));
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_NE(log.lines[0].find("byte 23"), std::string::npos) << log.lines[0];
-  EXPECT_NE(log.lines[0].find(aside[0]), std::string::npos) << log.lines[0];
-  EXPECT_NE(log.lines[0].find("new record"), std::string::npos) << log.lines[0];
+struct FolderCase {
+  const char* name;
+  Found data, bak, bak1;
+  Found loaded;  // good, older (from Data.bak.1) or none (a new record)
+};
+
+bool IsSmallFile(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) < 4096;
 }
 
-TEST_F(SaveManagerTest, DamagedRecordFallsBackToTheBackup) {
+class SaveFolderTest : public SaveManagerTest, public testing::WithParamInterface<FolderCase> {
+ protected:
+  // Puts `what` at `name`; returns the bytes a damaged file holds (to be found kept).
+  std::vector<uint8_t> Make(Found what, const std::string& name) {
+    const std::string path = dir / name;
+    std::vector<uint8_t> bytes;
+    switch (what) {
+      case Found::none: return {};
+      case Found::good: bytes = Good(); break;
+      case Found::older: bytes = Older(); break;
+      case Found::truncated: bytes = Good(), bytes.resize(bytes.size() / 2); break;
+      case Found::oneByteShort: bytes = Good(), bytes.pop_back(); break;
+      case Found::folder: std::filesystem::create_directories(path + "/inside"); return {};
+      case Found::fifo: EXPECT_EQ(::mkfifo(path.c_str(), 0644), 0); return {};
+      case Found::danglingLink: std::filesystem::create_symlink(dir / "nowhere", path); return {};
+      case Found::sparse64GB:
+        WriteBytes(path, {});
+        std::filesystem::resize_file(path, uint64_t{64} << 30);
+        return {};
+    }
+    WriteBytes(path, bytes);
+    return what == Found::good || what == Found::older ? std::vector<uint8_t>{} : bytes;
+  }
+  std::vector<uint8_t> Good() { return EncodedWith([](SaveGameData& r) { r.player = 1, r.currentEnergy = 777; }); }
+  std::vector<uint8_t> Older() { return EncodedWith([](SaveGameData& r) { r.player = 2, r.currentEnergy = 5; }); }
+  std::vector<std::string> KeptFiles() const {
+    std::vector<std::string> names;
+    for (const std::string& n : dir.Entries())
+      if (n.find(".damaged-") != std::string::npos) names.push_back(n);
+    return names;
+  }
+};
+
+TEST_P(SaveFolderTest, StartLoadsTheNewestSoundCopyAndKeepsEveryDamagedOne) {
+  const FolderCase& c = GetParam();
+  std::vector<std::vector<uint8_t>> damagedBytes;
+  for (auto [what, name] : {std::pair{c.data, "Data"}, {c.bak, "Data.bak"}, {c.bak1, "Data.bak.1"}})
+    if (auto bytes = Make(what, name); !bytes.empty()) damagedBytes.push_back(bytes);
+  const bool anyDamaged = c.data != Found::none && c.data != Found::good;
+
   Start();
-  SaveManager::data->player = 1;
-  SaveManager::data->currentEnergy = 5000000000;
-  SaveManager::SaveGameData();
-  const SaveGameData backedUp = *SaveManager::data;
-  scene->ApplicationQuit();  // flush: the backup now holds this record
-  std::vector<uint8_t> damaged = ReadBytes(dir / "Data");
-  damaged.resize(damaged.size() / 2);
-  WriteBytes(dir / "Data", damaged);
-
-  Restart();
-  EXPECT_EQ(*SaveManager::data, backedUp);
-  const auto aside = AsideFiles();
-  ASSERT_EQ(aside.size(), 1u);
-  EXPECT_EQ(ReadBytes(dir / aside[0]), damaged);
+  const int64_t energy = c.loaded == Found::good ? 777 : c.loaded == Found::older ? 5 : 2147483647;
+  EXPECT_EQ(SaveManager::data->currentEnergy, energy);
+  EXPECT_EQ(SaveManager::data->player, c.loaded == Found::good ? 1 : c.loaded == Found::older ? 2 : 0);
   ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_NE(log.lines[0].find("loaded the backup"), std::string::npos) << log.lines[0];
+  EXPECT_NE(log.lines[0].find(c.loaded == Found::none ? "new record" : "loaded Data.bak"), std::string::npos)
+      << log.lines[0];
+  // Every damaged file's bytes are kept under a name nothing writes to.
+  std::vector<std::vector<uint8_t>> kept;
+  for (const std::string& n : KeptFiles())
+    if (IsSmallFile(dir / n)) kept.push_back(ReadBytes(dir / n));
+  for (const auto& bytes : damagedBytes) EXPECT_NE(std::find(kept.begin(), kept.end(), bytes), kept.end());
+  EXPECT_EQ(KeptFiles().empty(), !anyDamaged && c.bak == Found::good);
 
-  // The recovered record is stored again, so the next start reads it without help.
+  // The recovered record is on the device as "Data"; the next start needs no help, and a
+  // new player's saves overwrite none of the kept bytes.
+  if (c.loaded != Found::none) EXPECT_EQ(ReadBytes(dir / "Data"), c.loaded == Found::good ? Good() : Older());
+  const auto keptBefore = KeptFiles();
+  SaveManager::data->player = 1;
+  SaveManager::data->currentEnergy = 4242;
+  SaveManager::SaveGameData();
+  scene->ApplicationPause(true);
   log.lines.clear();
   Restart();
-  EXPECT_EQ(*SaveManager::data, backedUp);
-  EXPECT_TRUE(log.lines.empty());
-  EXPECT_EQ(AsideFiles().size(), 1u);
+  EXPECT_EQ(SaveManager::data->currentEnergy, 4242);
+  EXPECT_TRUE(log.lines.empty()) << log.lines[0];
+  EXPECT_EQ(KeptFiles(), keptBefore);
+  kept.clear();
+  for (const std::string& n : KeptFiles())
+    if (IsSmallFile(dir / n)) kept.push_back(ReadBytes(dir / n));
+  for (const auto& bytes : damagedBytes) EXPECT_NE(std::find(kept.begin(), kept.end(), bytes), kept.end());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, SaveFolderTest,
+    testing::Values(FolderCase{"DataMissing", Found::none, Found::good, Found::none, Found::good},
+                    FolderCase{"DataFifo", Found::fifo, Found::good, Found::none, Found::good},
+                    FolderCase{"DataDanglingLink", Found::danglingLink, Found::good, Found::none, Found::good},
+                    FolderCase{"DataFolder", Found::folder, Found::good, Found::none, Found::good},
+                    FolderCase{"DataTruncated", Found::truncated, Found::good, Found::none, Found::good},
+                    FolderCase{"DataSparse64GB", Found::sparse64GB, Found::good, Found::none, Found::good},
+                    FolderCase{"BackupFolderThenOlderBackup", Found::truncated, Found::folder, Found::older,
+                               Found::older},
+                    FolderCase{"BackupFifo", Found::truncated, Found::fifo, Found::none, Found::none},
+                    FolderCase{"BothOneByteShort", Found::oneByteShort, Found::oneByteShort, Found::none, Found::none},
+                    FolderCase{"NoBackup", Found::truncated, Found::none, Found::none, Found::none}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveManagerTest, DeleteSaveErasesTheRecordAndEveryPreference) {
   Start();
