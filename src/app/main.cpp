@@ -15,6 +15,7 @@
 #include "backends/headless/script.h"
 #include "platform/culture.h"
 #include "platform/datetime.h"
+#include "platform/file_stores.h"
 #include "record/record_json.h"
 
 #ifdef TUMBLE_HAS_WINDOW
@@ -155,10 +156,21 @@ int RunSim(int argc, char** argv) {
   int code;
   {
     GameSession session(options);
+    if (!session.startError().empty()) {
+      std::cerr << "tumble: " << session.startError() << "\n";
+      return session.startExitCode();
+    }
     ScriptRunner runner(session, std::move(parsed.commands), std::cout, std::cerr, fps);
     runner.errorPrefix = scriptName + ": ";
     code = runner.Run();
     std::cout.flush();
+    // Progress that did not reach the device is a failed run, whatever the script did.
+    session.host().saves().Flush();
+    if (code == 0 && session.host().saves().Status() != platform::SaveStatus::ok) {
+      std::cerr << "tumble: the last save failed; the progress of this run is not stored (see tumble.log in "
+                << dataDir << ")\n";
+      code = 1;
+    }
   }
   return code;
 }

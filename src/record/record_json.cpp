@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/datetime.h"
+#include "platform/file_stores.h"
 #include "platform/float_text.h"
 #include "record/record_codec.h"
 #include "record/record_fields.h"
@@ -180,15 +181,13 @@ int ShowRecord(const std::string& path, std::ostream& out, std::ostream& err) {
 }
 
 int ShowRecord(const std::string& path, std::ostream& out, std::ostream& err, int64_t utcOffsetTicks) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    err << path << ": cannot read: " << std::strerror(errno) << "\n";
-    return 1;
-  }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    err << path << ": cannot read\n";
-    return 1;
+  std::vector<uint8_t> bytes;
+  switch (platform::ReadFileLimited(path, EncodedRecordSize() + 4096, bytes)) {
+    case platform::LoadResult::loaded: break;
+    case platform::LoadResult::missing: err << path << ": cannot read: no such file\n"; return 1;
+    case platform::LoadResult::unreadable:
+      err << path << ": cannot read: not a regular file of a record's size\n";
+      return 1;
   }
   SaveGameData record(0);
   RecordError error;

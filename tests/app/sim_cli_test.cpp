@@ -1,10 +1,14 @@
 // `tumble sim` and `tumble record show` as a player, support or a test would use them: the built
 // program on short scripts and real data folders.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "app_support.h"
+#include "platform/file_stores.h"
 
 #ifdef TUMBLE_BINARY
 
@@ -82,7 +86,7 @@ TEST(SimCli, AnUnknownCommandStopsBeforeTheGameStartsAndTouchesNothing) {
   EXPECT_EQ(ReadFile(dir / "Data"), before);
 }
 
-TEST(SimCli, AnUnknownValueStopsAtItsLineAndTheGameQuitsNormally) {
+TEST(SimCli, AnErrorWhileRunningStopsAtItsLineWithoutSaving) {
   Folder dir;
   StoreRecord(dir, 12345);
   const Result r = Sim(
@@ -94,11 +98,11 @@ TEST(SimCli, AnUnknownValueStopsAtItsLineAndTheGameQuitsNormally) {
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.err.find("line 3: index 99 of ui.panels is out of range (size 16)"), std::string::npos) << r.err;
   EXPECT_TRUE(r.out.empty()) << r.out;  // line 4 never ran
-  // The game was closed as a player closes it: what it held is stored, nothing is lost.
+  // The stopped script's changes are not stored: the record is the one it started from.
   const Result shown = app_test::Run("record show " + app_test::Quote(dir / "Data"));
   ASSERT_EQ(shown.code, 0) << shown.err;
   const nlohmann::json record = nlohmann::json::parse(shown.out);
-  EXPECT_EQ(record["currentEnergy"], 777);
+  EXPECT_EQ(record["currentEnergy"], 12345);
   EXPECT_EQ(record["player"], 1);
 }
 
@@ -267,6 +271,68 @@ TEST(SimCli, BadOptionsAreUsageErrors) {
   }
 }
 
+// What stands in the way of a data folder is reported with its own exit code; nothing crashes,
+// hangs or writes into the folder.
+TEST(SimCli, UnusableOrBusyDataFoldersStopBeforeTheGameStarts) {
+  Folder dir;
+  StoreRecord(dir, 4321);
+  const std::string stored = ReadFile(dir / "Data");
+  app_test::WriteFile(dir / "plain", "a file");
+  const auto entries = dir.Entries();
+  std::string error;
+  std::unique_ptr<platform::FolderLock> lock;
+  struct Case {
+    const char* name;
+    std::string data;
+    bool locked;
+    int code;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a file", dir / "plain", false, 1, "cannot use"},
+      {"a folder under a file", dir / "plain/sub", false, 1, "cannot use"},
+      {"in use", dir.path(), true, 3, "in use by another copy of the game"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lock = c.locked ? platform::FolderLock::Acquire(dir.path(), error) : nullptr;
+    const Result r = Sim("set record.currentEnergy 1\nwait 3\n", kClock + " --data " + app_test::Quote(c.data));
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(ReadFile(dir / "Data"), stored);
+  EXPECT_EQ(dir.Entries(), entries);
+  lock.reset();
+  const Result free = Sim("print record.currentEnergy\n", kClock + " --data " + app_test::Quote(dir.path()));
+  EXPECT_EQ(free.code, 0) << free.err;
+  EXPECT_EQ(free.Value("record.currentEnergy"), "4321");
+}
+
+TEST(SimCli, ALastSaveThatFailedIsAFailedRun) {
+  Folder dir;
+  StoreRecord(dir, 4321);
+  const std::string stored = ReadFile(dir / "Data");
+  Result r;
+  {
+    // Files of the run may not reach a record's size: every save fails as on a full disk.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit limit = old;
+    limit.rlim_cur = stored.size() - 1;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    r = Sim("set record.currentEnergy 1\nwait 3\n", kClock + " --data " + app_test::Quote(dir.path()));
+    setrlimit(RLIMIT_FSIZE, &old);
+  }
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("the last save failed"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadFile(dir / "Data"), stored);
+  // Logged once, not once per save.
+  const std::string log = ReadFile(dir / "tumble.log");
+  EXPECT_EQ(log.find("cannot write"), log.rfind("cannot write")) << log;
+  EXPECT_NE(log.find("cannot write"), std::string::npos) << log;
+}
+
 TEST(RecordShow, PrintsAStoredRecordAndExplainsADamagedOne) {
   Folder dir;
   StoreRecord(dir, 98765);
@@ -285,6 +351,9 @@ TEST(RecordShow, PrintsAStoredRecordAndExplainsADamagedOne) {
 
   const Result missing = app_test::Run("record show " + app_test::Quote(dir / "Nothing"));
   EXPECT_EQ(missing.code, 1);
+  const Result folder = app_test::Run("record show " + app_test::Quote(dir.path()));
+  EXPECT_EQ(folder.code, 1);
+  EXPECT_NE(folder.err.find("not a regular file"), std::string::npos) << folder.err;
 }
 
 }  // namespace

@@ -88,6 +88,10 @@ class Player {
     if (!options_.screenshotsDir.empty()) std::filesystem::create_directories(options_.screenshotsDir, ec);
 
     GameSession session(host);
+    if (!session.startError().empty()) {
+      std::cerr << "tumble: " << session.startError() << "\n";
+      return session.startExitCode();
+    }
     session_ = &session;
     Attach(session.host());
     session.onRestart = [this](GameHost& h) { Attach(h); };

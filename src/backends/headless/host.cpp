@@ -10,6 +10,7 @@
 #include "platform/file_stores.h"
 #include "platform/png_writer.h"
 #include "platform/random.h"
+#include "record/record_codec.h"
 #include "scene/game_scene.h"
 #include "services/local_services.h"
 
@@ -51,7 +52,8 @@ void HostApplication::CaptureScreenshot(const std::string& fileName) {
 }
 
 GameHost::GameHost(const HostOptions& o) : options_(o) {
-  std::filesystem::create_directories(o.dataDir);
+  std::error_code ec;
+  std::filesystem::create_directories(o.dataDir, ec);
   log_ = std::make_unique<HostLog>(o.dataDir);
 
   platform::Services s;
@@ -67,7 +69,9 @@ GameHost::GameHost(const HostOptions& o) : options_(o) {
   random_ = std::make_unique<platform::SeededRandom>(o.seed);
   const auto saveMode = o.immediateSaves ? platform::FileSaveStore::Mode::immediate
                                          : platform::FileSaveStore::Mode::background;
-  saves_ = std::make_unique<platform::FileSaveStore>(o.dataDir, saveMode, log_.get());
+  // A stored record is never larger than the layout; a little room is left for what a
+  // later version might add.
+  saves_ = std::make_unique<platform::FileSaveStore>(o.dataDir, saveMode, log_.get(), EncodedRecordSize() + 4096);
   if (!o.prefs) prefs_ = std::make_unique<platform::FilePreferenceStore>(o.dataDir, log_.get());
   app_ = std::make_unique<HostApplication>(o.dataDir);
   local_ = std::make_unique<LocalServices>(LocalServicesOptions{o.dataDir, o.adsReady, o.hapticsSupported});
@@ -102,6 +106,12 @@ void GameHost::Frame(float dt) {
   local_->Frame(dt);
   scene_->Tick(dt);
   scene_->input.EndFrame();
+}
+
+void GameHost::Abandon() {
+  quit_ = true;
+  saves_->DiscardPending();
+  saves_->HoldWrites(true);
 }
 
 void GameHost::Pause() { scene_->ApplicationPause(true); }

@@ -18,6 +18,7 @@ class SystemClock;
 class SeededRandom;
 class FileSaveStore;
 class FilePreferenceStore;
+class FolderLock;
 }  // namespace platform
 
 struct HostOptions {
@@ -81,6 +82,8 @@ class GameHost {
   void Resume();
   // Closes the game as a player would (quit notification, pending saves flushed).
   void Quit();
+  // Stops the game without the quit's save: saves not yet written are dropped.
+  void Abandon();
   bool quit() const { return quit_; }
 
  private:

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
 
 #include <glm/glm.hpp>
@@ -10,6 +11,7 @@
 #include "interface/ui_manager.h"
 #include "platform/components.h"
 #include "platform/datetime.h"
+#include "platform/file_stores.h"
 #include "platform/scene.h"
 
 namespace {
@@ -187,6 +189,19 @@ ParsedScript ParseScript(std::string_view text) {
 // ---------------------------------------------------------------------------------------------
 
 GameSession::GameSession(HostOptions options) : options_(std::move(options)) {
+  std::error_code made, ec;
+  std::filesystem::create_directories(options_.dataDir, made);
+  if (!std::filesystem::is_directory(options_.dataDir, ec)) {
+    startError_ = "cannot use " + options_.dataDir + " as the data folder: " +
+                  (made ? made.message() : ec ? ec.message() : std::string("it is not a folder"));
+    startExitCode_ = 1;
+    return;
+  }
+  lock_ = platform::FolderLock::Acquire(platform::NormalizeDataPath(options_.dataDir), startError_);
+  if (!lock_) {
+    startExitCode_ = startError_.find("in use") != std::string::npos ? kFolderInUse : 1;
+    return;
+  }
   host_ = std::make_unique<GameHost>(options_);
 }
 
@@ -243,6 +258,8 @@ bool ScriptRunner::Step(float& dt) {
       err_.flush();
       stopped_ = true;
       exitCode_ = 2;
+      // A script that fails part-way leaves no saves behind that were not already written.
+      session_.host().Abandon();
       pending_.clear();
       return false;
     }

@@ -66,11 +66,21 @@ struct ParsedScript {
 // here, before anything runs.
 ParsedScript ParseScript(std::string_view text);
 
-// The running game of one data folder, which can be started again on the same folder.
+// The running game of one data folder, which can be started again on the same folder. The
+// session holds the folder's lock for its whole life, across restarts.
 class GameSession {
  public:
+  // Exit code of a program that finds its data folder in use by another copy of the game.
+  static constexpr int kFolderInUse = 3;
+
+  // Creates the data folder if needed, locks it and starts the game. When the folder cannot
+  // be used or is locked by another process, no game starts: see startError().
   explicit GameSession(HostOptions options);
   ~GameSession();
+
+  // Empty when the game runs; otherwise why it could not start, with the exit code to give.
+  const std::string& startError() const { return startError_; }
+  int startExitCode() const { return startExitCode_; }
 
   GameHost& host() { return *host_; }
   const HostOptions& options() const { return options_; }
@@ -82,7 +92,10 @@ class GameSession {
 
  private:
   HostOptions options_;
+  std::unique_ptr<platform::FolderLock> lock_;
   std::unique_ptr<GameHost> host_;
+  std::string startError_;
+  int startExitCode_ = 0;
 };
 
 // Runs parsed commands on a session. Drive it with Run, or frame by frame with Step.
