@@ -12,6 +12,9 @@ class CurrencyManager : public platform::Component {
  public:
   static CurrencyManager* instance;
 
+  // Lists the fields tools read and set by name (economy_fields.cpp).
+  static void Describe(platform::FieldVisitor<CurrencyManager>& v);
+
   platform::Text* currencyLabel = nullptr;
   std::vector<platform::Rigidbody*> tournamentCurrency;  // pool of gem bodies thrown by taps
   platform::GameObject* currencySpawnPoint = nullptr;

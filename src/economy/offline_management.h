@@ -8,6 +8,9 @@ class OfflineManagement : public platform::Component {
  public:
   static OfflineManagement* instance;
 
+  // Lists the fields tools read and set by name (economy_fields.cpp).
+  static void Describe(platform::FieldVisitor<OfflineManagement>& v);
+
   int64_t oldDateTime = 0;  // local ticks of the moment the player left
   bool suspended = false;   // a pause stored the leaving time and the return is not handled yet
   int64_t offlineXP = 0;    // energy computed for the last absence, not yet collected

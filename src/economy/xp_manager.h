@@ -10,6 +10,9 @@ class XPManager : public platform::Component {
  public:
   static XPManager* instance;
 
+  // Lists the fields tools read and set by name (economy_fields.cpp).
+  static void Describe(platform::FieldVisitor<XPManager>& v);
+
   platform::ProgressBar* xpProgressBar = nullptr;  // level progress bar
   platform::Text* xpLabel = nullptr;               // energy balance
 

@@ -17,6 +17,9 @@ class UIManager : public platform::Component {
  public:
   static UIManager* instance;
 
+  // Lists the fields tools read and set by name (ui_manager_fields.cpp).
+  static void Describe(platform::FieldVisitor<UIManager>& v);
+
   platform::Text* sceneTitleLabel = nullptr;
   std::vector<platform::Text*> skillNameLabels;  // 17, index moveNum - 1
   std::vector<platform::Text*> skillLabels;      // 18: [0] hold power, [2..17] per unlockable move

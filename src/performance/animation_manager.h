@@ -8,6 +8,9 @@ class AnimationManager : public platform::Component {
  public:
   static AnimationManager* instance;
 
+  // Lists the fields tools read and set by name (performance_fields.cpp).
+  static void Describe(platform::FieldVisitor<AnimationManager>& v);
+
   std::vector<platform::Animator*> anims;  // [0] male, [1] female
   int animCount = 0;       // Handstand Rolls since the last Cartwheel
   int currentAnimNum = 0;  // the "State" whose clip is playing, a failed move as the move

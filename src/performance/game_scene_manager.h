@@ -10,6 +10,9 @@ class GameSceneManager : public platform::Component {
  public:
   static GameSceneManager* instance;
 
+  // Lists the fields tools read and set by name (performance_fields.cpp).
+  static void Describe(platform::FieldVisitor<GameSceneManager>& v);
+
   GameState gameState = GameState::idle;
   std::vector<platform::GameObject*> backdrops;  // backdrops[i] belongs to level i + 1
   platform::GameObject* equipment = nullptr;

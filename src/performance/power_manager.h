@@ -9,6 +9,9 @@ class PowerManager : public platform::Component {
  public:
   static PowerManager* instance;
 
+  // Lists the fields tools read and set by name (performance_fields.cpp).
+  static void Describe(platform::FieldVisitor<PowerManager>& v);
+
   bool cooldown = false;
   PowerNeedle* needle = nullptr;
   platform::GameObject* powerMeter = nullptr;

@@ -12,6 +12,8 @@ namespace platform {
 
 class GameObject;
 class Scene;
+template <typename M>
+class FieldVisitor;  // platform/field_visitor.h
 
 // Position, rotation and scale of an object relative to its parent.
 class Transform {

@@ -11,6 +11,9 @@ class PluginsManager : public platform::Component {
  public:
   static PluginsManager* instance;
 
+  // Lists the fields tools read and set by name (plugins_fields.cpp).
+  static void Describe(platform::FieldVisitor<PluginsManager>& v);
+
   int32_t gemsToAward = 0;
   int32_t currentGemsInSession = 1;
   std::optional<platform::Ad> interstitialAd;

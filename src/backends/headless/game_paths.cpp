@@ -11,15 +11,12 @@
 #include "economy/currency_manager.h"
 #include "economy/offline_management.h"
 #include "economy/xp_manager.h"
-#include "interface/skill.h"
 #include "interface/ui_manager.h"
-#include "interface/ui_move.h"
 #include "interface/value_format.h"
 #include "performance/animation_manager.h"
 #include "performance/game_scene_manager.h"
 #include "performance/power_manager.h"
-#include "performance/progress_bar_tournament.h"
-#include "platform/float_text.h"
+#include "platform/field_visitor.h"
 #include "platform/components.h"
 #include "platform/culture.h"
 #include "platform/datetime.h"
@@ -40,20 +37,6 @@ using platform::GameObject;
 
 // ---------------------------------------------------------------------------------------------
 // Views of scene things and scalars
-
-Json FloatJson(float f) {
-  if (!std::isfinite(f)) return nullptr;  // JSON has no infinities
-  return platform::ShortestDouble(f);
-}
-
-Json ColorJson(const Color& c) {
-  Json o = Json::object();
-  o["r"] = FloatJson(c.r);
-  o["g"] = FloatJson(c.g);
-  o["b"] = FloatJson(c.b);
-  o["a"] = FloatJson(c.a);
-  return o;
-}
 
 Json Vec3Json(const platform::Vec3& v) { return Json::array({FloatJson(v.x), FloatJson(v.y), FloatJson(v.z)}); }
 
@@ -253,153 +236,84 @@ namespace {
 template <typename M>
 struct Entry {
   std::string name;
-  std::function<Ref(M&)> scalar;         // plain fields
-  std::function<size_t(M&)> size;        // array fields: their length
+  std::function<Ref(M&)> scalar;           // plain fields
+  std::function<size_t(M&)> size;          // list fields: their length
   std::function<Ref(M&, size_t)> element;  // and their element I
-  bool settable = false;                   // a flag, integer, number or accessor with a setter
+  bool settable = false;                   // a flag, integer, number or value with a setter
 };
 
-template <typename T>
-Ref AsRef(T* p) {
-  if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t> ||
-                std::is_same_v<T, float>)
-    return Ref(p);
-  else if constexpr (std::is_same_v<T, GameObject>)
-    return Ref(p);
-  else
-    return Ref(static_cast<Component*>(p));
+Ref ToRef(const platform::ThingRef& thing) {
+  return std::visit([](auto* p) { return Ref(p); }, thing);
 }
 
-template <typename M, typename T>
-Entry<M> Field(std::string name, T M::*member) {
-  Entry<M> e;
-  e.name = std::move(name);
-  e.scalar = [member](M& m) -> Ref { return AsRef(&(m.*member)); };
-  e.settable = std::is_arithmetic_v<T>;
-  return e;
+Accessor MakeAccessor(std::function<Json()> get, std::function<std::string(const Json&)> set = {}) {
+  Accessor a;
+  a.get = std::move(get);
+  a.set = std::move(set);
+  return a;
 }
 
-template <typename M, typename T>
-Entry<M> PointerField(std::string name, T* M::*member) {
-  Entry<M> e;
-  e.name = std::move(name);
-  e.scalar = [member](M& m) -> Ref { return AsRef(m.*member); };
-  return e;
-}
-
-template <typename M, typename C>
-Entry<M> ArrayField(std::string name, C M::*member) {
-  Entry<M> e;
-  e.name = std::move(name);
-  e.size = [member](M& m) { return static_cast<size_t>((m.*member).size()); };
-  e.element = [member](M& m, size_t i) -> Ref { return AsRef((m.*member)[i]); };
-  return e;
-}
-
+// Collects a manager's description into table entries, once per program.
 template <typename M>
-Entry<M> Computed(std::string name, std::function<Json(M&)> get,
-                  std::function<std::string(M&, const Json&)> set = {}) {
-  Entry<M> e;
-  e.name = std::move(name);
-  e.settable = static_cast<bool>(set);
-  e.scalar = [get, set](M& m) -> Ref {
-    Accessor a;
-    a.get = [get, &m] { return get(m); };
-    if (set) a.set = [set, &m](const Json& v) { return set(m, v); };
-    return Ref(a);
-  };
-  return e;
-}
+class EntryCollector : public platform::FieldVisitor<M> {
+ public:
+  std::vector<Entry<M>> entries;
 
-template <typename M>
-Entry<M> ComputedArray(std::string name, std::function<size_t(M&)> size, std::function<Json(M&, size_t)> get) {
-  Entry<M> e;
-  e.name = std::move(name);
-  e.size = std::move(size);
-  e.element = [get](M& m, size_t i) -> Ref {
-    Accessor a;
-    a.get = [get, &m, i] { return get(m, i); };
-    return Ref(a);
-  };
-  return e;
-}
+  void operator()(std::string_view name, bool M::*f) override { Plain(name, f); }
+  void operator()(std::string_view name, int32_t M::*f) override { Plain(name, f); }
+  void operator()(std::string_view name, int64_t M::*f) override { Plain(name, f); }
+  void operator()(std::string_view name, float M::*f) override { Plain(name, f); }
 
-Json SkillView(const Skill* s) {
-  if (!s) return nullptr;
-  Json v = Json::object();
-  v["active"] = s->gameObject && s->gameObject->activeInHierarchy();
-  v["skillType"] = static_cast<int>(s->skillType);
-  v["cost"] = s->buttonLabel_Cost ? Json(s->buttonLabel_Cost->text) : Json(nullptr);
-  v["value"] = s->label_Value ? Json(s->label_Value->text) : Json(nullptr);
-  v["color"] = s->buttonSprite ? ColorJson(s->buttonSprite->color) : Json(nullptr);
-  v["locked"] = s->buttonLock ? Json(s->buttonLock->enabled()) : Json(nullptr);
-  Json req = Json::array();
-  for (const platform::Text* t : s->requirements) req.push_back(t ? Json(t->text) : Json(nullptr));
-  v["requirements"] = req;
-  return v;
-}
+  void Thing(std::string_view name, std::function<platform::ThingRef(M&)> get) override {
+    Entry<M>& e = Add(name);
+    e.scalar = [get = std::move(get)](M& m) { return ToRef(get(m)); };
+  }
+  void Things(std::string_view name, std::function<size_t(M&)> size,
+              std::function<platform::ThingRef(M&, size_t)> get) override {
+    Entry<M>& e = Add(name);
+    e.size = std::move(size);
+    e.element = [get = std::move(get)](M& m, size_t i) { return ToRef(get(m, i)); };
+  }
+  void Derived(std::string_view name, std::function<Json(M&)> get,
+               std::function<std::string(M&, const Json&)> set) override {
+    Entry<M>& e = Add(name);
+    e.settable = static_cast<bool>(set);
+    e.scalar = [get = std::move(get), set = std::move(set)](M& m) -> Ref {
+      std::function<std::string(const Json&)> assign;
+      if (set) assign = [set, &m](const Json& v) { return set(m, v); };
+      return Ref(MakeAccessor([get, &m] { return get(m); }, std::move(assign)));
+    };
+  }
+  void DerivedList(std::string_view name, std::function<size_t(M&)> size,
+                   std::function<Json(M&, size_t)> get) override {
+    Entry<M>& e = Add(name);
+    e.size = std::move(size);
+    e.element = [get = std::move(get)](M& m, size_t i) -> Ref {
+      return Ref(MakeAccessor([get, &m, i] { return get(m, i); }));
+    };
+  }
 
-Json LabelState(const platform::Text* t) {
-  if (!t) return nullptr;
-  Json v = Json::object();
-  v["text"] = t->text;
-  v["enabled"] = t->enabled();
-  v["color"] = ColorJson(t->color);
-  return v;
-}
+ private:
+  Entry<M>& Add(std::string_view name) {
+    entries.push_back(Entry<M>{});
+    entries.back().name = std::string(name);
+    return entries.back();
+  }
+  template <typename T>
+  void Plain(std::string_view name, T M::*f) {
+    Entry<M>& e = Add(name);
+    e.scalar = [f](M& m) { return Ref(&(m.*f)); };
+    e.settable = true;
+  }
+};
 
-Json MoveRowView(const UI_Move* m) {
-  if (!m) return nullptr;
-  Json v = Json::object();
-  v["active"] = m->gameObject && m->gameObject->activeInHierarchy();
-  Json req = Json::array();
-  for (const platform::Text* t : m->requirements) req.push_back(LabelState(t));
-  v["requirements"] = req;
-  v["hiddenRequirement"] = LabelState(m->hiddenRequirement);
-  v["energySprite"] = m->energySprite ? Json(m->energySprite->activeInHierarchy()) : Json(nullptr);
-  v["hiddenSprite"] = m->hiddenSprite ? Json(m->hiddenSprite->activeInHierarchy()) : Json(nullptr);
-  return v;
-}
-
-Json TournamentBarView(const ProgressBar_Tournament* b) {
-  if (!b) return nullptr;
-  Json v = Json::object();
-  v["active"] = b->gameObject && b->gameObject->activeInHierarchy();
-  v["value"] = b->bar ? FloatJson(b->bar->value) : Json(nullptr);
-  v["duration"] = FloatJson(b->duration);
-  v["timer"] = FloatJson(b->timer);
-  return v;
-}
-
-Json NeedleView(const PowerNeedle* n) {
-  if (!n) return nullptr;
-  Json v = Json::object();
-  v["active"] = n->gameObject && n->gameObject->activeInHierarchy();
-  v["y"] = n->gameObject ? FloatJson(n->gameObject->transform.localPosition.y) : Json(nullptr);
-  return v;
-}
-
-Json AdView(const std::optional<platform::Ad>& ad) {
-  if (!ad) return nullptr;
-  Json v = Json::object();
-  v["zoneId"] = ad->zoneId;
-  v["id"] = ad->id;
-  return v;
-}
-
-std::string ClearAd(std::optional<platform::Ad>& ad, const Json& v) {
-  if (!v.is_null()) return "takes only null (forgets the stored ad)";
-  ad.reset();
-  return "";
-}
-
-// A table of one manager type.
+// The paths of one manager type.
 class TableBase {
  public:
   virtual ~TableBase() = default;
   virtual const std::string& name() const = 0;
   virtual std::vector<std::string> fields() const = 0;
-  // 0 unknown field, 1 scalar, 2 array.
+  // 0 unknown field, 1 scalar, 2 list.
   virtual int FieldShape(const std::string& field) const = 0;
   virtual bool Settable(const std::string& field) const = 0;
   virtual std::string Resolve(const std::string& field, int64_t index, Ref& out) const = 0;
@@ -408,8 +322,12 @@ class TableBase {
 template <typename M>
 class Table : public TableBase {
  public:
-  Table(std::string name, std::string className, std::vector<Entry<M>> entries)
-      : name_(std::move(name)), className_(std::move(className)), entries_(std::move(entries)) {}
+  // The manager's own description of its fields makes the table.
+  Table(std::string name, std::string className) : name_(std::move(name)), className_(std::move(className)) {
+    EntryCollector<M> collector;
+    M::Describe(collector);
+    entries_ = std::move(collector.entries);
+  }
 
   const std::string& name() const override { return name_; }
   std::vector<std::string> fields() const override {
@@ -454,189 +372,15 @@ class Table : public TableBase {
   std::vector<Entry<M>> entries_;
 };
 
-Table<XPManager> MakeXpTable() {
-  using M = XPManager;
-  return Table<M>(
-      "xp", "XPManager",
-      {
-          PointerField("xpProgressBar", &M::xpProgressBar),
-          PointerField("xpLabel", &M::xpLabel),
-          Field("boost1Active", &M::boost1Active), Field("boost2Active", &M::boost2Active),
-          Field("boost3Active", &M::boost3Active), Field("boost4Active", &M::boost4Active),
-          Field("boost5Active", &M::boost5Active), Field("boost6Active", &M::boost6Active),
-          Field("boost1Timer", &M::boost1Timer), Field("boost2Timer", &M::boost2Timer),
-          Field("boost3Timer", &M::boost3Timer), Field("boost4Timer", &M::boost4Timer),
-          Field("boost5Timer", &M::boost5Timer), Field("boost6Timer", &M::boost6Timer),
-          // Derived values, read only.
-          Computed<M>("energyPerSecond", [](M& m) { return Json(m.EnergyEarnedPerSecond()); }),
-          ComputedArray<M>("moveCost", [](M&) { return size_t{18}; },
-                           [](M& m, size_t i) { return FloatJson(m.GetMoveCost(static_cast<int32_t>(i))); }),
-          ComputedArray<M>("skillCost", [](M&) { return size_t{8}; },
-                           [](M& m, size_t i) { return Json(m.GetSkillCost(static_cast<int32_t>(i))); }),
-      });
-}
-
-Table<UIManager> MakeUiTable() {
-  using M = UIManager;
-  return Table<M>(
-      "ui", "UIManager",
-      {
-          PointerField("sceneTitleLabel", &M::sceneTitleLabel),
-          ArrayField("skillNameLabels", &M::skillNameLabels),
-          ArrayField("skillLabels", &M::skillLabels),
-          ArrayField("upgradeLabels", &M::upgradeLabels),
-          ArrayField("upgradeButtons", &M::upgradeButtons),
-          Computed<M>("tournamentProgressBar", [](M& m) { return TournamentBarView(m.tournamentProgressBar); }),
-          PointerField("awayText", &M::awayText),
-          PointerField("rewardText", &M::rewardText),
-          PointerField("prestigeLabel", &M::prestigeLabel),
-          ArrayField("prestigeButtons", &M::prestigeButtons),
-          ArrayField("boostButtons", &M::boostButtons),
-          PointerField("floor", &M::floor),
-          ArrayField("activeTournamentUI", &M::activeTournamentUI),
-          Field("canToggleDisplay", &M::canToggleDisplay),
-          ArrayField("menuButtons", &M::menuButtons),
-          ArrayField("panels", &M::panels),
-          PointerField("uiCam", &M::uiCam),
-          ArrayField("charSelectCharacters", &M::charSelectCharacters),
-          ArrayField("characterSelectAssets", &M::characterSelectAssets),
-          ArrayField("rewardLabels", &M::rewardLabels),
-          Field("rewardCount", &M::rewardCount),
-          Field("rewardTimer", &M::rewardTimer),
-          Field("canCountDown", &M::canCountDown),
-          PointerField("mainVideoRewardLabel", &M::mainVideoRewardLabel),
-          ArrayField("upgradeArrows", &M::upgradeArrows),
-          ArrayField("skillPointers", &M::skillPointers),
-          ArrayField("skillUnlockText", &M::skillUnlockText),
-          ArrayField("tutorialAssets", &M::tutorialAssets),
-          PointerField("cashOverTimeLabel", &M::cashOverTimeLabel),
-          ArrayField("moveLevelLabels", &M::moveLevelLabels),
-          ComputedArray<M>("skills", [](M& m) { return m.skills.size(); },
-                           [](M& m, size_t i) { return SkillView(m.skills[i]); }),
-          ComputedArray<M>("moves", [](M& m) { return m.moves.size(); },
-                           [](M& m, size_t i) { return MoveRowView(m.moves[i]); }),
-      });
-}
-
-Table<AnimationManager> MakeAnimTable() {
-  using M = AnimationManager;
-  return Table<M>("anim", "AnimationManager",
-                  {
-                      ArrayField("anims", &M::anims),
-                      Field("animCount", &M::animCount),
-                      Field("currentAnimNum", &M::currentAnimNum),
-                      PointerField("playerRend_Male", &M::playerRend_Male),
-                      PointerField("playerRend_Female", &M::playerRend_Female),
-                      Field("tournamentActive", &M::tournamentActive),
-                  });
-}
-
-Table<PowerManager> MakePowerTable() {
-  using M = PowerManager;
-  return Table<M>("power", "PowerManager",
-                  {
-                      Field("cooldown", &M::cooldown),
-                      Computed<M>("needle", [](M& m) { return NeedleView(m.needle); }),
-                      PointerField("powerMeter", &M::powerMeter),
-                      Field("canAnimationsFail", &M::canAnimationsFail),
-                      Field("cooldownTimer", &M::cooldownTimer),
-                      PointerField("countdownDisplay", &M::countdownDisplay),
-                      PointerField("countdownText", &M::countdownText),
-                      Field("burnoutHoldSeconds", &M::burnoutHoldSeconds),
-                      // Derived values, read only.
-                      Computed<M>("band", [](M& m) { return Json(m.GetMeterColorValue()); }),
-                      Computed<M>("canAddHoldPower", [](M& m) { return Json(m.CanAddHoldPower()); }),
-                  });
-}
-
-Table<CurrencyManager> MakeCurrencyTable() {
-  using M = CurrencyManager;
-  return Table<M>("currency", "CurrencyManager",
-                  {
-                      PointerField("currencyLabel", &M::currencyLabel),
-                      ArrayField("tournamentCurrency", &M::tournamentCurrency),
-                      PointerField("currencySpawnPoint", &M::currencySpawnPoint),
-                      PointerField("tournamentCurrencyLabel", &M::tournamentCurrencyLabel),
-                      Field("currentCurrency", &M::currentCurrency),
-                      Field("tapCount", &M::tapCount),
-                      PointerField("confettiFX", &M::confettiFX),
-                  });
-}
-
-Table<GameSceneManager> MakeSceneTable() {
-  using M = GameSceneManager;
-  return Table<M>(
-      "scene", "GameSceneManager",
-      {
-          Computed<M>(
-              "gameState",
-              [](M& m) { return Json(m.gameState == GameState::playing ? "playing" : "idle"); },
-              [](M& m, const Json& v) -> std::string {
-                if (v == "idle" || v == 0) m.gameState = GameState::idle;
-                else if (v == "playing" || v == 1) m.gameState = GameState::playing;
-                else return "takes \"idle\" or \"playing\" (or 0 or 1)";
-                return "";
-              }),
-          ArrayField("backdrops", &M::backdrops),
-          PointerField("equipment", &M::equipment),
-          PointerField("tournamentAssets", &M::tournamentAssets),
-          // The engine settings the manager makes at start, read only.
-          Computed<M>("qualityLevel", [](M& m) { return Json(m.scene().qualityLevel); }),
-          Computed<M>("targetFrameRate", [](M& m) { return Json(m.scene().targetFrameRate); }),
-          Computed<M>("mainCamera", [](M& m) {
-            platform::Camera* cam = m.scene().mainCamera;
-            return cam ? ComponentView(cam) : Json(nullptr);
-          }),
-      });
-}
-
-Table<OfflineManagement> MakeOfflineTable() {
-  using M = OfflineManagement;
-  return Table<M>("offline", "OfflineManagement",
-                  {
-                      Computed<M>(
-                          "oldDateTime", [](M& m) { return Json(FormatLocalTicks(m.oldDateTime)); },
-                          [](M& m, const Json& v) -> std::string {
-                            int64_t t;
-                            if (v.is_string() && ParseLocalTicks(v.get<std::string>(), t)) {
-                              m.oldDateTime = t;
-                              return "";
-                            }
-                            if (JsonToInt64(v, t) && t >= 0 && t <= platform::kMaxTicks) {
-                              m.oldDateTime = t;
-                              return "";
-                            }
-                            return "takes \"YYYY-MM-DDTHH:MM:SS[.fffffff]\" or ticks";
-                          }),
-                      Field("suspended", &M::suspended),
-                      Field("offlineXP", &M::offlineXP),
-                  });
-}
-
-Table<PluginsManager> MakePluginsTable() {
-  using M = PluginsManager;
-  return Table<M>("plugins", "PluginsManager",
-                  {
-                      Field("gemsToAward", &M::gemsToAward),
-                      Field("currentGemsInSession", &M::currentGemsInSession),
-                      Computed<M>(
-                          "interstitialAd", [](M& m) { return AdView(m.interstitialAd); },
-                          [](M& m, const Json& v) { return ClearAd(m.interstitialAd, v); }),
-                      Computed<M>(
-                          "RewardedAd", [](M& m) { return AdView(m.RewardedAd); },
-                          [](M& m, const Json& v) { return ClearAd(m.RewardedAd, v); }),
-                  });
-}
-
 const std::vector<const TableBase*>& Tables() {
-  static const Table<XPManager> xp = MakeXpTable();
-  static const Table<UIManager> ui = MakeUiTable();
-  static const Table<AnimationManager> anim = MakeAnimTable();
-  static const Table<PowerManager> power = MakePowerTable();
-  static const Table<CurrencyManager> currency = MakeCurrencyTable();
-  static const Table<GameSceneManager> scene = MakeSceneTable();
-  static const Table<OfflineManagement> offline = MakeOfflineTable();
-  static const Table<PluginsManager> plugins = MakePluginsTable();
+  static const Table<XPManager> xp("xp", "XPManager");
+  static const Table<UIManager> ui("ui", "UIManager");
+  static const Table<AnimationManager> anim("anim", "AnimationManager");
+  static const Table<PowerManager> power("power", "PowerManager");
+  static const Table<CurrencyManager> currency("currency", "CurrencyManager");
+  static const Table<GameSceneManager> scene("scene", "GameSceneManager");
+  static const Table<OfflineManagement> offline("offline", "OfflineManagement");
+  static const Table<PluginsManager> plugins("plugins", "PluginsManager");
   static const std::vector<const TableBase*> all = {&xp, &ui, &anim, &power, &currency, &scene, &offline, &plugins};
   return all;
 }

@@ -29,6 +29,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/field_visitor.h"
 #include "platform/object.h"
 
 class GameHost;
@@ -56,9 +57,8 @@ Json Properties(const Ref& ref);
 // accessor with a setter). Returns what is wrong, or empty; nothing changes on an error.
 std::string Assign(const Ref& ref, const Json& value);
 
-// The JSON number whose shortest form is the float's shortest form (0.7f shows as 0.7).
-Json FloatJson(float f);
-Json ColorJson(const platform::Color& c);
+using platform::ColorJson;
+using platform::FloatJson;
 Json Vec3Json(const platform::Vec3& v);
 
 // One `.KEY` or `[I]` step into a value.
