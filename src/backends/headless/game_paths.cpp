@@ -229,7 +229,8 @@ std::string WalkSteps(const Json& value, const std::vector<Step>& steps, Json& o
 }
 
 // ---------------------------------------------------------------------------------------------
-// Manager tables: one per manager, field name -> reference to the field (or to its element I).
+// Manager tables: one per manager, made once from its Describe; field name -> reference to the
+// field (or to its element I).
 
 namespace {
 

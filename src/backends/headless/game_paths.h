@@ -8,7 +8,8 @@
 //   timeScale  clock  time  events  haptics  ads      game-wide values (ads: the ad overlay;
 //                                                     set ads.ready true|false: whether ads fill)
 //   format N                ValueFormat of N          file NAME      a file of the data folder
-// Besides the fields of its declaration, a manager's table has a few derived read-only values:
+// A manager's fields are the ones its static Describe lists (platform/field_visitor.h), in
+// that order: fields of its declaration and a few derived read-only values such as
 // xp.energyPerSecond, xp.moveCost[moveNum], xp.skillCost[skillNum], power.band,
 // power.canAddHoldPower, scene.qualityLevel, scene.targetFrameRate, scene.mainCamera.
 // Any of the first three forms may go on with `.KEY` or `[I]` steps into the value's JSON, and
