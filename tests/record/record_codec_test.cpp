@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "record/record_fields.h"
+#include "support/record_print.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "record/record_codec.h"
 #include "record/record_fields.h"
+#include "support/record_print.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/file_stores.h"
 #include "platform/scene.h"
 #include "record/record_codec.h"
+#include "support/record_print.h"
 #include "support/temp_folder.h"
 
 namespace {
