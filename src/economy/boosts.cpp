@@ -45,7 +45,7 @@ void XPManager::BuyBoost(int boost) {
   PluginsManager::instance->TriggerHaptic(platform::HapticKind::Selection);
   d.*info->purchasedCount += 1;
   PluginsManager::instance->LogAnalyticsEvent("BoostPurchased", "", 0, "", std::string(info->name));
-  ui->CheckArrow(2);
-  ui->upgradeArrows[2]->SetActive(false);
+  ui->CheckArrow(upgrade_arrow::boosts);
+  ui->upgradeArrows[upgrade_arrow::boosts]->SetActive(false);
   scene().services.prefs->SetInt("Tutorial_3", 1);
 }

@@ -37,7 +37,7 @@ void CurrencyManager::AddCurrency(int32_t amount) {
   currentCurrency = num::SaturatingAdd(SaveManager::data->currency, amount);
   SaveManager::data->currency = currentCurrency;
   currencyLabel->text = std::to_string(currentCurrency);
-  UIManager::instance->CheckArrow(2);
+  UIManager::instance->CheckArrow(upgrade_arrow::boosts);
 }
 
 void CurrencyManager::UpgradeHold() {

@@ -63,8 +63,8 @@ void XPManager::AddXP(int64_t amount, bool shouldSave) {
   if (shouldSave) SaveManager::SaveGameData();
   DefineNextLevelXP();
   UIManager* ui = UIManager::instance;
-  if (!ui->Active(8) && !ui->Active(9)) ui->CheckArrow(1);
-  if (ui->Shown(3))
+  if (!ui->Active(panel::prestige) && !ui->Active(panel::tournament)) ui->CheckArrow(upgrade_arrow::skills);
+  if (ui->Shown(panel::skills))
     for (Skill* s : ui->skills) s->Initialize();
 }
 
@@ -148,8 +148,8 @@ void XPManager::LevelUp() {
   AnimationManager::instance->PlayStartingAnimation();
   SaveManager::SaveGameData();
   PluginsManager::instance->LogAnalyticsEvent("LevelUp", "", 0, "", "");
-  ui->CheckArrow(1);
-  ui->CheckArrow(2);
+  ui->CheckArrow(upgrade_arrow::skills);
+  ui->CheckArrow(upgrade_arrow::boosts);
   PowerManager::instance->EnablePowerMeter(true);
   xpProgressBar->value = 0;
   ui->cashOverTimeLabel->text = ui->ValueFormat(EnergyEarnedPerSecond()) + " Per Second";

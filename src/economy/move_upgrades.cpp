@@ -39,14 +39,14 @@ void XPManager::UpgradeMove(int32_t moveNum) {
       if (moveNum >= 2 && !(d.*move->unlockFlag)) {
         d.*move->unlockFlag = true;
         if (moveNum == 3 && d.rateGameCount <= 1) {
-          ui->SetActive(15, true);
+          ui->SetActive(panel::ratePrompt, true);
           d.rateGameCount += 1;
           SaveManager::SaveGameData();
         }
         AnimationManager::instance->PlayUnlockAnimation(move->state);
         ui->DisplaySkillUnlockNotification(moveNum);
         xpProgressBar->value = FindMoveEconomy(moveNum)->barValue;
-        ui->upgradeArrows[0]->SetActive(false);
+        ui->upgradeArrows[upgrade_arrow::upgrades]->SetActive(false);
         PluginsManager::instance->LogAnalyticsEvent("Upgrade Purchased", std::string(move->displayName), level, "",
                                                     "");
       }
@@ -94,7 +94,7 @@ void XPManager::DisplaySkillUI(bool valid, int32_t n) {
   if (valid) {
     ui->upgradeLabels[n]->text = "UNLOCK";
     ui->upgradeButtons[n]->color = kAffordable;
-    ui->CheckArrow(0);
+    ui->CheckArrow(upgrade_arrow::upgrades);
   } else {
     ui->upgradeLabels[n]->text = "";
     ui->upgradeButtons[n]->color = kUnaffordable;

@@ -24,7 +24,7 @@ void CurrencyManager::Update() {
     for (int i = 0; i < s.input.touchesBegan; ++i) CurrencyLogic();
   }
 
-  if (ui->Active(9) && !director->tournamentActive && s.input.pointerDown) director->StartTournament();
+  if (ui->Active(panel::tournament) && !director->tournamentActive && s.input.pointerDown) director->StartTournament();
 }
 
 void CurrencyManager::DisplayTournamentUI() {

@@ -25,7 +25,7 @@ void UIManager::DisplayBoostPanel(bool display) {
     SetUpgradeButtonsClickable(false);
     CheckBoostButtons();
   } else {
-    SetAlpha(4, 0);
+    SetAlpha(panel::boosts, 0);
     SetUpgradeButtonsClickable(true);
   }
 }

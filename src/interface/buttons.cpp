@@ -43,7 +43,8 @@ void ResetOtherTabs(int selected) {
 }
 
 void HideTutorialHint() {
-  if (Ui().tutorialAssets[1]->activeInHierarchy()) Ui().tutorialAssets[1]->SetActive(false);
+  platform::GameObject* hint = Ui().tutorialAssets[tutorial_asset::firstUpgrade];
+  if (hint->activeInHierarchy()) hint->SetActive(false);
 }
 
 bool HandstandAtOne() { return SaveManager::data->handstandLevel == 1; }
@@ -51,16 +52,16 @@ bool HandstandAtOne() { return SaveManager::data->handstandLevel == 1; }
 // Steps U.
 void ToggleUpgrades() {
   UIManager& ui = Ui();
-  if (!ui.Shown(2)) {
-    ui.tutorialAssets[1]->SetActive(HandstandAtOne());
-    ui.SetAlpha(2, 1);
-    SetTabLook(ui.menuButtons[0], true);
+  if (!ui.Shown(panel::upgrades)) {
+    ui.tutorialAssets[tutorial_asset::firstUpgrade]->SetActive(HandstandAtOne());
+    ui.SetAlpha(panel::upgrades, 1);
+    SetTabLook(ui.menuButtons[menu_button::upgrades], true);
   } else {
-    ui.SetAlpha(2, 0);
-    SetTabLook(ui.menuButtons[0], false);
+    ui.SetAlpha(panel::upgrades, 0);
+    SetTabLook(ui.menuButtons[menu_button::upgrades], false);
     HideTutorialHint();
   }
-  for (size_t i = 1; i < ui.menuButtons.size(); ++i) SetTabLook(ui.menuButtons[i], false);
+  ResetOtherTabs(menu_button::upgrades);
   ui.DisplaySkillsPanel(false);
   ui.DisplayBoostPanel(false);
 }
@@ -68,33 +69,33 @@ void ToggleUpgrades() {
 // Steps S.
 void ToggleSkills() {
   UIManager& ui = Ui();
-  ui.SetAlpha(2, 0);
-  const bool opening = !ui.Shown(3);
+  ui.SetAlpha(panel::upgrades, 0);
+  const bool opening = !ui.Shown(panel::skills);
   ui.DisplaySkillsPanel(opening);
-  SetTabLook(ui.menuButtons[1], opening);
-  ResetOtherTabs(1);
+  SetTabLook(ui.menuButtons[menu_button::skills], opening);
+  ResetOtherTabs(menu_button::skills);
   ui.DisplayBoostPanel(false);
   HideTutorialHint();
 }
 
 void OpenBoostsPanel() {
   UIManager& ui = Ui();
-  ui.SetAlpha(4, 1);
-  SetTabLook(ui.menuButtons[2], true);
+  ui.SetAlpha(panel::boosts, 1);
+  SetTabLook(ui.menuButtons[menu_button::boosts], true);
   ui.DisplayBoostPanel(true);
 }
 
 // Steps B.
 void ToggleBoosts() {
   UIManager& ui = Ui();
-  ui.SetAlpha(2, 0);
-  if (!ui.Shown(4)) {
+  ui.SetAlpha(panel::upgrades, 0);
+  if (!ui.Shown(panel::boosts)) {
     OpenBoostsPanel();
   } else {
-    ui.SetAlpha(4, 0);
-    SetTabLook(ui.menuButtons[2], false);
+    ui.SetAlpha(panel::boosts, 0);
+    SetTabLook(ui.menuButtons[menu_button::boosts], false);
   }
-  ResetOtherTabs(2);
+  ResetOtherTabs(menu_button::boosts);
   ui.DisplaySkillsPanel(false);
   HideTutorialHint();
 }
@@ -104,47 +105,48 @@ void CollectReward(platform::Scene& scene) {
   UIManager& ui = Ui();
   CurrencyManager::instance->AddCurrency(ui.rewardCount);
   scene.time.timeScale = 1;
-  ui.SetAlpha(2, 0);
-  if (!ui.Shown(4)) {
+  ui.SetAlpha(panel::upgrades, 0);
+  if (!ui.Shown(panel::boosts)) {
     OpenBoostsPanel();
   } else {
-    ui.SetAlpha(4, 0);
-    ui.menuButtons[2]->color = kUnselectedTab;  // the marker is left as it is
+    ui.SetAlpha(panel::boosts, 0);
+    ui.menuButtons[menu_button::boosts]->color = kUnselectedTab;  // the marker is left as it is
   }
-  ResetOtherTabs(2);
+  ResetOtherTabs(menu_button::boosts);
   ui.DisplaySkillsPanel(false);
-  ui.SetActive(10, false);
+  ui.SetActive(panel::gemReward, false);
 }
 
 // Steps C.
 void ConfirmSelection(platform::Scene&) {
   UIManager& ui = Ui();
   SaveGameData& d = *SaveManager::data;
-  platform::GameObject* slider = ui.characterSelectAssets[1];
+  platform::GameObject* slider = ui.characterSelectAssets[char_select_asset::skinSlider];
   if (slider->activeInHierarchy()) {
-    ui.characterSelectAssets[4]->SetActive(false);
+    ui.characterSelectAssets[char_select_asset::sliderCaptions]->SetActive(false);
     slider->SetActive(false);
     const platform::Slider* s = slider->GetComponentInChildren<platform::Slider>();
     d.skinColor = std::clamp(s ? s->value : 0.f, 0.f, 0.7f);
-    if (auto* title = ui.characterSelectAssets[2]->GetComponentInChildren<platform::Text>())
+    if (auto* title = ui.characterSelectAssets[char_select_asset::title]->GetComponentInChildren<platform::Text>())
       title->text = "Select Outfit Color";
-    ui.characterSelectAssets[3]->SetActive(true);
+    ui.characterSelectAssets[char_select_asset::outfitPicker]->SetActive(true);
     return;
   }
-  if (const platform::ColorPicker* picker = ui.characterSelectAssets[3]->GetComponentInChildren<platform::ColorPicker>())
+  platform::GameObject* outfit = ui.characterSelectAssets[char_select_asset::outfitPicker];
+  if (const platform::ColorPicker* picker = outfit->GetComponentInChildren<platform::ColorPicker>())
     d.outfitColor = picker->color;
   SaveManager::SaveGameData();
   AnimationManager::instance->ActivatePlayer();
   GameSceneManager::instance->gameState = GameState::idle;
   ui.rewardTimer = 60;
   ui.canCountDown = true;
-  ui.SetActive(0, true);
-  ui.SetActive(1, true);
-  ui.SetActive(2, true);
+  ui.SetActive(panel::topBar, true);
+  ui.SetActive(panel::controls, true);
+  ui.SetActive(panel::upgrades, true);
   XPManager::instance->CheckCostButtons();
-  ui.SetActive(7, false);
-  ui.CheckArrow(2);
-  ui.tutorialAssets[1]->SetActive(HandstandAtOne());
+  ui.SetActive(panel::characterSelection, false);
+  ui.CheckArrow(upgrade_arrow::boosts);
+  ui.tutorialAssets[tutorial_asset::firstUpgrade]->SetActive(HandstandAtOne());
 }
 
 using Command = std::function<void(platform::Scene&)>;
@@ -152,12 +154,13 @@ using Command = std::function<void(platform::Scene&)>;
 // Stage 3: commands that run on every click, paused or not.
 const std::unordered_map<std::string_view, Command>& GeneralCommands() {
   static const std::unordered_map<std::string_view, Command> commands = {
-      {"Button_Upgrades", [](platform::Scene&) { if (!Ui().Active(9)) ToggleUpgrades(); }},
+      {"Button_Upgrades", [](platform::Scene&) { if (!Ui().Active(panel::tournament)) ToggleUpgrades(); }},
       {"Button_Skills",
        [](platform::Scene&) {
-         if (!Ui().Active(9) && !Ui().Active(6) && Ui().canToggleDisplay) ToggleSkills();
+         if (!Ui().Active(panel::tournament) && !Ui().Active(panel::offlineEarnings) && Ui().canToggleDisplay)
+           ToggleSkills();
        }},
-      {"Button_Boosts", [](platform::Scene&) { if (!Ui().Active(9)) ToggleBoosts(); }},
+      {"Button_Boosts", [](platform::Scene&) { if (!Ui().Active(panel::tournament)) ToggleBoosts(); }},
       {"Button_CollectReward", CollectReward},
       {"Button_CollectOfflineXP",
        [](platform::Scene&) {
@@ -192,13 +195,13 @@ const std::unordered_map<std::string_view, Command>& GeneralCommands() {
       {"Button_CloseRewardNotification",
        [](platform::Scene& s) {
          s.time.timeScale = 1;
-         Ui().SetActive(11, false);
+         Ui().SetActive(panel::rewardNotification, false);
        }},
       {"Button_Yes_Notify",
        [](platform::Scene& s) {
          s.services.app->OpenURL("market://details?id=" + s.services.app->PackageIdentifier());
        }},
-      {"Button_No_Notify", [](platform::Scene&) { Ui().SetActive(15, false); }},
+      {"Button_No_Notify", [](platform::Scene&) { Ui().SetActive(panel::ratePrompt, false); }},
       {"Button_ConfirmSelection", ConfirmSelection},
   };
   return commands;
@@ -212,9 +215,9 @@ void Buttons::Awake() {
 
 void Buttons::CheckTutorialAsset() {
   UIManager& ui = Ui();
-  if (!ui.tutorialAssets[1]->activeInHierarchy()) return;
+  if (!ui.tutorialAssets[tutorial_asset::firstUpgrade]->activeInHierarchy()) return;
   ui.scene().services.prefs->SetInt("Tutorial_1", 1);
-  ui.tutorialAssets[1]->SetActive(false);
+  ui.tutorialAssets[tutorial_asset::firstUpgrade]->SetActive(false);
 }
 
 void Buttons::OnClick() {
@@ -224,7 +227,7 @@ void Buttons::OnClick() {
   const bool running = s.time.timeScale >= 1;
 
   // Stage 1: the upgrades panel.
-  if (running && ui.Shown(2)) {
+  if (running && ui.Shown(panel::upgrades)) {
     if (const MoveInfo* move = FindMoveByButton(name)) {
       if (move->moveNum == 0) CurrencyManager::instance->UpgradeHold();
       else XPManager::instance->UpgradeMove(move->moveNum);
@@ -233,7 +236,7 @@ void Buttons::OnClick() {
     PluginsManager::instance->TriggerHaptic(platform::HapticKind::Selection);
   }
   // Stage 2: the skills panel.
-  if (running && ui.Shown(3)) {
+  if (running && ui.Shown(panel::skills)) {
     if (const SkillInfo* skill = FindSkillByButton(name)) XPManager::instance->UpgradeSkill(skill->skillNum);
   }
   // Stage 3: general commands.

@@ -22,10 +22,11 @@ platform::Task UIManager::SelectCharacter(platform::Transform* character) {
   scene().tweens.MoveLocal(character, {0, p.y, p.z}, 0.5f);
   co_await platform::Wait{0.5f};
   SaveManager::data->player = character->gameObject->name == "Male_HP" ? 1 : 2;
-  characterSelectAssets[0]->SetActive(true);
-  characterSelectAssets[1]->SetActive(true);
-  if (auto* title = characterSelectAssets[2]->GetComponentInChildren<platform::Text>()) title->text = "Select Skin Color";
-  characterSelectAssets[4]->SetActive(true);
+  characterSelectAssets[char_select_asset::bottomBar]->SetActive(true);
+  characterSelectAssets[char_select_asset::skinSlider]->SetActive(true);
+  if (auto* title = characterSelectAssets[char_select_asset::title]->GetComponentInChildren<platform::Text>())
+    title->text = "Select Skin Color";
+  characterSelectAssets[char_select_asset::sliderCaptions]->SetActive(true);
 }
 
 void UIManager::SetSkinColor(float val) {

@@ -22,29 +22,29 @@ void UIManager::DisplayEnergyCostsAndEarnings() {
   d.currentEnergy = num::SaturatingAdd(d.currentEnergy, xp->EnergyEarnedPerSecond());
   SaveManager::SaveGameData();
   xp->xpLabel->text = ValueFormat(d.currentEnergy);
-  if (Shown(3))
+  if (Shown(panel::skills))
     for (Skill* s : skills) s->Initialize();
 }
 
 void UIManager::DisplayOfflineReward(int64_t reward) {
   rewardText->text = "Energy Earned: " + ValueFormat(reward);
-  SetActive(6, true);
+  SetActive(panel::offlineEarnings, true);
 }
 
 void UIManager::CloseOfflineRewardMessage() {
   scene().time.timeScale = 1;
-  SetActive(6, false);
-  SetActive(2, true);
+  SetActive(panel::offlineEarnings, false);
+  SetActive(panel::upgrades, true);
   XPManager::instance->CheckCostButtons();
-  if (SaveManager::data->handstandLevel == 1) tutorialAssets[1]->SetActive(true);
+  if (SaveManager::data->handstandLevel == 1) tutorialAssets[tutorial_asset::firstUpgrade]->SetActive(true);
 }
 
 void UIManager::DisplayReward(const std::string& message, int32_t currencyAmount) {
-  rewardLabels[0]->text = message;
-  rewardLabels[1]->text = "x " + std::to_string(currencyAmount);
+  rewardLabels[reward_label::message]->text = message;
+  rewardLabels[reward_label::amount]->text = "x " + std::to_string(currencyAmount);
   rewardCount = currencyAmount;
-  SetActive(10, true);
-  if (Active(12)) SetActive(12, false);
+  SetActive(panel::gemReward, true);
+  if (Active(panel::newMove)) SetActive(panel::newMove, false);
   scene().time.timeScale = 0.0001f;
 }
 
@@ -56,31 +56,32 @@ void UIManager::DisplayPrestige(bool display, bool tournament) {
     const int32_t level = SaveManager::data->currentLevel;
     if (level >= 1 && level <= 5) tournamentProgressBar->duration = kDurations[level - 1];
     AnimationManager::instance->InitializeTournament();
-    SetActive(9, true);
+    SetActive(panel::tournament, true);
     for (int i = 0; i < static_cast<int>(panels.size()); ++i)
-      if (i != 9 && i != 2 && i != 3 && i != 4) SetActive(i, false);
-    SetAlpha(2, 0);
-    SetAlpha(3, 0);
-    SetAlpha(4, 0);
+      if (i != panel::tournament && i != panel::upgrades && i != panel::skills && i != panel::boosts)
+        SetActive(i, false);
+    SetAlpha(panel::upgrades, 0);
+    SetAlpha(panel::skills, 0);
+    SetAlpha(panel::boosts, 0);
     if (auto* bar = tournamentProgressBar->gameObject->GetComponent<platform::ProgressBar>()) bar->value = 0;
     tournamentProgressBar->gameObject->SetActive(true);
-    activeTournamentUI[0]->SetActive(true);
-    for (int i = 1; i <= 3; ++i) activeTournamentUI[i]->SetActive(false);
+    activeTournamentUI[tournament_ui::running]->SetActive(true);
+    for (int i = tournament_ui::bonusCard; i <= tournament_ui::skipBonus; ++i) activeTournamentUI[i]->SetActive(false);
     if (camera) camera->fieldOfView = 40;
     CurrencyManager::instance->confettiFX->SetActive(false);
     return;
   }
   scene().time.timeScale = 1;
-  SetActive(9, false);
-  SetActive(8, false);
-  SetActive(0, true);
-  SetActive(1, true);
-  SetActive(2, true);
-  SetAlpha(2, 1);
-  SetAlpha(3, 0);
-  SetAlpha(4, 0);
+  SetActive(panel::tournament, false);
+  SetActive(panel::prestige, false);
+  SetActive(panel::topBar, true);
+  SetActive(panel::controls, true);
+  SetActive(panel::upgrades, true);
+  SetAlpha(panel::upgrades, 1);
+  SetAlpha(panel::skills, 0);
+  SetAlpha(panel::boosts, 0);
   if (camera) camera->fieldOfView = 60;
-  if (!tournament) prestigeButtons[2]->SetActive(true);
+  if (!tournament) prestigeButtons[prestige_button::mainScreen]->SetActive(true);
 }
 
 void UIManager::NotifyPrestige(int32_t tier) {

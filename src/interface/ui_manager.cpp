@@ -17,12 +17,12 @@ constexpr int kCharacterLayerMask = 1 << 5;
 
 void UIManager::Awake() {
   instance = this;
-  SetActive(6, false);
-  SetActive(2, false);
-  SetAlpha(3, 0);
-  SetAlpha(4, 0);
-  for (int i = 8; i <= 12; ++i) SetActive(i, false);
-  SetActive(15, false);
+  SetActive(panel::offlineEarnings, false);
+  SetActive(panel::upgrades, false);
+  SetAlpha(panel::skills, 0);
+  SetAlpha(panel::boosts, 0);
+  for (int i = panel::prestige; i <= panel::newMove; ++i) SetActive(i, false);
+  SetActive(panel::ratePrompt, false);
   for (platform::Sprite* p : skillPointers) p->gameObject->SetActive(false);
 }
 
@@ -34,31 +34,31 @@ void UIManager::Start() {
   const SaveGameData& d = *SaveManager::data;
   platform::IPreferenceStore& prefs = *scene().services.prefs;
   SetSkillNames();
-  upgradeArrows[0]->SetActive(false);
+  upgradeArrows[upgrade_arrow::upgrades]->SetActive(false);
   if (d.player <= 0) {
-    upgradeArrows[1]->SetActive(false);
-    upgradeArrows[2]->SetActive(false);
+    upgradeArrows[upgrade_arrow::skills]->SetActive(false);
+    upgradeArrows[upgrade_arrow::boosts]->SetActive(false);
   } else {
-    CheckArrow(1);
-    CheckArrow(2);
+    CheckArrow(upgrade_arrow::skills);
+    CheckArrow(upgrade_arrow::boosts);
     // A returning player starts on the main screen: its move list is shown at once, not only
     // once an offline message is closed (a return within a second brings none).
-    SetActive(2, true);
+    SetActive(panel::upgrades, true);
   }
-  if (prefs.HasKey("Tutorial_0")) tutorialAssets[0]->SetActive(false);
-  if (prefs.HasKey("Tutorial_1")) upgradeArrows[0]->SetActive(false);
-  tutorialAssets[1]->SetActive(false);
+  if (prefs.HasKey("Tutorial_0")) tutorialAssets[tutorial_asset::startHint]->SetActive(false);
+  if (prefs.HasKey("Tutorial_1")) upgradeArrows[upgrade_arrow::upgrades]->SetActive(false);
+  tutorialAssets[tutorial_asset::firstUpgrade]->SetActive(false);
   SetMoveLevelText();
   cashOverTimeLabel->text = "0 Per Second";
   const bool pending = (d.notifyPrestige_L1 && d.prestige == 0) || (d.notifyPrestige_L2 && d.prestige == 1) ||
                        (d.notifyPrestige_L3 && d.prestige == 2) || (d.notifyPrestige_L4 && d.prestige == 3);
-  prestigeButtons[2]->SetActive(pending);
+  prestigeButtons[prestige_button::mainScreen]->SetActive(pending);
 }
 
 void UIManager::Update() {
   platform::Scene& s = scene();
   // Character pick on the selection panel.
-  if (Active(7) && uiCam) {
+  if (Active(panel::characterSelection) && uiCam) {
     platform::RaycastHit hit;
     const platform::Ray ray = uiCam->ScreenPointToRay(s.input.pointerPosition);
     if (s.Raycast(ray, 1e30f, kCharacterLayerMask, &hit) && s.input.pointerDown) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "interface/ui_slots.h"
 #include "platform/components.h"
 #include "platform/ui.h"
 
@@ -35,7 +36,7 @@ class UIManager : public platform::Component {
   std::vector<platform::GameObject*> activeTournamentUI;  // 4
   bool canToggleDisplay = true;
   std::vector<platform::Sprite*> menuButtons;  // [0] upgrades, [1] skills, [2] boosts tab
-  std::array<platform::Panel*, 16> panels{};   // see the panel table; empty slots are null
+  std::array<platform::Panel*, panel::count> panels{};  // by panel:: slot; empty slots are null
   platform::Camera* uiCam = nullptr;
   std::vector<platform::GameObject*> charSelectCharacters;
   std::vector<platform::GameObject*> characterSelectAssets;  // 5

@@ -34,21 +34,22 @@ void UIManager::SetMoveLevelText() {
 void UIManager::CheckArrow(int32_t num) {
   const SaveGameData& d = *SaveManager::data;
   switch (num) {
-    case 0:
-      upgradeArrows[0]->SetActive(true);
+    case upgrade_arrow::upgrades:
+      upgradeArrows[upgrade_arrow::upgrades]->SetActive(true);
       break;
-    case 1:
-      upgradeArrows[1]->SetActive(d.anim_Roundoff && !d.anim_BackHandspring &&
-                                  d.currentEnergy >= XPManager::instance->GetSkillCost(1) && d.strength < 10);
+    case upgrade_arrow::skills:
+      upgradeArrows[upgrade_arrow::skills]->SetActive(d.anim_Roundoff && !d.anim_BackHandspring &&
+                                                      d.currentEnergy >= XPManager::instance->GetSkillCost(1) &&
+                                                      d.strength < 10);
       break;
-    case 2: {
+    case upgrade_arrow::boosts: {
       const bool hasKey = scene().services.prefs->HasKey("Tutorial_3");
       if (d.currency >= 1 && hasKey) {
-        upgradeArrows[2]->SetActive(true);
+        upgradeArrows[upgrade_arrow::boosts]->SetActive(true);
       } else if (d.currency >= 1 && AnimationManager::instance->tournamentActive) {
         // left as it is during a tournament
       } else {
-        upgradeArrows[2]->SetActive(false);
+        upgradeArrows[upgrade_arrow::boosts]->SetActive(false);
       }
       break;
     }
@@ -60,10 +61,10 @@ void UIManager::CheckArrow(int32_t num) {
 void UIManager::DisplaySkillsPanel(bool display) {
   if (display) {
     SetUpgradeButtonsClickable(false);
-    SetAlpha(3, 1);
+    SetAlpha(panel::skills, 1);
     for (Skill* s : skills) s->Initialize();
   } else {
-    SetAlpha(3, 0);
+    SetAlpha(panel::skills, 0);
     SetUpgradeButtonsClickable(true);
   }
   canToggleDisplay = false;
@@ -76,20 +77,20 @@ platform::Task UIManager::ToggleDebounce() {
 }
 
 void UIManager::DisplaySkillUnlockNotification(int32_t moveNum) {
-  if (Active(12)) SetActive(12, false);
+  if (Active(panel::newMove)) SetActive(panel::newMove, false);
   if (notificationSequence) StopCoroutine(notificationSequence);
   notificationSequence = StartCoroutine(UnlockNotification(moveNum));
 }
 
 platform::Task UIManager::UnlockNotification(int32_t moveNum) {
   const MoveInfo* move = FindMove(moveNum);
-  skillUnlockText[1]->text = move && moveNum >= 2 ? std::string(move->displayName) : "";
+  skillUnlockText[skill_unlock_text::moveName]->text = move && moveNum >= 2 ? std::string(move->displayName) : "";
   auto tint = [&](const platform::Color& c) {
-    skillUnlockText[0]->color = c;
-    skillUnlockText[1]->color = c;
+    skillUnlockText[skill_unlock_text::heading]->color = c;
+    skillUnlockText[skill_unlock_text::moveName]->color = c;
   };
   tint({0, 0, 0, 0});
-  SetActive(12, true);
+  SetActive(panel::newMove, true);
   float t = 0;
   while (t < 1) {
     tint({t, t, t, t});
@@ -105,7 +106,7 @@ platform::Task UIManager::UnlockNotification(int32_t moveNum) {
     co_await platform::NextFrame{};
     t += scene().time.deltaTime;
   }
-  SetActive(12, false);
+  SetActive(panel::newMove, false);
   notificationSequence = 0;
   if (PluginsManager::instance->CanDisplayInterstitial(moveNum)) PluginsManager::instance->DisplayInterstitial();
 }

@@ -34,11 +34,11 @@ void AnimationManager::Start() {
   // No gymnast yet: character selection stays on screen.
   for (platform::Animator* a : anims) a->gameObject->SetActive(false);
   UIManager* ui = UIManager::instance;
-  ui->SetActive(0, false);
-  ui->SetActive(1, false);
-  ui->SetActive(2, false);
+  ui->SetActive(panel::topBar, false);
+  ui->SetActive(panel::controls, false);
+  ui->SetActive(panel::upgrades, false);
   for (size_t i = 0; i < ui->characterSelectAssets.size(); ++i)
-    if (i != 2) ui->characterSelectAssets[i]->SetActive(false);
+    if (i != char_select_asset::title) ui->characterSelectAssets[i]->SetActive(false);
 }
 
 platform::Animator* AnimationManager::PlayerAnimator() const {
@@ -71,7 +71,7 @@ void AnimationManager::ActivatePlayer() {
   UIManager* ui = UIManager::instance;
   platform::Vec3& floorScale = ui->floor->transform.localScale;
   floorScale = platform::Vec3(floorScale.x, 0.1f, floorScale.z);
-  ui->SetActive(7, false);
+  ui->SetActive(panel::characterSelection, false);
   PlayStartingAnimation();
 }
 
@@ -171,7 +171,7 @@ void AnimationManager::SetAnimationSpeed(float animSpeed) {
 
 void AnimationManager::InitializeTournament() {
   GameSceneManager::instance->SetScenery(1);
-  UIManager::instance->activeTournamentUI[0]->SetActive(true);
+  UIManager::instance->activeTournamentUI[tournament_ui::running]->SetActive(true);
   platform::Animator* a = PlayerAnimator();
   if (!a) return;
   PlaceGymnast();

@@ -18,8 +18,8 @@ constexpr Framing kPlayFraming{0.4f, 1.5f, 8.f};
 bool PanelCoversScreen() {
   const UIManager* ui = UIManager::instance;
   if (!ui) return false;
-  if (ui->Active(9)) return true;
-  for (int tab : {2, 3, 4})
+  if (ui->Active(panel::tournament)) return true;
+  for (int tab : {panel::upgrades, panel::skills, panel::boosts})
     if (ui->panels[tab] && ui->panels[tab]->alpha > 0) return true;
   return false;
 }

@@ -163,7 +163,8 @@ void PowerNeedle::Update() {
   // The first touch of a level starts the routine.
   if (s.input.pointerDown && game->gameState == GameState::idle && director) {
     director->PlayInitialHandstand();
-    if (UIManager* ui = UIManager::instance; ui && !ui->tutorialAssets.empty()) ui->tutorialAssets[0]->SetActive(false);
+    if (UIManager* ui = UIManager::instance; ui && !ui->tutorialAssets.empty())
+      ui->tutorialAssets[tutorial_asset::startHint]->SetActive(false);
     if (s.services.prefs) s.services.prefs->SetInt("Tutorial_0", 1);
     game->gameState = GameState::playing;
   }

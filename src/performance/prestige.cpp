@@ -23,24 +23,24 @@ void PlaceButton(platform::GameObject* button, float x) {
 void GameSceneManager::DisplayPrestigeNotification(bool endGame) {
   UIManager* ui = UIManager::instance;
   scene().time.timeScale = 0.0001f;
-  ui->SetActive(8, true);
+  ui->SetActive(panel::prestige, true);
   if (endGame) {
     ui->prestigeLabel->text =
         "Congratulations on reaching the Olympic level in Gymnastics. You can now prestige! Your skills will reset "
         "each time you prestige, but moves will cost 10% less, allowing you to level up faster.";
-    PlaceButton(ui->prestigeButtons[0], 0);
-    ui->prestigeButtons[0]->SetActive(true);
-    ui->prestigeButtons[1]->SetActive(false);
+    PlaceButton(ui->prestigeButtons[prestige_button::yes], 0);
+    ui->prestigeButtons[prestige_button::yes]->SetActive(true);
+    ui->prestigeButtons[prestige_button::no]->SetActive(false);
   } else {
     ui->prestigeLabel->text =
         "Would you like to prestige? Your skills will reset each time you prestige, but moves will cost 10% less, "
         "allowing you to level up faster.";
-    PlaceButton(ui->prestigeButtons[0], 150);
-    PlaceButton(ui->prestigeButtons[1], -150);
-    ui->prestigeButtons[0]->SetActive(true);
-    ui->prestigeButtons[1]->SetActive(true);
+    PlaceButton(ui->prestigeButtons[prestige_button::yes], 150);
+    PlaceButton(ui->prestigeButtons[prestige_button::no], -150);
+    ui->prestigeButtons[prestige_button::yes]->SetActive(true);
+    ui->prestigeButtons[prestige_button::no]->SetActive(true);
   }
-  ui->prestigeButtons[2]->SetActive(false);
+  ui->prestigeButtons[prestige_button::mainScreen]->SetActive(false);
 }
 
 void GameSceneManager::Prestige() {
@@ -66,7 +66,7 @@ void GameSceneManager::ResetByPrestige() {
   ResetAllMovesAndSkills();
   UIManager::instance->DisplayPrestige(false, true);
   XPManager::instance->LevelUp();
-  UIManager::instance->prestigeButtons[2]->SetActive(false);
+  UIManager::instance->prestigeButtons[prestige_button::mainScreen]->SetActive(false);
   SaveManager::SaveGameData();
   XPManager::instance->InitializeXPBar();
 }

@@ -15,7 +15,7 @@ platform::Task GameSceneManager::EndTournament() {
   co_await platform::Wait{0.5f};
   director->PlayAnim(anim_state::celebration);
   CurrencyManager::instance->confettiFX->SetActive(true);
-  UIManager::instance->activeTournamentUI[0]->SetActive(false);
+  UIManager::instance->activeTournamentUI[tournament_ui::running]->SetActive(false);
   SetFigureStates(1);
 }
 
@@ -24,18 +24,18 @@ void GameSceneManager::StartEndTournament() { StartCoroutine(EndTournament()); }
 void GameSceneManager::NotifyBonus() {
   UIManager* ui = UIManager::instance;
   if (SaveManager::data->currentLevel > 4) {
-    ui->SetActive(9, false);
+    ui->SetActive(panel::tournament, false);
     DisplayPrestigeNotification(true);
     return;
   }
   ui->tournamentProgressBar->gameObject->SetActive(false);
-  ui->activeTournamentUI[0]->SetActive(false);
-  ui->activeTournamentUI[1]->SetActive(true);
-  ui->activeTournamentUI[2]->SetActive(true);
+  ui->activeTournamentUI[tournament_ui::running]->SetActive(false);
+  ui->activeTournamentUI[tournament_ui::bonusCard]->SetActive(true);
+  ui->activeTournamentUI[tournament_ui::bonusButton]->SetActive(true);
   StartCoroutine(EnableSkipButton());
 }
 
 platform::Task GameSceneManager::EnableSkipButton() {
   co_await platform::Wait{3.f};
-  UIManager::instance->activeTournamentUI[3]->SetActive(true);
+  UIManager::instance->activeTournamentUI[tournament_ui::skipBonus]->SetActive(true);
 }

@@ -1,4 +1,4 @@
-// panels[4], the boosts panel: six cards in two rows of three. Each card is the boost's button
+// The boosts panel (panel::boosts): six cards in two rows of three. Each card is the boost's button
 // (white while it can be bought, grey otherwise) with its name, effect, duration and price.
 #include <cmath>
 #include <string>
@@ -56,7 +56,7 @@ platform::Sprite* BuildBoostCard(SceneParts& parts, GameObject* panel, const Boo
 void BuildBoostsPanel(SceneParts& parts) {
   platform::Scene& s = parts.scene;
   platform::Panel* panel = widgets::MakeTabPanel(s, "Panel_Boosts", parts.canvas, 0);
-  parts.ui->panels[4] = panel;
+  parts.ui->panels[panel::boosts] = panel;
   parts.ui->boostButtons.clear();
   for (const BoostInfo& boost : Boosts()) parts.ui->boostButtons.push_back(BuildBoostCard(parts, panel->gameObject, boost));
 }

@@ -1,7 +1,7 @@
-// panels[7], the character selection: a title bar at the top, the 3D models in the open middle of
+// The character selection (panel::characterSelection): a title bar at the top, the 3D models in the open middle of
 // the screen (picked through the main camera), and the steps' controls at the bottom:
-// characterSelectAssets [0] the bottom bar with "Button_ConfirmSelection", [1] the skin slider,
-// [2] the title, [3] the outfit colour picker, [4] the slider's captions.
+// characterSelectAssets: bottomBar, the bar with "Button_ConfirmSelection", skinSlider,
+// title, outfitPicker (the outfit colour picker) and sliderCaptions (char_select_asset).
 #include "interface/effects.h"
 #include "interface/ui_manager.h"
 #include "render/scroll_view.h"
@@ -84,7 +84,7 @@ GameObject* BuildOutfitPicker(SceneParts& parts, GameObject* panel) {
 void BuildCharacterSelect(SceneParts& parts) {
   platform::Scene& s = parts.scene;
   platform::Panel* panel = widgets::MakePanel(s, "Panel_CharacterSelect", parts.canvas);
-  parts.ui->panels[7] = panel;
+  parts.ui->panels[panel::characterSelection] = panel;
   GameObject* p = panel->gameObject;
   // The models stand in the 3D set: they come and go with this panel.
   p->AddComponent<CompanionObject>()->companion = parts.characterStage;

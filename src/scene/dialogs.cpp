@@ -20,11 +20,11 @@ constexpr TextStyle kTitleStyle{52, palette::kGold, TextAlign::Center, true};
 constexpr TextStyle kBodyStyle{36, palette::kWhite, TextAlign::Center};
 constexpr TextStyle kButtonStyle{40, palette::kWhite, TextAlign::Center, true};
 
-// panels[index]: the dimmed backdrop and a card of `height` with its title; returns the card.
-GameObject* Dialog(SceneParts& parts, int index, const std::string& name, float height, const std::string& title) {
+// panels[slot]: the dimmed backdrop and a card of `height` with its title; returns the card.
+GameObject* Dialog(SceneParts& parts, int slot, const std::string& name, float height, const std::string& title) {
   platform::Scene& s = parts.scene;
   platform::Panel* panel = widgets::MakePanel(s, name, parts.canvas);
-  parts.ui->panels[index] = panel;
+  parts.ui->panels[slot] = panel;
   widgets::MakeDimBackdrop(s, panel->gameObject);
   GameObject* card = widgets::MakeSprite(s, name + "_Card", panel->gameObject, {{0, 0}, {kCardWidth, height}},
                                          palette::kNavy)
@@ -41,7 +41,7 @@ platform::Text* Body(SceneParts& parts, GameObject* card, const std::string& nam
 void BuildNewMoveBanner(SceneParts& parts) {
   platform::Scene& s = parts.scene;
   platform::Panel* panel = widgets::MakePanel(s, "Panel_NewMove", parts.canvas);
-  parts.ui->panels[12] = panel;
+  parts.ui->panels[panel::newMove] = panel;
   // Both lines fade in and out together; they float over the 3D view above the gymnast.
   parts.ui->skillUnlockText = {
       widgets::MakeLabel(s, "Label_NewMove_Heading", panel->gameObject, {{0, 640}, {960, 70}}, "New Move Unlocked!",
@@ -52,7 +52,7 @@ void BuildNewMoveBanner(SceneParts& parts) {
 }
 
 void BuildOfflineEarnings(SceneParts& parts) {
-  GameObject* card = Dialog(parts, 6, "Panel_OfflineEarnings", 640, "WELCOME BACK!");
+  GameObject* card = Dialog(parts, panel::offlineEarnings, "Panel_OfflineEarnings", 640, "WELCOME BACK!");
   parts.ui->awayText = Body(parts, card, "Label_AwayTime", {0, 130}, 90, "You were away for 0 Seconds");
   widgets::MakeSprite(parts.scene, "OfflineEarnings_Icon", card, {{0, 20}, {96, 96}}, palette::kEnergy, "energy");
   parts.ui->rewardText = Body(parts, card, "Label_EnergyEarned", {0, -80}, 70, "Energy Earned: 0",
@@ -65,7 +65,7 @@ void BuildOfflineEarnings(SceneParts& parts) {
 // accept button to the middle when there is no way to decline.
 void BuildPrestige(SceneParts& parts) {
   platform::Scene& s = parts.scene;
-  GameObject* card = Dialog(parts, 8, "Panel_Prestige", 720, "PRESTIGE");
+  GameObject* card = Dialog(parts, panel::prestige, "Panel_Prestige", 720, "PRESTIGE");
   parts.ui->prestigeLabel =
       Body(parts, card, "Label_Prestige", {0, 60}, 320,
            "Would you like to prestige? Your skills will reset each time you prestige, but moves will cost 10% "
@@ -73,18 +73,18 @@ void BuildPrestige(SceneParts& parts) {
            {34, palette::kWhite, TextAlign::Center});
   UIManager* ui = parts.ui;
   ui->prestigeButtons.resize(3);
-  ui->prestigeButtons[0] =
+  ui->prestigeButtons[prestige_button::yes] =
       widgets::MakeCaptionButton(s, "Button_Prestige_Yes", card, {{150, -250}, {260, 110}}, palette::kBuy, "YES",
                                  kButtonStyle)
           ->gameObject;
-  ui->prestigeButtons[1] =
+  ui->prestigeButtons[prestige_button::no] =
       widgets::MakeCaptionButton(s, "Button_Prestige_No", card, {{-150, -250}, {260, 110}}, palette::kRed, "NO",
                                  kButtonStyle)
           ->gameObject;
 }
 
 void BuildGemReward(SceneParts& parts) {
-  GameObject* card = Dialog(parts, 10, "Panel_GemReward", 660, "FREE GEMS!");
+  GameObject* card = Dialog(parts, panel::gemReward, "Panel_GemReward", 660, "FREE GEMS!");
   parts.ui->rewardLabels = {
       Body(parts, card, "Label_RewardMessage", {0, 130}, 130, "", {34, palette::kWhite, TextAlign::Center}),
       Body(parts, card, "Label_RewardAmount", {0, -20}, 80, "x 5", {56, palette::kGold, TextAlign::Center, true}),
@@ -95,7 +95,7 @@ void BuildGemReward(SceneParts& parts) {
 }
 
 void BuildRewardNotification(SceneParts& parts) {
-  GameObject* card = Dialog(parts, 11, "Panel_RewardNotification", 520, "NO VIDEO");
+  GameObject* card = Dialog(parts, panel::rewardNotification, "Panel_RewardNotification", 520, "NO VIDEO");
   Body(parts, card, "Label_RewardNotification", {0, 40}, 160,
        "No video is available right now. Please try again later.");
   widgets::MakeCaptionButton(parts.scene, "Button_CloseRewardNotification", card, {{0, -160}, {360, 110}},
@@ -103,7 +103,7 @@ void BuildRewardNotification(SceneParts& parts) {
 }
 
 void BuildRatePrompt(SceneParts& parts) {
-  GameObject* card = Dialog(parts, 15, "Panel_RatePrompt", 640, "ENJOYING THE GAME?");
+  GameObject* card = Dialog(parts, panel::ratePrompt, "Panel_RatePrompt", 640, "ENJOYING THE GAME?");
   Body(parts, card, "Label_RatePrompt", {0, 80}, 200,
        "If you like the game, please take a moment to rate it. It really helps. Thanks for your support!");
   widgets::MakeCaptionButton(parts.scene, "Button_Yes_Notify", card, {{150, -200}, {280, 110}}, palette::kBuy,

@@ -1,6 +1,6 @@
-// The main screen's always-on parts: the top bar (panels[0]) and the controls (panels[1]): the
+// The main screen's always-on parts: the top bar (panel::topBar) and the controls (panel::controls): the
 // hold-power meter at the left edge, the three tabs along the bottom with their hint arrows, and
-// the start hint (panels[5]).
+// the start hint (panel::startHint).
 #include <string>
 
 #include "economy/currency_manager.h"
@@ -117,11 +117,11 @@ void BuildTabs(SceneParts& parts, GameObject* controls) {
   }
 }
 
-// panels[5]: the start hint over the 3D view. Entering a tournament hides it for good.
+// panel::startHint: the start hint over the 3D view. Entering a tournament hides it for good.
 void BuildStartHint(SceneParts& parts, GameObject* controls) {
   platform::Scene& s = parts.scene;
   platform::Panel* layer = widgets::MakePanel(s, "Panel_StartHint", controls);
-  parts.ui->panels[5] = layer;
+  parts.ui->panels[panel::startHint] = layer;
   GameObject* hint = widgets::Group(s, "Tutorial_TapAndHold", layer->gameObject);
   widgets::MakeSprite(s, "Tutorial_TapAndHold_Back", hint, {{0, 620}, {780, 100}}, palette::kScrim);
   widgets::MakeLabel(s, "Tutorial_TapAndHold_Label", hint, {{0, 620}, {740, 80}}, "Tap and hold to perform!",
@@ -130,7 +130,7 @@ void BuildStartHint(SceneParts& parts, GameObject* controls) {
                                                palette::kWhite, "hand");
   hand->gameObject->AddComponent<AnimateButton>();
   parts.ui->tutorialAssets.resize(2);
-  parts.ui->tutorialAssets[0] = hint;
+  parts.ui->tutorialAssets[tutorial_asset::startHint] = hint;
 }
 
 }  // namespace
@@ -138,7 +138,7 @@ void BuildStartHint(SceneParts& parts, GameObject* controls) {
 void BuildTopBar(SceneParts& parts) {
   platform::Scene& s = parts.scene;
   platform::Panel* panel = widgets::MakePanel(s, "Panel_TopBar", parts.canvas);
-  parts.ui->panels[0] = panel;
+  parts.ui->panels[panel::topBar] = panel;
   GameObject* root = panel->gameObject;
 
   platform::Sprite* back = widgets::MakeSprite(s, "TopBar_Background", root,
@@ -167,12 +167,12 @@ void BuildTopBar(SceneParts& parts) {
                                  {26, palette::kWhite, TextAlign::Center, true});
   prestige->gameObject->AddComponent<Tween_Button>()->delay = 3;
   parts.ui->prestigeButtons.resize(3);
-  parts.ui->prestigeButtons[2] = prestige->gameObject;
+  parts.ui->prestigeButtons[prestige_button::mainScreen] = prestige->gameObject;
 }
 
 void BuildMainControls(SceneParts& parts) {
   platform::Panel* panel = widgets::MakePanel(parts.scene, "Panel_MainControls", parts.canvas);
-  parts.ui->panels[1] = panel;
+  parts.ui->panels[panel::controls] = panel;
   BuildPowerMeter(parts, panel->gameObject);
   BuildTabs(parts, panel->gameObject);
   BuildStartHint(parts, panel->gameObject);

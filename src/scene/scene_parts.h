@@ -35,11 +35,12 @@ struct SceneParts {
 void BuildWorld(SceneParts& parts);
 
 // Interface, in drawing order (later ones are drawn and hit on top).
-void BuildUpgradesPanel(SceneParts& parts);    // panels[2] (upgrades_panel.cpp)
-void BuildSkillsPanel(SceneParts& parts);      // panels[3] (skills_panel.cpp)
-void BuildBoostsPanel(SceneParts& parts);      // panels[4] (boosts_panel.cpp)
-void BuildTopBar(SceneParts& parts);           // panels[0] (hud.cpp)
-void BuildMainControls(SceneParts& parts);     // panels[1] and [5]: meter, tabs, hints (hud.cpp)
-void BuildTournamentPanel(SceneParts& parts);  // panels[9] (tournament_panel.cpp)
-void BuildCharacterSelect(SceneParts& parts);  // panels[7] (character_select.cpp)
-void BuildDialogs(SceneParts& parts);          // panels[12], [6], [8], [10], [11], [15] (dialogs.cpp)
+void BuildUpgradesPanel(SceneParts& parts);    // panel::upgrades (upgrades_panel.cpp)
+void BuildSkillsPanel(SceneParts& parts);      // panel::skills (skills_panel.cpp)
+void BuildBoostsPanel(SceneParts& parts);      // panel::boosts (boosts_panel.cpp)
+void BuildTopBar(SceneParts& parts);           // panel::topBar (hud.cpp)
+void BuildMainControls(SceneParts& parts);     // panel::controls and panel::startHint: meter, tabs, hints (hud.cpp)
+void BuildTournamentPanel(SceneParts& parts);  // panel::tournament (tournament_panel.cpp)
+void BuildCharacterSelect(SceneParts& parts);  // panel::characterSelection (character_select.cpp)
+// panel::newMove, offlineEarnings, prestige, gemReward, rewardNotification and ratePrompt (dialogs.cpp)
+void BuildDialogs(SceneParts& parts);

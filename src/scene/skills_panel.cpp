@@ -1,4 +1,4 @@
-// panels[3], the skills panel: seven rows in SkillType order, each with the skill's name, a level
+// The skills panel (panel::skills): seven rows in SkillType order, each with the skill's name, a level
 // badge, the lines that say what unlocks it, and its buy button (the Skill component's object).
 #include <string>
 
@@ -61,7 +61,7 @@ Skill* BuildSkillRow(SceneParts& parts, GameObject* panel, const SkillInfo& info
 void BuildSkillsPanel(SceneParts& parts) {
   platform::Scene& s = parts.scene;
   platform::Panel* panel = widgets::MakeTabPanel(s, "Panel_Skills", parts.canvas, 0);
-  parts.ui->panels[3] = panel;
+  parts.ui->panels[panel::skills] = panel;
   parts.ui->skills.clear();
   int index = 0;
   for (const SkillInfo& info : Skills()) parts.ui->skills.push_back(BuildSkillRow(parts, panel->gameObject, info, index++));

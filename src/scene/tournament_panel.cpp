@@ -1,6 +1,6 @@
-// panels[9], the tournament panel: a header with the countdown bar and the gems won, the running
-// display from the opening to the celebration (activeTournamentUI[0]) and, after the celebration,
-// the bonus offer ([1] its card, [2] "Button_Bonus") with its skip button ([3] "Button_SkipBonus").
+// The tournament panel (panel::tournament): a header with the countdown bar and the gems won, the running
+// display from the opening to the celebration (tournament_ui::running) and, after the celebration,
+// the bonus offer (bonusCard and bonusButton, "Button_Bonus") with its skip button (skipBonus, "Button_SkipBonus").
 #include "economy/currency_manager.h"
 #include "interface/effects.h"
 #include "interface/ui_manager.h"
@@ -39,7 +39,7 @@ void BuildHeader(SceneParts& parts, GameObject* panel) {
                                                                {50, palette::kWhite, TextAlign::Left, true});
 }
 
-// activeTournamentUI[0], the running display: "Tap to start!" until the start tap, then the
+// tournament_ui::running, the running display: "Tap to start!" until the start tap, then the
 // prompt to keep tapping while the routine runs.
 GameObject* BuildRunningDisplay(SceneParts& parts, GameObject* panel) {
   platform::Scene& s = parts.scene;
@@ -87,7 +87,7 @@ GameObject* BuildOfferCard(SceneParts& parts, GameObject* panel) {
 void BuildTournamentPanel(SceneParts& parts) {
   platform::Scene& s = parts.scene;
   platform::Panel* panel = widgets::MakePanel(s, "Panel_Tournament", parts.canvas);
-  parts.ui->panels[9] = panel;
+  parts.ui->panels[panel::tournament] = panel;
   GameObject* p = panel->gameObject;
   BuildHeader(parts, p);
 
@@ -104,5 +104,6 @@ void BuildTournamentPanel(SceneParts& parts) {
                                  "COLLECT GEMS", {34, palette::kTextMuted, TextAlign::Center, true});
 
   parts.ui->activeTournamentUI = {running, offer, bonus->gameObject, skip->gameObject};
-  for (int i = 1; i <= 3; ++i) parts.ui->activeTournamentUI[i]->SetActive(false);
+  for (int i = tournament_ui::bonusCard; i <= tournament_ui::skipBonus; ++i)
+    parts.ui->activeTournamentUI[i]->SetActive(false);
 }

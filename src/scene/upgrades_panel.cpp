@@ -1,4 +1,4 @@
-// panels[2], the upgrades panel: a scrolling list of eighteen rows, the hold-power row first, then
+// The upgrades panel (panel::upgrades): a scrolling list of eighteen rows, the hold-power row first, then
 // one row per move in routine order. The list ("UpgradeList") scrolls inside "UpgradeViewport",
 // a ScrollView that clips it and takes the drags.
 #include <string>
@@ -155,7 +155,7 @@ void BuildMoveRow(SceneParts& parts, GameObject* list, const MoveInfo& move) {
         widgets::MakeSprite(s, "Tutorial_FirstUpgrade", row, {{kButtonPos.x - 70, -45}, {96, 96}}, palette::kWhite, "hand");
     hand->gameObject->AddComponent<AnimateButton>();
     ui->tutorialAssets.resize(2);
-    ui->tutorialAssets[1] = hand->gameObject;
+    ui->tutorialAssets[tutorial_asset::firstUpgrade] = hand->gameObject;
   }
 }
 
@@ -173,7 +173,7 @@ void BuildUpgradesPanel(SceneParts& parts) {
   ui->moves.resize(16);
 
   platform::Panel* panel = widgets::MakeTabPanel(s, "Panel_Upgrades", parts.canvas, 1);
-  ui->panels[2] = panel;
+  ui->panels[panel::upgrades] = panel;
 
   // The list's origin is its top edge, at the viewport's top while unscrolled.
   GameObject* viewport = widgets::Group(s, "UpgradeViewport", panel->gameObject, widgets::kTabPanelArea.pos);

@@ -179,7 +179,7 @@ void PluginsManager::AttemptToPlayRewardedVideo(const std::string& location) {
     if (platform::IAdNetwork* ads = scene().services.ads) ads->Show(*RewardedAd);
     return;
   }
-  UIManager::instance->SetActive(11, true);
+  UIManager::instance->SetActive(panel::rewardNotification, true);
   scene().time.timeScale = kPausedTimeScale;
   if (location == "PrestigeMenu") {
     CurrencyManager* currency = CurrencyManager::instance;
