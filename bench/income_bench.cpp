@@ -30,7 +30,7 @@ void RunTicks(benchmark::State& state, bool skillsTabShown) {
   }
   UIManager& ui = *UIManager::instance;
   if (skillsTabShown) ui.DisplaySkillsPanel(true);
-  if (ui.Shown(3) != skillsTabShown) {
+  if (ui.Shown(panel::skills) != skillsTabShown) {
     state.SkipWithError("the skills tab is not in the wanted state");
     return;
   }

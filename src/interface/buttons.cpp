@@ -2,10 +2,9 @@
 #include "interface/buttons.h"
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 
 #include "economy/currency_manager.h"
 #include "economy/offline_management.h"
@@ -149,65 +148,79 @@ void ConfirmSelection(platform::Scene&) {
   ui.tutorialAssets[tutorial_asset::firstUpgrade]->SetActive(HandstandAtOne());
 }
 
-using Command = std::function<void(platform::Scene&)>;
+// Commands that run on every click, paused or not.
+constexpr std::pair<std::string_view, void (*)(platform::Scene&)> kGeneralCommands[] = {
+    {"Button_Upgrades", [](platform::Scene&) { if (!Ui().Active(panel::tournament)) ToggleUpgrades(); }},
+    {"Button_Skills",
+     [](platform::Scene&) {
+       if (!Ui().Active(panel::tournament) && !Ui().Active(panel::offlineEarnings) && Ui().canToggleDisplay)
+         ToggleSkills();
+     }},
+    {"Button_Boosts", [](platform::Scene&) { if (!Ui().Active(panel::tournament)) ToggleBoosts(); }},
+    {"Button_CollectReward", CollectReward},
+    {"Button_CollectOfflineXP",
+     [](platform::Scene&) {
+       OfflineManagement* offline = OfflineManagement::instance;
+       XPManager::instance->AddXP(offline->offlineXP, true);
+       offline->offlineXP = 0;
+       Ui().CloseOfflineRewardMessage();
+     }},
+    {"Button_Video",
+     [](platform::Scene&) {
+       PluginsManager* plugins = PluginsManager::instance;
+       plugins->gemsToAward = plugins->currentGemsInSession;
+       plugins->AttemptToPlayRewardedVideo("HomeScreen");
+     }},
+    {"Button_Bonus",
+     [](platform::Scene&) {
+       GameSceneManager::instance->Prestige();
+       PluginsManager::instance->gemsToAward = num::SaturatingAdd(CurrencyManager::instance->currentCurrency, CurrencyManager::instance->currentCurrency);
+       PluginsManager::instance->AttemptToPlayRewardedVideo("PrestigeMenu");
+     }},
+    {"Button_SkipBonus",
+     [](platform::Scene&) {
+       CurrencyManager::instance->AddCurrency(CurrencyManager::instance->currentCurrency);
+       GameSceneManager::instance->Prestige();
+     }},
+    {"Button_Prestige",
+     [](platform::Scene& s) {
+       if (s.time.timeScale >= 1) GameSceneManager::instance->DisplayPrestigeNotification(false);
+     }},
+    {"Button_Prestige_Yes", [](platform::Scene&) { GameSceneManager::instance->ResetByPrestige(); }},
+    {"Button_Prestige_No", [](platform::Scene&) { Ui().DisplayPrestige(false, false); }},
+    {"Button_CloseRewardNotification",
+     [](platform::Scene& s) {
+       s.time.timeScale = 1;
+       Ui().SetActive(panel::rewardNotification, false);
+     }},
+    {"Button_Yes_Notify",
+     [](platform::Scene& s) {
+       s.services.app->OpenURL("market://details?id=" + s.services.app->PackageIdentifier());
+     }},
+    {"Button_No_Notify", [](platform::Scene&) { Ui().SetActive(panel::ratePrompt, false); }},
+    {"Button_ConfirmSelection", ConfirmSelection},
+};
 
-// Stage 3: commands that run on every click, paused or not.
-const std::unordered_map<std::string_view, Command>& GeneralCommands() {
-  static const std::unordered_map<std::string_view, Command> commands = {
-      {"Button_Upgrades", [](platform::Scene&) { if (!Ui().Active(panel::tournament)) ToggleUpgrades(); }},
-      {"Button_Skills",
-       [](platform::Scene&) {
-         if (!Ui().Active(panel::tournament) && !Ui().Active(panel::offlineEarnings) && Ui().canToggleDisplay)
-           ToggleSkills();
-       }},
-      {"Button_Boosts", [](platform::Scene&) { if (!Ui().Active(panel::tournament)) ToggleBoosts(); }},
-      {"Button_CollectReward", CollectReward},
-      {"Button_CollectOfflineXP",
-       [](platform::Scene&) {
-         OfflineManagement* offline = OfflineManagement::instance;
-         XPManager::instance->AddXP(offline->offlineXP, true);
-         offline->offlineXP = 0;
-         Ui().CloseOfflineRewardMessage();
-       }},
-      {"Button_Video",
-       [](platform::Scene&) {
-         PluginsManager* plugins = PluginsManager::instance;
-         plugins->gemsToAward = plugins->currentGemsInSession;
-         plugins->AttemptToPlayRewardedVideo("HomeScreen");
-       }},
-      {"Button_Bonus",
-       [](platform::Scene&) {
-         GameSceneManager::instance->Prestige();
-         PluginsManager::instance->gemsToAward = num::SaturatingAdd(CurrencyManager::instance->currentCurrency, CurrencyManager::instance->currentCurrency);
-         PluginsManager::instance->AttemptToPlayRewardedVideo("PrestigeMenu");
-       }},
-      {"Button_SkipBonus",
-       [](platform::Scene&) {
-         CurrencyManager::instance->AddCurrency(CurrencyManager::instance->currentCurrency);
-         GameSceneManager::instance->Prestige();
-       }},
-      {"Button_Prestige",
-       [](platform::Scene& s) {
-         if (s.time.timeScale >= 1) GameSceneManager::instance->DisplayPrestigeNotification(false);
-       }},
-      {"Button_Prestige_Yes", [](platform::Scene&) { GameSceneManager::instance->ResetByPrestige(); }},
-      {"Button_Prestige_No", [](platform::Scene&) { Ui().DisplayPrestige(false, false); }},
-      {"Button_CloseRewardNotification",
-       [](platform::Scene& s) {
-         s.time.timeScale = 1;
-         Ui().SetActive(panel::rewardNotification, false);
-       }},
-      {"Button_Yes_Notify",
-       [](platform::Scene& s) {
-         s.services.app->OpenURL("market://details?id=" + s.services.app->PackageIdentifier());
-       }},
-      {"Button_No_Notify", [](platform::Scene&) { Ui().SetActive(panel::ratePrompt, false); }},
-      {"Button_ConfirmSelection", ConfirmSelection},
-  };
+}  // namespace
+
+const std::unordered_map<std::string_view, ButtonCommand>& ButtonCommands() {
+  static const std::unordered_map<std::string_view, ButtonCommand> commands = [] {
+    using Kind = ButtonCommand::Kind;
+    std::unordered_map<std::string_view, ButtonCommand> table;
+    for (const MoveInfo& m : Moves()) table.emplace(m.button, ButtonCommand{Kind::upgrade, m.moveNum});
+    for (const SkillInfo& k : Skills()) table.emplace(k.button, ButtonCommand{Kind::skill, k.skillNum});
+    for (const BoostInfo& b : Boosts()) table.emplace(b.button, ButtonCommand{Kind::boost, b.boostNum});
+    for (const auto& [name, run] : kGeneralCommands) table.emplace(name, ButtonCommand{Kind::general, 0, run});
+    return table;
+  }();
   return commands;
 }
 
-}  // namespace
+const ButtonCommand* FindButtonCommand(std::string_view objectName) {
+  const auto& commands = ButtonCommands();
+  const auto it = commands.find(objectName);
+  return it == commands.end() ? nullptr : &it->second;
+}
 
 void Buttons::Awake() {
   if (auto* button = gameObject->GetComponent<platform::Button>()) button->onClick.push_back([this] { OnClick(); });
@@ -222,28 +235,26 @@ void Buttons::CheckTutorialAsset() {
 
 void Buttons::OnClick() {
   platform::Scene& s = scene();
-  const std::string& name = gameObject->name;
+  const ButtonCommand* command = FindButtonCommand(gameObject->name);
+  using Kind = ButtonCommand::Kind;
   UIManager& ui = Ui();
   const bool running = s.time.timeScale >= 1;
 
   // Stage 1: the upgrades panel.
   if (running && ui.Shown(panel::upgrades)) {
-    if (const MoveInfo* move = FindMoveByButton(name)) {
-      if (move->moveNum == 0) CurrencyManager::instance->UpgradeHold();
-      else XPManager::instance->UpgradeMove(move->moveNum);
+    if (command && command->kind == Kind::upgrade) {
+      if (command->number == 0) CurrencyManager::instance->UpgradeHold();
+      else XPManager::instance->UpgradeMove(command->number);
       CheckTutorialAsset();
     }
     PluginsManager::instance->TriggerHaptic(platform::HapticKind::Selection);
   }
   // Stage 2: the skills panel.
   if (running && ui.Shown(panel::skills)) {
-    if (const SkillInfo* skill = FindSkillByButton(name)) XPManager::instance->UpgradeSkill(skill->skillNum);
+    if (command && command->kind == Kind::skill) XPManager::instance->UpgradeSkill(command->number);
   }
-  // Stage 3: general commands.
-  if (const BoostInfo* boost = FindBoostByButton(name)) {
-    XPManager::instance->BuyBoost(boost->boostNum);
-    return;
-  }
-  const auto& commands = GeneralCommands();
-  if (auto it = commands.find(name); it != commands.end()) it->second(s);
+  // Stage 3: boosts and general commands.
+  if (!command) return;
+  if (command->kind == Kind::boost) XPManager::instance->BuyBoost(command->number);
+  else if (command->kind == Kind::general) command->run(s);
 }

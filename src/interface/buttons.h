@@ -1,6 +1,31 @@
 #pragma once
 // The click handler of every control: dispatches on the clicked object's name.
+#include <string_view>
+#include <unordered_map>
+
 #include "platform/object.h"
+
+namespace platform {
+class Scene;
+}
+
+// What a click on a button of that name does.
+struct ButtonCommand {
+  enum class Kind {
+    upgrade,  // an upgrade row's button, while the upgrades panel is shown; `number` is its moveNum
+    skill,    // a skill's button, while the skills panel is shown; `number` is its skillNum
+    boost,    // a boost's button; `number` is its boostNum
+    general,  // runs `run` on every click, paused or not
+  };
+  Kind kind = Kind::general;
+  int number = 0;
+  void (*run)(platform::Scene&) = nullptr;
+};
+
+// The one table of button commands by object name (compared exactly), built on first use.
+const std::unordered_map<std::string_view, ButtonCommand>& ButtonCommands();
+// The command of a button name; nullptr when no button of the game carries that name.
+const ButtonCommand* FindButtonCommand(std::string_view objectName);
 
 class Buttons : public platform::Component {
  public:

@@ -142,7 +142,7 @@ void ScaleUI::OnEnable() {
   if (root->childCount() == 0) return;
   auto* camera = root->GetChild(0)->gameObject->GetComponent<platform::Camera>();
   if (!camera) return;
-  sprite->size.x = static_cast<float>(num::RoundToInt32(3.f + camera->aspect * 1920.f));
+  sprite->size.x = static_cast<float>(num::RoundToInt32(3.f + camera->aspect * platform::kReferenceHeight));
 }
 
 // ---- DestroyOverTime ----

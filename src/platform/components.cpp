@@ -7,8 +7,8 @@
 namespace platform {
 
 Ray Camera::ScreenPointToRay(Vec2 p) const {
-  const float nx = p.x / 1080.f * 2.f - 1.f;
-  const float ny = p.y / 1920.f * 2.f - 1.f;
+  const float nx = p.x / kReferenceWidth * 2.f - 1.f;
+  const float ny = p.y / kReferenceHeight * 2.f - 1.f;
   const float th = std::tan(glm::radians(fieldOfView) * 0.5f);
   const Vec3 local = glm::normalize(Vec3(nx * th * aspect, ny * th, 1.f));
   return Ray{transform().position(), glm::normalize(transform().rotation() * local)};

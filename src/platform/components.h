@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/reference_resolution.h"
 
 namespace platform {
 
@@ -42,7 +43,7 @@ struct Ray {
 class Camera : public Component {
  public:
   float fieldOfView = 60;  // vertical, degrees
-  float aspect = 1080.f / 1920.f;
+  float aspect = kReferenceWidth / kReferenceHeight;
   float nearClip = 0.05f;
   float farClip = 200.f;
   Color background{0.1f, 0.1f, 0.15f, 1};

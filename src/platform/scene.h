@@ -7,6 +7,7 @@
 
 #include "platform/components.h"
 #include "platform/object.h"
+#include "platform/reference_resolution.h"
 #include "platform/services.h"
 #include "platform/tween.h"
 
@@ -23,12 +24,12 @@ struct Time {
 };
 
 // Input of the current frame, filled by the backend before each tick. Positions are in
-// reference-canvas units (1080 x 1920) with the origin at the bottom left.
+// reference-canvas units (the reference resolution) with the origin at the bottom left.
 struct Input {
   bool pointerDown = false;  // the primary pointer went down this frame
   bool pointerHeld = false;  // the primary pointer is down
   bool pointerUp = false;
-  Vec2 pointerPosition{540, 960};
+  Vec2 pointerPosition{kReferenceWidth / 2, kReferenceHeight / 2};
   int touchesBegan = 0;  // touches (including a primary press) that began this frame
   std::set<std::string> keysDown;  // keys that went down this frame, by name ("I", "O", "Escape")
   bool GetKeyDown(const std::string& key) const { return keysDown.count(key) > 0; }

@@ -1,18 +1,19 @@
 #pragma once
-// UI widgets, laid out in reference-canvas units (1080 x 1920, y up) under a Canvas object.
+// UI widgets, laid out in reference-canvas units (the reference resolution, y up) under a Canvas object.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/reference_resolution.h"
 
 namespace platform {
 
 // Marks the root of the interface; its descendants are drawn over the 3D view.
 class Canvas : public Component {
  public:
-  float referenceWidth = 1080;
-  float referenceHeight = 1920;
+  float referenceWidth = kReferenceWidth;
+  float referenceHeight = kReferenceHeight;
 };
 
 // Something drawn on the canvas: a colour and a size centred on the object.

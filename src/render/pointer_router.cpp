@@ -15,7 +15,7 @@ using platform::Vec2;
 
 namespace {
 
-constexpr Vec2 kCanvasHalf{540, 960};
+constexpr Vec2 kCanvasHalf{platform::kReferenceWidth / 2, platform::kReferenceHeight / 2};
 
 // Product of the panel alphas above and on the object.
 float EffectiveAlpha(const GameObject* obj) {

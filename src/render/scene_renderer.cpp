@@ -27,14 +27,21 @@ using platform::GameObject;
 using platform::Mat4;
 using platform::Vec2;
 using platform::Vec3;
+using platform::kReferenceHeight;
+using platform::kReferenceWidth;
+
+namespace {
+constexpr float kHalfWidth = kReferenceWidth / 2;
+constexpr float kHalfHeight = kReferenceHeight / 2;
+}  // namespace
 
 Viewport FitCanvas(int w, int h) {
   Viewport vp;
   w = std::max(w, 1);
   h = std::max(h, 1);
-  const float scale = std::min(static_cast<float>(w) / 1080.f, static_cast<float>(h) / 1920.f);
-  vp.w = std::max(1, static_cast<int>(std::lround(1080.f * scale)));
-  vp.h = std::max(1, static_cast<int>(std::lround(1920.f * scale)));
+  const float scale = std::min(static_cast<float>(w) / kReferenceWidth, static_cast<float>(h) / kReferenceHeight);
+  vp.w = std::max(1, static_cast<int>(std::lround(kReferenceWidth * scale)));
+  vp.h = std::max(1, static_cast<int>(std::lround(kReferenceHeight * scale)));
   vp.x = (w - vp.w) / 2;
   vp.y = (h - vp.h) / 2;
   vp.scale = scale;
@@ -553,7 +560,7 @@ struct SceneRenderer::Impl {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(prog2d);
-    glUniform2f(u2.scale, 2.f / 1080.f, 2.f / 1920.f);
+    glUniform2f(u2.scale, 2.f / kReferenceWidth, 2.f / kReferenceHeight);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTex);
     glUniform1i(u2.atlas, 0);
@@ -573,10 +580,10 @@ struct SceneRenderer::Impl {
       if (d.indexCount == 0) continue;
       if (d.clip) {
         // Canvas units (origin at the centre) to drawable pixels, inside the canvas area.
-        const int x0 = vp.x + static_cast<int>(std::floor((d.clipX0 + 540.f) * vp.scale));
-        const int y0 = vp.y + static_cast<int>(std::floor((d.clipY0 + 960.f) * vp.scale));
-        const int x1 = vp.x + static_cast<int>(std::ceil((d.clipX1 + 540.f) * vp.scale));
-        const int y1 = vp.y + static_cast<int>(std::ceil((d.clipY1 + 960.f) * vp.scale));
+        const int x0 = vp.x + static_cast<int>(std::floor((d.clipX0 + kHalfWidth) * vp.scale));
+        const int y0 = vp.y + static_cast<int>(std::floor((d.clipY0 + kHalfHeight) * vp.scale));
+        const int x1 = vp.x + static_cast<int>(std::ceil((d.clipX1 + kHalfWidth) * vp.scale));
+        const int y1 = vp.y + static_cast<int>(std::ceil((d.clipY1 + kHalfHeight) * vp.scale));
         const int cx0 = std::max(x0, vp.x), cy0 = std::max(y0, vp.y);
         const int cx1 = std::min(x1, vp.x + vp.w), cy1 = std::min(y1, vp.y + vp.h);
         glScissor(cx0, cy0, std::max(0, cx1 - cx0), std::max(0, cy1 - cy0));

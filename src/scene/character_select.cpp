@@ -20,8 +20,8 @@ constexpr float kControlsY = -640;
 GameObject* BuildConfirmBar(SceneParts& parts, GameObject* panel) {
   platform::Scene& s = parts.scene;
   GameObject* group = widgets::Group(s, "CharacterSelect_Controls", panel);
-  widgets::BlockClicks(widgets::MakeSprite(s, "CharacterSelect_BottomBar", group, {{0, -700}, {widgets::kCanvasWidth, 520}},
-                                           palette::kNavyDeep, "rect"));
+  widgets::BlockClicks(widgets::MakeSprite(s, "CharacterSelect_BottomBar", group,
+                                           {{0, -700}, {platform::kReferenceWidth, 520}}, palette::kNavyDeep, "rect"));
   widgets::MakeCaptionButton(s, "Button_ConfirmSelection", group, {{0, -860}, {520, 116}}, palette::kBuy, "CONFIRM",
                              {46, palette::kWhite, TextAlign::Center, true});
   return group;
@@ -89,7 +89,8 @@ void BuildCharacterSelect(SceneParts& parts) {
   // The models stand in the 3D set: they come and go with this panel.
   p->AddComponent<CompanionObject>()->companion = parts.characterStage;
 
-  widgets::MakeSprite(s, "CharacterSelect_Header", p, {{0, 870}, {widgets::kCanvasWidth, 180}}, palette::kNavyDeep, "rect");
+  widgets::MakeSprite(s, "CharacterSelect_Header", p, {{0, 870}, {platform::kReferenceWidth, 180}}, palette::kNavyDeep,
+                      "rect");
   platform::Text* title = widgets::MakeLabel(s, "CharacterSelect_Title", p, {{0, 870}, {1000, 90}},
                                              "Choose Your Gymnast", {60, palette::kWhite, TextAlign::Center, true});
 

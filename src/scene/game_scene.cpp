@@ -52,10 +52,10 @@ void BuildCanvas(SceneParts& parts) {
 
   platform::GameObject* uiCamera = widgets::Group(parts.scene, "UI Camera", canvas);
   auto* camera = uiCamera->AddComponent<platform::Camera>();
-  camera->aspect = widgets::kCanvasWidth / widgets::kCanvasHeight;
+  camera->aspect = platform::kReferenceWidth / platform::kReferenceHeight;
   // Far enough back that the whole reference canvas fills the view.
   const float halfFov = glm::radians(camera->fieldOfView * 0.5f);
-  uiCamera->transform.localPosition = {0, 0, -widgets::kCanvasHeight * 0.5f / std::tan(halfFov)};
+  uiCamera->transform.localPosition = {0, 0, -platform::kReferenceHeight * 0.5f / std::tan(halfFov)};
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ void BuildPowerMeter(SceneParts& parts, GameObject* controls) {
 void BuildTabs(SceneParts& parts, GameObject* controls) {
   platform::Scene& s = parts.scene;
   platform::Sprite* bar = widgets::MakeSprite(s, "TabBar_Background", controls,
-                                              {{0, kTabBarY}, {widgets::kCanvasWidth, kTabBarHeight}},
+                                              {{0, kTabBarY}, {platform::kReferenceWidth, kTabBarHeight}},
                                               palette::kNavyDeep, "rect");
   widgets::BlockClicks(bar);
   UIManager* ui = parts.ui;
@@ -142,7 +142,7 @@ void BuildTopBar(SceneParts& parts) {
   GameObject* root = panel->gameObject;
 
   platform::Sprite* back = widgets::MakeSprite(s, "TopBar_Background", root,
-                                               {{0, kTopBarY}, {widgets::kCanvasWidth, kTopBarHeight}},
+                                               {{0, kTopBarY}, {platform::kReferenceWidth, kTopBarHeight}},
                                                palette::kNavyDeep, "rect");
   back->gameObject->AddComponent<ScaleUI>();
   widgets::BlockClicks(back);

@@ -21,8 +21,8 @@ constexpr float kOfferY = -470;
 
 void BuildHeader(SceneParts& parts, GameObject* panel) {
   platform::Scene& s = parts.scene;
-  widgets::BlockClicks(widgets::MakeSprite(s, "Tournament_Header", panel, {{0, kHeaderY}, {widgets::kCanvasWidth, 200}},
-                                           palette::kNavyDeep, "rect"));
+  widgets::BlockClicks(widgets::MakeSprite(s, "Tournament_Header", panel,
+                                           {{0, kHeaderY}, {platform::kReferenceWidth, 200}}, palette::kNavyDeep, "rect"));
   widgets::MakeLabel(s, "Tournament_Title", panel, {{0, kHeaderY + 64}, {800, 56}}, "TOURNAMENT",
                      {44, palette::kGold, TextAlign::Center, true});
 

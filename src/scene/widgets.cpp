@@ -70,7 +70,8 @@ platform::Panel* MakeTabPanel(Scene& scene, const std::string& name, GameObject*
 
 platform::Sprite* MakeDimBackdrop(Scene& scene, GameObject* parent) {
   platform::Sprite* dim =
-      MakeSprite(scene, parent->name + "_Backdrop", parent, {{0, 0}, {kCanvasWidth, kCanvasHeight}}, palette::kDim,
+      MakeSprite(scene, parent->name + "_Backdrop", parent,
+                 {{0, 0}, {platform::kReferenceWidth, platform::kReferenceHeight}}, palette::kDim,
                  "rect");
   BlockClicks(dim);
   return dim;

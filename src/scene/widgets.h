@@ -18,10 +18,6 @@ using platform::Vec2;
 // Physics layer of every interface object and of the selectable gymnast models.
 inline constexpr int kUiLayer = 5;
 
-// The reference canvas.
-inline constexpr float kCanvasWidth = 1080;
-inline constexpr float kCanvasHeight = 1920;
-
 namespace palette {
 inline constexpr Color kNavyDeep{0.071f, 0.086f, 0.157f, 1};   // bars along the screen edges
 inline constexpr Color kNavy{0.118f, 0.141f, 0.251f, 1};       // panel and dialog backgrounds

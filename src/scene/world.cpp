@@ -73,7 +73,7 @@ void BuildCamera(SceneParts& parts) {
   GameObject* obj = Place(parts.scene, "Main Camera", nullptr, {kGymnastSpot.x, 0.4f, -1.5f});
   auto* camera = obj->AddComponent<platform::Camera>();
   camera->fieldOfView = 60;
-  camera->aspect = widgets::kCanvasWidth / widgets::kCanvasHeight;
+  camera->aspect = platform::kReferenceWidth / platform::kReferenceHeight;
   camera->background = {0.05f, 0.06f, 0.11f, 1};
   obj->AddComponent<CameraFollowPlayer>();
   parts.scene.mainCamera = camera;

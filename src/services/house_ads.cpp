@@ -44,10 +44,10 @@ void AdOverlay::Build(platform::Scene& scene) {
   panel_->AddComponent<platform::Panel>();
   auto* backdrop = panel_->AddComponent<platform::Sprite>();
   backdrop->shape = "rect";
-  backdrop->size = {1080, 1920};
+  backdrop->size = {platform::kReferenceWidth, platform::kReferenceHeight};
   backdrop->color = Color(0.04f, 0.05f, 0.09f, 0.97f);
   // Takes every touch while the ad is up, so nothing of the game under it is clicked.
-  panel_->AddComponent<platform::Collider>(Vec3(1080, 1920, 1));
+  panel_->AddComponent<platform::Collider>(Vec3(platform::kReferenceWidth, platform::kReferenceHeight, 1));
 
   GameObject* card = scene.CreateObject("AdCard", panel_);
   auto* cardSprite = card->AddComponent<platform::Sprite>();

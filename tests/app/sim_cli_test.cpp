@@ -73,6 +73,8 @@ TEST(SimCli, AClickOnWhatCannotBeClickedIsReportedAndTheScriptGoesOn) {
   EXPECT_EQ(r.lines, (std::vector<std::string>{"# not clickable: Button_Nowhere", "# not clickable: Button_Upgrade_1",
                                                "record.handstandLevel 1"}));
   EXPECT_NE(r.err.find("line 2: note: no object is named \"Button_Nowhere\""), std::string::npos) << r.err;
+  // The name is checked against the dispatcher's own table.
+  EXPECT_NE(r.err.find("\"Button_Nowhere\", and no button command goes by that name"), std::string::npos) << r.err;
 }
 
 TEST(SimCli, AnUnknownCommandStopsBeforeTheGameStartsAndTouchesNothing) {

@@ -94,9 +94,9 @@ TEST_F(BoostsTest, TheBoostPanelCoversTheMoveButtons) {
   ui().DisplayBoostPanel(true);
   for (auto* label : ui().upgradeLabels)
     EXPECT_FALSE(label->transform().parent()->gameObject->GetComponent<platform::Collider>()->enabled());
-  ui().SetAlpha(4, 1);
+  ui().SetAlpha(panel::boosts, 1);
   ui().DisplayBoostPanel(false);
-  EXPECT_FALSE(ui().Shown(4));
+  EXPECT_FALSE(ui().Shown(panel::boosts));
   for (auto* label : ui().upgradeLabels)
     EXPECT_TRUE(label->transform().parent()->gameObject->GetComponent<platform::Collider>()->enabled());
 }

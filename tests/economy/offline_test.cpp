@@ -47,7 +47,7 @@ TEST_F(OfflineTest, BandsAtTheirEdges) {
     Away(c.seconds);
     EXPECT_EQ(ui().awayText->text, c.message);
     EXPECT_EQ(offline().offlineXP, c.effective * 3);
-    EXPECT_TRUE(ui().Active(6));
+    EXPECT_TRUE(ui().Active(panel::offlineEarnings));
     EXPECT_FLOAT_EQ(scene().time.timeScale, 0.0001f);
     Click("Button_CollectOfflineXP");
     EXPECT_EQ(offline().offlineXP, 0);
@@ -76,12 +76,12 @@ TEST_F(OfflineTest, TheAwardIsCappedAtTenBillion) {
 
 TEST_F(OfflineTest, NothingForAClockSetBackAShortAbsenceOrAResumeWithoutAPause) {
   Away(-3600);
-  EXPECT_FALSE(ui().Active(6));
+  EXPECT_FALSE(ui().Active(panel::offlineEarnings));
   Away(0.4);
-  EXPECT_FALSE(ui().Active(6));
+  EXPECT_FALSE(ui().Active(panel::offlineEarnings));
   host().manualClock()->Advance(600);
   host().Resume();
-  EXPECT_FALSE(ui().Active(6));
+  EXPECT_FALSE(ui().Active(panel::offlineEarnings));
 }
 
 TEST_F(OfflineTest, PauseAndResumeAreIgnoredInTheFirstFiveSeconds) {
@@ -89,16 +89,16 @@ TEST_F(OfflineTest, PauseAndResumeAreIgnoredInTheFirstFiveSeconds) {
   const int64_t stamped = data().dateTime;
   Away(120);
   EXPECT_EQ(data().dateTime, stamped);
-  EXPECT_FALSE(ui().Active(6));
+  EXPECT_FALSE(ui().Active(panel::offlineEarnings));
 }
 
 TEST_F(OfflineTest, AColdStartOffersWhatWasEarnedSinceTheQuit) {
   Start();  // no time away
-  EXPECT_FALSE(ui().Active(6));
+  EXPECT_FALSE(ui().Active(panel::offlineEarnings));
   host().Quit();
   options_.clockTicks = scene().services.clock->NowLocalTicks() + 45 * 10'000'000LL;
   Start();
-  EXPECT_TRUE(ui().Active(6));
+  EXPECT_TRUE(ui().Active(panel::offlineEarnings));
   EXPECT_EQ(ui().awayText->text, "You were away for 45 Seconds");
 }
 

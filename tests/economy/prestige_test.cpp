@@ -19,14 +19,14 @@ TEST_F(PrestigeTest, SkippingTheBonusCreditsTheTournamentGemsOnceAndAdvancesTheL
   data().currency = 100;
   ui().DisplayPrestige(true, true);
   CurrencyManager::instance->currentCurrency = 7;  // gems won in the tournament
-  ui().activeTournamentUI[3]->SetActive(true);
+  ui().activeTournamentUI[tournament_ui::skipBonus]->SetActive(true);
   Click("Button_SkipBonus");
   EXPECT_EQ(data().currency, 107);
   EXPECT_EQ(data().currentLevel, 5);
   EXPECT_EQ(ui().sceneTitleLabel->text, "LEVEL 5");
   EXPECT_FALSE(AnimationManager::instance->tournamentActive);
   EXPECT_EQ(GameSceneManager::instance->gameState, GameState::idle);
-  EXPECT_TRUE(ui().Shown(2));
+  EXPECT_TRUE(ui().Shown(panel::upgrades));
 }
 
 TEST_F(PrestigeTest, APrestigeResetsTheRunAndKeepsWhatItShould) {
@@ -66,8 +66,8 @@ TEST_F(PrestigeTest, APrestigeResetsTheRunAndKeepsWhatItShould) {
   EXPECT_EQ(data().rateGameCount, 1);
   EXPECT_EQ(data().player, 1);
   EXPECT_TRUE(XPManager::instance->boost2Active);
-  EXPECT_FALSE(ui().Active(8));
-  EXPECT_FALSE(ui().prestigeButtons[2]->activeSelf());
+  EXPECT_FALSE(ui().Active(panel::prestige));
+  EXPECT_FALSE(ui().prestigeButtons[prestige_button::mainScreen]->activeSelf());
   EXPECT_EQ(XPManager::instance->xpProgressBar->value, 0.f);
   EXPECT_EQ(scene().time.timeScale, 1.f);
   Frame();
@@ -85,14 +85,14 @@ TEST_F(PrestigeTest, APrestigeResetsTheRunAndKeepsWhatItShould) {
 TEST_F(PrestigeTest, TheTopLevelOffersOnlyTheAcceptButton) {
   data().currentLevel = 5;
   GameSceneManager::instance->NotifyBonus();
-  EXPECT_TRUE(ui().Active(8));
-  EXPECT_FALSE(ui().Active(9));
+  EXPECT_TRUE(ui().Active(panel::prestige));
+  EXPECT_FALSE(ui().Active(panel::tournament));
   EXPECT_EQ(ui().prestigeLabel->text,
             "Congratulations on reaching the Olympic level in Gymnastics. You can now prestige! Your skills will "
             "reset each time you prestige, but moves will cost 10% less, allowing you to level up faster.");
-  EXPECT_TRUE(ui().prestigeButtons[0]->activeSelf());
-  EXPECT_EQ(ui().prestigeButtons[0]->transform.localPosition.x, 0.f);
-  EXPECT_FALSE(ui().prestigeButtons[1]->activeSelf());
+  EXPECT_TRUE(ui().prestigeButtons[prestige_button::yes]->activeSelf());
+  EXPECT_EQ(ui().prestigeButtons[prestige_button::yes]->transform.localPosition.x, 0.f);
+  EXPECT_FALSE(ui().prestigeButtons[prestige_button::no]->activeSelf());
   EXPECT_FLOAT_EQ(scene().time.timeScale, 0.0001f);
 }
 
@@ -101,14 +101,14 @@ TEST_F(PrestigeTest, AnOfferCanBeDeclinedAndComesBackFromTheMainScreen) {
   EXPECT_EQ(ui().prestigeLabel->text,
             "Would you like to prestige? Your skills will reset each time you prestige, but moves will cost 10% "
             "less, allowing you to level up faster.");
-  EXPECT_EQ(ui().prestigeButtons[0]->transform.localPosition.x, 150.f);
-  EXPECT_EQ(ui().prestigeButtons[1]->transform.localPosition.x, -150.f);
-  EXPECT_FALSE(ui().prestigeButtons[2]->activeSelf());
+  EXPECT_EQ(ui().prestigeButtons[prestige_button::yes]->transform.localPosition.x, 150.f);
+  EXPECT_EQ(ui().prestigeButtons[prestige_button::no]->transform.localPosition.x, -150.f);
+  EXPECT_FALSE(ui().prestigeButtons[prestige_button::mainScreen]->activeSelf());
   Click("Button_Prestige_No");
-  EXPECT_TRUE(ui().prestigeButtons[2]->activeSelf());
+  EXPECT_TRUE(ui().prestigeButtons[prestige_button::mainScreen]->activeSelf());
   Click("Button_Prestige");
-  EXPECT_TRUE(ui().Active(8));
-  EXPECT_FALSE(ui().prestigeButtons[2]->activeSelf());
+  EXPECT_TRUE(ui().Active(panel::prestige));
+  EXPECT_FALSE(ui().prestigeButtons[prestige_button::mainScreen]->activeSelf());
 }
 
 }  // namespace

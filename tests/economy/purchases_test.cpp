@@ -64,8 +64,8 @@ TEST_F(PurchasesTest, UnlockingAMoveSetsItsFlagBarAnimationAndEventOnce) {
   EXPECT_FLOAT_EQ(xp().xpProgressBar->value, 0.25f);
   EXPECT_EQ(AnimationManager::instance->PlayerAnimator()->GetInteger("State"), 4);
   EXPECT_FALSE(ui().skillPointers[0]->gameObject->activeSelf());
-  EXPECT_TRUE(ui().Active(12));  // the new-move notification
-  EXPECT_EQ(ui().skillUnlockText[1]->text, "Handstand Roll");
+  EXPECT_TRUE(ui().Active(panel::newMove));  // the new-move notification
+  EXPECT_EQ(ui().skillUnlockText[skill_unlock_text::moveName]->text, "Handstand Roll");
   Frame();
   const auto events = host().local().sentEvents();
   ASSERT_FALSE(events.empty());
@@ -106,10 +106,10 @@ TEST_F(PurchasesTest, TheRatingPromptComesAtTheFirstTwoCartwheelUnlocks) {
     data().handstandLevel = 50;
     data().handstandRollLevel = 20;
     data().currentEnergy = 1000;
-    ui().SetActive(15, false);
+    ui().SetActive(panel::ratePrompt, false);
     xp().UpgradeMove(3);
     ASSERT_TRUE(data().anim_Cartwheel);
-    EXPECT_EQ(ui().Active(15), run < 2);
+    EXPECT_EQ(ui().Active(panel::ratePrompt), run < 2);
     EXPECT_EQ(data().rateGameCount, run < 2 ? run + 1 : 2);
   }
 }
@@ -125,7 +125,7 @@ TEST_F(PurchasesTest, ALockedMoveWhoseConditionsHoldShowsUnlock) {
   EXPECT_EQ(ui().upgradeButtons[4]->color, kAffordable);
   EXPECT_TRUE(ui().skillPointers[2]->gameObject->activeSelf());
   EXPECT_FALSE(LockShown(4));
-  EXPECT_TRUE(ui().upgradeArrows[0]->activeSelf());
+  EXPECT_TRUE(ui().upgradeArrows[upgrade_arrow::upgrades]->activeSelf());
   // Next row: conditions unmet.
   EXPECT_EQ(ui().upgradeLabels[5]->text, "");
   EXPECT_EQ(ui().upgradeButtons[5]->color, kUnaffordable);

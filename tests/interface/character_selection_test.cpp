@@ -20,8 +20,8 @@ class CharacterSelectionTest : public GameFixture {
 
 TEST_F(CharacterSelectionTest, ANewPlayerStartsOnTheSelectionAndSavesNothing) {
   EXPECT_EQ(data().player, 0);
-  EXPECT_TRUE(ui().Active(7));
-  EXPECT_FALSE(ui().Active(0));
+  EXPECT_TRUE(ui().Active(panel::characterSelection));
+  EXPECT_FALSE(ui().Active(panel::topBar));
   Run(2);
   host().Quit();
   EXPECT_FALSE(host().saves().Exists("Data"));
@@ -38,8 +38,9 @@ TEST_F(CharacterSelectionTest, PickingTheFemaleModelHidesTheOtherAndAsksForTheSk
   Run(0.55);
   EXPECT_EQ(data().player, 2);
   EXPECT_NEAR(female->transform.localPosition.x, 0.f, 1e-3f);
-  EXPECT_TRUE(ui().characterSelectAssets[1]->activeSelf());
-  EXPECT_EQ(ui().characterSelectAssets[2]->GetComponentInChildren<platform::Text>()->text, "Select Skin Color");
+  EXPECT_TRUE(ui().characterSelectAssets[char_select_asset::skinSlider]->activeSelf());
+  EXPECT_EQ(ui().characterSelectAssets[char_select_asset::title]->GetComponentInChildren<platform::Text>()->text, 
+            "Select Skin Color");
 
   ui().SetSkinColor(0.9f);
   EXPECT_FLOAT_EQ(Model("Female_HP").materials[0].GetFloat("_Metallic"), 0.7f);
@@ -56,28 +57,30 @@ TEST_F(CharacterSelectionTest, TwoConfirmationsStoreTheLookSaveAndStartTheGame) 
   male->GetComponent<platform::Collider>()->SetEnabled(false);
   ui().StartCoroutine(ui().SelectCharacter(&male->transform));
   Run(0.6);
-  ui().characterSelectAssets[1]->GetComponentInChildren<platform::Slider>()->SetValue(0.9f);
+  ui().characterSelectAssets[char_select_asset::skinSlider]->GetComponentInChildren<platform::Slider>()->SetValue(0.9f);
   Click("Button_ConfirmSelection");
   EXPECT_FLOAT_EQ(data().skinColor, 0.7f);
-  EXPECT_FALSE(ui().characterSelectAssets[1]->activeSelf());
-  EXPECT_TRUE(ui().characterSelectAssets[3]->activeSelf());
-  EXPECT_EQ(ui().characterSelectAssets[2]->GetComponentInChildren<platform::Text>()->text, "Select Outfit Color");
-  ui().characterSelectAssets[3]->GetComponentInChildren<platform::ColorPicker>()->SetColor({0.2f, 0.4f, 0.9f, 1});
+  EXPECT_FALSE(ui().characterSelectAssets[char_select_asset::skinSlider]->activeSelf());
+  EXPECT_TRUE(ui().characterSelectAssets[char_select_asset::outfitPicker]->activeSelf());
+  EXPECT_EQ(ui().characterSelectAssets[char_select_asset::title]->GetComponentInChildren<platform::Text>()->text, 
+            "Select Outfit Color");
+  ui().characterSelectAssets[char_select_asset::outfitPicker]->GetComponentInChildren<platform::ColorPicker>()->SetColor(
+      {0.2f, 0.4f, 0.9f, 1});
   Click("Button_ConfirmSelection");
   EXPECT_EQ(data().outfitColor, platform::Color(0.2f, 0.4f, 0.9f, 1));
-  EXPECT_FALSE(ui().Active(7));
-  EXPECT_TRUE(ui().Active(0));
-  EXPECT_TRUE(ui().Active(2));
+  EXPECT_FALSE(ui().Active(panel::characterSelection));
+  EXPECT_TRUE(ui().Active(panel::topBar));
+  EXPECT_TRUE(ui().Active(panel::upgrades));
   EXPECT_TRUE(ui().canCountDown);
   EXPECT_EQ(ui().rewardTimer, 60.f);
   EXPECT_EQ(GameSceneManager::instance->gameState, GameState::idle);
-  EXPECT_TRUE(ui().tutorialAssets[1]->activeSelf());
+  EXPECT_TRUE(ui().tutorialAssets[tutorial_asset::firstUpgrade]->activeSelf());
   host().saves().Flush();
   EXPECT_TRUE(host().saves().Exists("Data"));
   Start();
   EXPECT_EQ(data().player, 1);
   EXPECT_FLOAT_EQ(data().skinColor, 0.7f);
-  EXPECT_FALSE(ui().Active(7));
+  EXPECT_FALSE(ui().Active(panel::characterSelection));
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ TEST_F(DispatcherTest, UpgradeClicksActOnlyWithTheUpgradesPanelShownAndTheGameRu
   const Case cases[] = {{1, 1, true}, {0, 1, false}, {1, 0.0001f, false}, {0, 0.0001f, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "alpha " << c.upgradesAlpha << " scale " << c.timeScale);
-    ui().SetAlpha(2, c.upgradesAlpha);
+    ui().SetAlpha(panel::upgrades, c.upgradesAlpha);
     scene().time.timeScale = c.timeScale;
     const int level = data().handstandLevel;
     const size_t haptics = Haptics();
@@ -46,23 +46,23 @@ TEST_F(DispatcherTest, UpgradeClicksActOnlyWithTheUpgradesPanelShownAndTheGameRu
 }
 
 TEST_F(DispatcherTest, AnyClickOnTheShownUpgradesPanelGivesASelectionHaptic) {
-  ui().SetAlpha(2, 1);
+  ui().SetAlpha(panel::upgrades, 1);
   const size_t haptics = Haptics();
   Click("Button_Boosts");
   EXPECT_EQ(Haptics(), haptics + 1);
-  EXPECT_TRUE(ui().Shown(4));
-  EXPECT_FALSE(ui().Shown(2));
-  EXPECT_EQ(ui().menuButtons[2]->color, kSelectedTab);
-  EXPECT_TRUE(MarkerShown(2));
-  EXPECT_EQ(ui().menuButtons[0]->color, kUnselectedTab);
+  EXPECT_TRUE(ui().Shown(panel::boosts));
+  EXPECT_FALSE(ui().Shown(panel::upgrades));
+  EXPECT_EQ(ui().menuButtons[menu_button::boosts]->color, kSelectedTab);
+  EXPECT_TRUE(MarkerShown(menu_button::boosts));
+  EXPECT_EQ(ui().menuButtons[menu_button::upgrades]->color, kUnselectedTab);
 }
 
 TEST_F(DispatcherTest, SkillClicksActOnlyWithTheSkillsPanelShown) {
   ClickAnyway("Button_Skill_Strength");
   EXPECT_EQ(data().strength, 1);
   Click("Button_Skills");
-  EXPECT_TRUE(ui().Shown(3));
-  EXPECT_TRUE(MarkerShown(1));
+  EXPECT_TRUE(ui().Shown(panel::skills));
+  EXPECT_TRUE(MarkerShown(menu_button::skills));
   ClickAnyway("Button_Skill_Strength");
   EXPECT_EQ(data().strength, 2);
   scene().time.timeScale = 0.0001f;
@@ -74,42 +74,42 @@ TEST_F(DispatcherTest, SkillClicksActOnlyWithTheSkillsPanelShown) {
 
 TEST_F(DispatcherTest, TheSkillsTabIsDebouncedAndBlockedByTheOfflineMessageAndTheTournament) {
   Click("Button_Skills");
-  EXPECT_TRUE(ui().Shown(3));
+  EXPECT_TRUE(ui().Shown(panel::skills));
   ClickAnyway("Button_Skills");  // within 0.25 s
-  EXPECT_TRUE(ui().Shown(3));
+  EXPECT_TRUE(ui().Shown(panel::skills));
   Run(0.3);
   Click("Button_Skills");
-  EXPECT_FALSE(ui().Shown(3));
+  EXPECT_FALSE(ui().Shown(panel::skills));
   Run(0.3);
-  ui().SetActive(6, true);
+  ui().SetActive(panel::offlineEarnings, true);
   ClickAnyway("Button_Skills");
-  EXPECT_FALSE(ui().Shown(3));
-  ui().SetActive(6, false);
-  ui().SetActive(9, true);
+  EXPECT_FALSE(ui().Shown(panel::skills));
+  ui().SetActive(panel::offlineEarnings, false);
+  ui().SetActive(panel::tournament, true);
   ClickAnyway("Button_Skills");
   ClickAnyway("Button_Upgrades");
   ClickAnyway("Button_Boosts");
-  EXPECT_FALSE(ui().Shown(3));
-  EXPECT_FALSE(ui().Shown(4));
-  ui().SetActive(9, false);
+  EXPECT_FALSE(ui().Shown(panel::skills));
+  EXPECT_FALSE(ui().Shown(panel::boosts));
+  ui().SetActive(panel::tournament, false);
 }
 
 TEST_F(DispatcherTest, TheUpgradesTabTogglesAndShowsTheFirstUpgradeHintAtHandstandLevelOne) {
-  ui().SetAlpha(2, 0);
+  ui().SetAlpha(panel::upgrades, 0);
   Click("Button_Upgrades");
-  EXPECT_TRUE(ui().Shown(2));
-  EXPECT_TRUE(ui().tutorialAssets[1]->activeSelf());
-  EXPECT_EQ(ui().menuButtons[0]->color, kSelectedTab);
+  EXPECT_TRUE(ui().Shown(panel::upgrades));
+  EXPECT_TRUE(ui().tutorialAssets[tutorial_asset::firstUpgrade]->activeSelf());
+  EXPECT_EQ(ui().menuButtons[menu_button::upgrades]->color, kSelectedTab);
   Click("Button_Upgrade_1");  // the first upgrade records the tutorial step
   EXPECT_TRUE(scene().services.prefs->HasKey("Tutorial_1"));
-  EXPECT_FALSE(ui().tutorialAssets[1]->activeSelf());
+  EXPECT_FALSE(ui().tutorialAssets[tutorial_asset::firstUpgrade]->activeSelf());
   Click("Button_Upgrades");
-  EXPECT_FALSE(ui().Shown(2));
-  EXPECT_EQ(ui().menuButtons[0]->color, kUnselectedTab);
+  EXPECT_FALSE(ui().Shown(panel::upgrades));
+  EXPECT_EQ(ui().menuButtons[menu_button::upgrades]->color, kUnselectedTab);
 }
 
 TEST_F(DispatcherTest, BoostButtonsNeedTheirPrice) {
-  ui().SetAlpha(2, 0);  // no selection haptic of the upgrades panel
+  ui().SetAlpha(panel::upgrades, 0);  // no selection haptic of the upgrades panel
   data().currency = 9;
   ClickAnyway("Button_Boost_6");
   EXPECT_FALSE(XPManager::instance->boost6Active);
@@ -122,50 +122,50 @@ TEST_F(DispatcherTest, BoostButtonsNeedTheirPrice) {
 }
 
 TEST_F(DispatcherTest, PrestigeButtonsUnderThePrestigeDialogsPause) {
-  ui().prestigeButtons[2]->SetActive(true);
+  ui().prestigeButtons[prestige_button::mainScreen]->SetActive(true);
   scene().time.timeScale = 0.0001f;
   ClickAnyway("Button_Prestige");
-  EXPECT_FALSE(ui().Active(8));
+  EXPECT_FALSE(ui().Active(panel::prestige));
   scene().time.timeScale = 1;
   Click("Button_Prestige");
-  EXPECT_TRUE(ui().Active(8));
+  EXPECT_TRUE(ui().Active(panel::prestige));
   EXPECT_FLOAT_EQ(scene().time.timeScale, 0.0001f);
   Click("Button_Prestige_No");
-  EXPECT_FALSE(ui().Active(8));
+  EXPECT_FALSE(ui().Active(panel::prestige));
   EXPECT_EQ(scene().time.timeScale, 1.f);
-  EXPECT_TRUE(ui().prestigeButtons[2]->activeSelf());
+  EXPECT_TRUE(ui().prestigeButtons[prestige_button::mainScreen]->activeSelf());
 }
 
 TEST_F(DispatcherTest, TheRatePromptOpensTheStoreLinkAndStaysOpenUntilNo) {
-  ui().SetActive(15, true);
+  ui().SetActive(panel::ratePrompt, true);
   Click("Button_Yes_Notify");
   ASSERT_FALSE(host().app().openedUrls.empty());
   EXPECT_EQ(host().app().openedUrls.back(), "market://details?id=" TUMBLE_PACKAGE_ID);
-  EXPECT_TRUE(ui().Active(15));
+  EXPECT_TRUE(ui().Active(panel::ratePrompt));
   Click("Button_No_Notify");
-  EXPECT_FALSE(ui().Active(15));
+  EXPECT_FALSE(ui().Active(panel::ratePrompt));
 }
 
 TEST_F(DispatcherTest, CollectingTheGemRewardOpensTheBoostsPanelOrTogglesItShut) {
   data().currency = 3;
   ui().DisplayReward("Here", 5);
   EXPECT_FLOAT_EQ(scene().time.timeScale, 0.0001f);
-  EXPECT_EQ(ui().rewardLabels[1]->text, "x 5");
+  EXPECT_EQ(ui().rewardLabels[reward_label::amount]->text, "x 5");
   Click("Button_CollectReward");
   EXPECT_EQ(data().currency, 8);
   EXPECT_EQ(scene().time.timeScale, 1.f);
-  EXPECT_TRUE(ui().Shown(4));
-  EXPECT_FALSE(ui().Active(10));
+  EXPECT_TRUE(ui().Shown(panel::boosts));
+  EXPECT_FALSE(ui().Active(panel::gemReward));
   ui().DisplayReward("Again", 1);
   Click("Button_CollectReward");
-  EXPECT_FALSE(ui().Shown(4));
+  EXPECT_FALSE(ui().Shown(panel::boosts));
 }
 
 TEST_F(DispatcherTest, AnUnknownNameDoesNothing) {
   platform::GameObject* stray = scene().CreateObject("Button_upgrade_1");  // wrong case
   stray->AddComponent<platform::Button>();
   stray->AddComponent<Buttons>();
-  ui().SetAlpha(2, 1);
+  ui().SetAlpha(panel::upgrades, 1);
   const int level = data().handstandLevel;
   platform::Scene::Click(stray);
   EXPECT_EQ(data().handstandLevel, level);

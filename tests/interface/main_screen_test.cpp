@@ -22,14 +22,15 @@ class MainScreenTest : public GameFixture {
 TEST_F(MainScreenTest, TheGemGiftComesAfterSixtySecondsOfPlayOnly) {
   ChooseGymnast();
   Run(30);  // idle time does not count
-  EXPECT_FALSE(ui().Active(10));
+  EXPECT_FALSE(ui().Active(panel::gemReward));
   Tap();
   Run(59);
-  EXPECT_FALSE(ui().Active(10));
+  EXPECT_FALSE(ui().Active(panel::gemReward));
   Run(1.1);
-  ASSERT_TRUE(ui().Active(10));
-  EXPECT_EQ(ui().rewardLabels[0]->text, "You're doing great! Here's a few gems to help boost your skills!");
-  EXPECT_EQ(ui().rewardLabels[1]->text, "x 5");
+  ASSERT_TRUE(ui().Active(panel::gemReward));
+  EXPECT_EQ(ui().rewardLabels[reward_label::message]->text,
+            "You're doing great! Here's a few gems to help boost your skills!");
+  EXPECT_EQ(ui().rewardLabels[reward_label::amount]->text, "x 5");
   EXPECT_FLOAT_EQ(scene().time.timeScale, 0.0001f);
   EXPECT_FALSE(ui().canCountDown);
 }
@@ -39,29 +40,29 @@ TEST_F(MainScreenTest, AReturningPlayerGetsNoGift) {
   Start();
   Tap();
   Run(61);
-  EXPECT_FALSE(ui().Active(10));
+  EXPECT_FALSE(ui().Active(panel::gemReward));
 }
 
 TEST_F(MainScreenTest, AReturningPlayerSeesTheMoveListAtOnce) {
   ChooseGymnast();
   Start();  // back within a second: no offline message
-  EXPECT_FALSE(ui().Active(6));
-  EXPECT_TRUE(ui().Active(2));
+  EXPECT_FALSE(ui().Active(panel::offlineEarnings));
+  EXPECT_TRUE(ui().Active(panel::upgrades));
   Click("Button_Upgrades");
   Click("Button_Upgrades");
-  EXPECT_TRUE(ui().Shown(2));
+  EXPECT_TRUE(ui().Shown(panel::upgrades));
 }
 
 TEST_F(MainScreenTest, TheGiftHidesTheNewMoveNotification) {
-  ui().SetActive(12, true);
+  ui().SetActive(panel::newMove, true);
   ui().DisplayReward("x", 5);
-  EXPECT_FALSE(ui().Active(12));
+  EXPECT_FALSE(ui().Active(panel::newMove));
 }
 
 TEST_F(MainScreenTest, TheOfflineMessageFormatsItsAmount) {
   ui().DisplayOfflineReward(1234);
   EXPECT_EQ(ui().rewardText->text, "Energy Earned: 1.23K");
-  EXPECT_TRUE(ui().Active(6));
+  EXPECT_TRUE(ui().Active(panel::offlineEarnings));
 }
 
 TEST_F(MainScreenTest, EnteringTheTournamentSetsTheCountdownByLevel) {
@@ -71,22 +72,22 @@ TEST_F(MainScreenTest, EnteringTheTournamentSetsTheCountdownByLevel) {
     data().currentLevel = level;
     ui().DisplayPrestige(true, true);
     EXPECT_EQ(ui().tournamentProgressBar->duration, durations[level - 1]) << level;
-    EXPECT_TRUE(ui().Active(9));
-    EXPECT_FALSE(ui().Active(0));
-    EXPECT_FALSE(ui().Shown(2));
+    EXPECT_TRUE(ui().Active(panel::tournament));
+    EXPECT_FALSE(ui().Active(panel::topBar));
+    EXPECT_FALSE(ui().Shown(panel::upgrades));
     EXPECT_EQ(scene().mainCamera->fieldOfView, 40.f);
     ui().DisplayPrestige(false, true);
   }
   data().currentLevel = 9;
   ui().DisplayPrestige(true, true);
   EXPECT_EQ(ui().tournamentProgressBar->duration, 13.f);  // unchanged
-  ui().prestigeButtons[2]->SetActive(false);
+  ui().prestigeButtons[prestige_button::mainScreen]->SetActive(false);
   ui().DisplayPrestige(false, true);
-  EXPECT_FALSE(ui().prestigeButtons[2]->activeSelf());
-  EXPECT_TRUE(ui().Shown(2));
+  EXPECT_FALSE(ui().prestigeButtons[prestige_button::mainScreen]->activeSelf());
+  EXPECT_TRUE(ui().Shown(panel::upgrades));
   EXPECT_EQ(scene().mainCamera->fieldOfView, 60.f);
   ui().DisplayPrestige(false, false);
-  EXPECT_TRUE(ui().prestigeButtons[2]->activeSelf());
+  EXPECT_TRUE(ui().prestigeButtons[prestige_button::mainScreen]->activeSelf());
 }
 
 TEST_F(MainScreenTest, EachPrestigeOfferComesOnceWhenItsConditionsHold) {
@@ -109,22 +110,22 @@ TEST_F(MainScreenTest, EachPrestigeOfferComesOnceWhenItsConditionsHold) {
     SCOPED_TRACE(c.tier);
     data().*c.level = c.at;
     ui().NotifyPrestige(c.tier);  // the move is still locked
-    EXPECT_FALSE(ui().Active(8));
+    EXPECT_FALSE(ui().Active(panel::prestige));
     data().*c.unlocked = true;
     data().*c.level = c.below;
     ui().NotifyPrestige(c.tier);
-    EXPECT_FALSE(ui().Active(8));
+    EXPECT_FALSE(ui().Active(panel::prestige));
     data().*c.level = c.at;
     ui().NotifyPrestige(c.tier);
-    EXPECT_TRUE(ui().Active(8));
+    EXPECT_TRUE(ui().Active(panel::prestige));
     EXPECT_TRUE(data().*c.flag);
-    EXPECT_TRUE(ui().prestigeButtons[1]->activeSelf());  // an offer can be declined
+    EXPECT_TRUE(ui().prestigeButtons[prestige_button::no]->activeSelf());  // an offer can be declined
     Click("Button_Prestige_No");
     ui().NotifyPrestige(c.tier);
-    EXPECT_FALSE(ui().Active(8));
+    EXPECT_FALSE(ui().Active(panel::prestige));
   }
   ui().NotifyPrestige(4);
-  EXPECT_FALSE(ui().Active(8));
+  EXPECT_FALSE(ui().Active(panel::prestige));
 }
 
 TEST_F(MainScreenTest, TheFirstOfferWaitsWhileTheArabianFrontIsUnlocked) {
@@ -132,7 +133,7 @@ TEST_F(MainScreenTest, TheFirstOfferWaitsWhileTheArabianFrontIsUnlocked) {
   data().anim_FrontLayout = data().anim_ArabianFront = true;
   data().frontLayoutLevel = 200;
   ui().NotifyPrestige(0);
-  EXPECT_FALSE(ui().Active(8));
+  EXPECT_FALSE(ui().Active(panel::prestige));
   EXPECT_FALSE(data().notifyPrestige_L1);
 }
 
@@ -151,7 +152,7 @@ TEST_F(MainScreenTest, ThePrestigeButtonAtStartFollowsTheOfferOfTheCurrentPresti
     data().*c.flag = true;
     data().prestige = c.prestige;
     Start();
-    EXPECT_EQ(ui().prestigeButtons[2]->activeSelf(), c.shown) << c.prestige;
+    EXPECT_EQ(ui().prestigeButtons[prestige_button::mainScreen]->activeSelf(), c.shown) << c.prestige;
   }
 }
 
@@ -160,31 +161,31 @@ TEST_F(MainScreenTest, HintArrowsFollowTheirRules) {
   data().anim_Roundoff = true;
   data().strength = 9;
   data().currentEnergy = 9000;  // the price of strength level 10
-  ui().CheckArrow(1);
-  EXPECT_TRUE(ui().upgradeArrows[1]->activeSelf());
+  ui().CheckArrow(upgrade_arrow::skills);
+  EXPECT_TRUE(ui().upgradeArrows[upgrade_arrow::skills]->activeSelf());
   data().currentEnergy = 8999;
-  ui().CheckArrow(1);
-  EXPECT_FALSE(ui().upgradeArrows[1]->activeSelf());
+  ui().CheckArrow(upgrade_arrow::skills);
+  EXPECT_FALSE(ui().upgradeArrows[upgrade_arrow::skills]->activeSelf());
   data().currentEnergy = 50000;
   data().strength = 10;
-  ui().CheckArrow(1);
-  EXPECT_FALSE(ui().upgradeArrows[1]->activeSelf());
+  ui().CheckArrow(upgrade_arrow::skills);
+  EXPECT_FALSE(ui().upgradeArrows[upgrade_arrow::skills]->activeSelf());
 
   data().currency = 4;
-  ui().CheckArrow(2);
-  EXPECT_FALSE(ui().upgradeArrows[2]->activeSelf());  // no boost bought yet
-  ui().upgradeArrows[2]->SetActive(true);
+  ui().CheckArrow(upgrade_arrow::boosts);
+  EXPECT_FALSE(ui().upgradeArrows[upgrade_arrow::boosts]->activeSelf());  // no boost bought yet
+  ui().upgradeArrows[upgrade_arrow::boosts]->SetActive(true);
   AnimationManager::instance->tournamentActive = true;
-  ui().CheckArrow(2);
-  EXPECT_TRUE(ui().upgradeArrows[2]->activeSelf());  // left as it is during a tournament
+  ui().CheckArrow(upgrade_arrow::boosts);
+  EXPECT_TRUE(ui().upgradeArrows[upgrade_arrow::boosts]->activeSelf());  // left as it is during a tournament
   AnimationManager::instance->tournamentActive = false;
   scene().services.prefs->SetInt("Tutorial_3", 1);
   data().currency = 0;
-  ui().CheckArrow(2);
-  EXPECT_FALSE(ui().upgradeArrows[2]->activeSelf());
+  ui().CheckArrow(upgrade_arrow::boosts);
+  EXPECT_FALSE(ui().upgradeArrows[upgrade_arrow::boosts]->activeSelf());
   data().currency = 1;
-  ui().CheckArrow(2);
-  EXPECT_TRUE(ui().upgradeArrows[2]->activeSelf());
+  ui().CheckArrow(upgrade_arrow::boosts);
+  EXPECT_TRUE(ui().upgradeArrows[upgrade_arrow::boosts]->activeSelf());
 }
 
 TEST_F(MainScreenTest, MoveNamesAndLevels) {
@@ -199,21 +200,21 @@ TEST_F(MainScreenTest, MoveNamesAndLevels) {
 TEST_F(MainScreenTest, TheNewMoveNotificationFadesInHoldsFadesOutAndIsCutByANewOne) {
   ChooseGymnast();
   ui().DisplaySkillUnlockNotification(4);
-  EXPECT_TRUE(ui().Active(12));
-  EXPECT_EQ(ui().skillUnlockText[1]->text, "Roundoff");
-  EXPECT_EQ(ui().skillUnlockText[0]->color.a, 0.f);
+  EXPECT_TRUE(ui().Active(panel::newMove));
+  EXPECT_EQ(ui().skillUnlockText[skill_unlock_text::moveName]->text, "Roundoff");
+  EXPECT_EQ(ui().skillUnlockText[skill_unlock_text::heading]->color.a, 0.f);
   Run(0.5);
-  EXPECT_NEAR(ui().skillUnlockText[1]->color.a, 0.5f, 0.05f);
+  EXPECT_NEAR(ui().skillUnlockText[skill_unlock_text::moveName]->color.a, 0.5f, 0.05f);
   Run(3);
   ui().DisplaySkillUnlockNotification(6);  // cuts the first one off
-  EXPECT_EQ(ui().skillUnlockText[1]->text, "Back Tuck");
+  EXPECT_EQ(ui().skillUnlockText[skill_unlock_text::moveName]->text, "Back Tuck");
   Run(1.1 + 4.5);
-  EXPECT_TRUE(ui().Active(12));
-  EXPECT_EQ(ui().skillUnlockText[1]->color, platform::Color(1, 1, 1, 1));
+  EXPECT_TRUE(ui().Active(panel::newMove));
+  EXPECT_EQ(ui().skillUnlockText[skill_unlock_text::moveName]->color, platform::Color(1, 1, 1, 1));
   Run(1.6);
-  EXPECT_FALSE(ui().Active(12));
+  EXPECT_FALSE(ui().Active(panel::newMove));
   ui().DisplaySkillUnlockNotification(99);
-  EXPECT_EQ(ui().skillUnlockText[1]->text, "");
+  EXPECT_EQ(ui().skillUnlockText[skill_unlock_text::moveName]->text, "");
 }
 
 }  // namespace

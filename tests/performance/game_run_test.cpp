@@ -63,8 +63,8 @@ TEST_F(GameRunTest, FiveTournamentsFromTheFullBarToTheOfferAndTheForcedPrestige)
     // The first touch starts the routine; the next end of a move opens the tournament.
     Tap();
     EXPECT_EQ(GameSceneManager::instance->gameState, GameState::playing);
-    for (int i = 0; i < 60 * 30 && !ui().Active(9); ++i) Frame();
-    ASSERT_TRUE(ui().Active(9));
+    for (int i = 0; i < 60 * 30 && !ui().Active(panel::tournament); ++i) Frame();
+    ASSERT_TRUE(ui().Active(panel::tournament));
     EXPECT_FALSE(director().tournamentActive);
     EXPECT_FLOAT_EQ(ui().tournamentProgressBar->duration, kDurations[level - 1]);
     EXPECT_FALSE(PowerManager::instance->powerMeter->activeInHierarchy());
@@ -96,29 +96,31 @@ TEST_F(GameRunTest, FiveTournamentsFromTheFullBarToTheOfferAndTheForcedPrestige)
 
     // The routine ends: the turn to the judges, the celebration, then the offer.
     bool celebrated = false;
-    for (int i = 0; i < 60 * 40 && !ui().activeTournamentUI[1]->activeSelf() && !ui().Active(8); ++i) {
+    for (int i = 0;
+         i < 60 * 40 && !ui().activeTournamentUI[tournament_ui::bonusCard]->activeSelf() && !ui().Active(panel::prestige);
+         ++i) {
       Frame();
       if (!celebrated && gymnast().currentState() == anim_state::celebration) {
         celebrated = true;
         EXPECT_NEAR(std::abs(Heading()), 180, 0.05);
         EXPECT_TRUE(gems().confettiFX->activeSelf());
-        EXPECT_FALSE(ui().activeTournamentUI[0]->activeSelf());
+        EXPECT_FALSE(ui().activeTournamentUI[tournament_ui::running]->activeSelf());
       }
     }
     EXPECT_TRUE(celebrated);
 
     if (level < 5) {
-      ASSERT_TRUE(ui().activeTournamentUI[1]->activeSelf());
-      EXPECT_TRUE(ui().activeTournamentUI[2]->activeSelf());
+      ASSERT_TRUE(ui().activeTournamentUI[tournament_ui::bonusCard]->activeSelf());
+      EXPECT_TRUE(ui().activeTournamentUI[tournament_ui::bonusButton]->activeSelf());
       EXPECT_FALSE(ui().tournamentProgressBar->gameObject->activeSelf());
       Run(3.1);
-      ASSERT_TRUE(ui().activeTournamentUI[3]->activeSelf());
+      ASSERT_TRUE(ui().activeTournamentUI[tournament_ui::skipBonus]->activeSelf());
       Click("Button_SkipBonus");
       balance += won;
       EXPECT_EQ(data().currency, balance);
       EXPECT_EQ(data().currentLevel, level + 1);
       EXPECT_FALSE(director().tournamentActive);
-      EXPECT_FALSE(ui().Active(9));
+      EXPECT_FALSE(ui().Active(panel::tournament));
       EXPECT_TRUE(PowerManager::instance->powerMeter->activeInHierarchy());
       EXPECT_TRUE(GameSceneManager::instance->equipment->activeSelf());
       EXPECT_FLOAT_EQ(host().scene().mainCamera->fieldOfView, 60);
@@ -127,11 +129,11 @@ TEST_F(GameRunTest, FiveTournamentsFromTheFullBarToTheOfferAndTheForcedPrestige)
       EXPECT_EQ(gymnast().currentState(), anim_state::entrance);
       EXPECT_NEAR(Heading(), 130, 1e-3);
     } else {
-      ASSERT_TRUE(ui().Active(8));
-      EXPECT_FALSE(ui().Active(9));
+      ASSERT_TRUE(ui().Active(panel::prestige));
+      EXPECT_FALSE(ui().Active(panel::tournament));
       EXPECT_FLOAT_EQ(host().scene().time.timeScale, 0.0001f);
-      EXPECT_FALSE(ui().prestigeButtons[1]->activeSelf());
-      EXPECT_EQ(ui().prestigeButtons[0]->transform.localPosition.x, 0);
+      EXPECT_FALSE(ui().prestigeButtons[prestige_button::no]->activeSelf());
+      EXPECT_EQ(ui().prestigeButtons[prestige_button::yes]->transform.localPosition.x, 0);
       Click("Button_Prestige_Yes");
       // The top level's gems are paid out by the prestige.
       EXPECT_EQ(data().currency, balance + won);
@@ -150,12 +152,12 @@ TEST_F(GameRunTest, FiveTournamentsFromTheFullBarToTheOfferAndTheForcedPrestige)
 }
 
 TEST_F(GameRunTest, TheFirstTouchIsRememberedAcrossLaunches) {
-  EXPECT_TRUE(ui().tutorialAssets[0]->activeSelf());
+  EXPECT_TRUE(ui().tutorialAssets[tutorial_asset::startHint]->activeSelf());
   Tap();
-  EXPECT_FALSE(ui().tutorialAssets[0]->activeSelf());
+  EXPECT_FALSE(ui().tutorialAssets[tutorial_asset::startHint]->activeSelf());
   EXPECT_EQ(host().scene().services.prefs->GetInt("Tutorial_0", 0), 1);
   Start();  // quit and launch again
-  EXPECT_FALSE(ui().tutorialAssets[0]->activeSelf());
+  EXPECT_FALSE(ui().tutorialAssets[tutorial_asset::startHint]->activeSelf());
 }
 
 TEST_F(GameRunTest, InTheBuiltSceneHoldingSpeedsTheGymnastUpAndKeepingTheTopBandBurnsOut) {

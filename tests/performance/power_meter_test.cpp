@@ -59,7 +59,7 @@ TEST_F(PowerMeterTest, TheFirstTouchStartsPlayRecordsTheHintAndRaisesTheNeedleIn
   Press();
   EXPECT_EQ(game->gameState, GameState::playing);
   EXPECT_EQ(Gymnast().GetInteger("State"), 4);
-  EXPECT_FALSE(ui->tutorialAssets[0]->activeSelf());
+  EXPECT_FALSE(ui->tutorialAssets[tutorial_asset::startHint]->activeSelf());
   EXPECT_EQ(prefs.GetInt("Tutorial_0", 0), 1);
   EXPECT_NEAR(NeedleY(), -75 + 100 * kFrame, 1e-3);
   EXPECT_TRUE(power->CanAddHoldPower());

@@ -291,7 +291,7 @@ TEST_F(DirectorTest, ActivatePlayerDressesPlacesAndShowsTheChosenGymnastOnly) {
     record.player = player;
     record.skinColor = 0.45f;
     record.outfitColor = platform::Color(0.1f, 0.6f, 0.3f, 1);
-    ui->SetActive(7, true);
+    ui->SetActive(panel::characterSelection, true);
     director->ActivatePlayer();
     platform::Animator* chosen = player == 1 ? male : female;
     platform::Animator* other = player == 1 ? female : male;
@@ -302,7 +302,7 @@ TEST_F(DirectorTest, ActivatePlayerDressesPlacesAndShowsTheChosenGymnastOnly) {
     EXPECT_FLOAT_EQ(rend->materials[0].GetFloat("_Metallic"), 0.45f);
     EXPECT_EQ(rend->materials[1].color, record.outfitColor);
     EXPECT_EQ(ui->floor->transform.localScale, platform::Vec3(4, 0.1f, 6));
-    EXPECT_FALSE(ui->Active(7));
+    EXPECT_FALSE(ui->Active(panel::characterSelection));
     const platform::Vec3 p = chosen->transform().position();
     EXPECT_NEAR(p.x, -0.25f, 1e-6);
     EXPECT_NEAR(p.y, 0.05f, 1e-6);

@@ -54,7 +54,7 @@ TEST_F(SceneryCameraTest, AnySceneryOtherThanZeroIsTheCompetitionWithItsFiguresA
 }
 
 TEST_F(SceneryCameraTest, TheCameraTrailsCloseWhileNothingCoversTheScreenAndGlidesBackUnderAPanel) {
-  ui->SetAlpha(2, 0);
+  ui->SetAlpha(panel::upgrades, 0);
   const platform::Vec3 from = CameraAt();
   Frame();
   const platform::Vec3 play(Target().x, 0.4f, Target().z - 1.5f);
@@ -63,22 +63,22 @@ TEST_F(SceneryCameraTest, TheCameraTrailsCloseWhileNothingCoversTheScreenAndGlid
   ExpectNear(CameraAt(), play);
 
   // The upgrades panel fades in: farther back and lower, at the slower rate.
-  ui->SetAlpha(2, 0.3f);
+  ui->SetAlpha(panel::upgrades, 0.3f);
   Frame();
   const platform::Vec3 panel(Target().x, 0.2f, Target().z - 3.f);
   ExpectNear(CameraAt(), play + (panel - play) * (kFrame * 4));
   Run(4);
   ExpectNear(CameraAt(), panel);
   // Closing it brings the camera closer again.
-  ui->SetAlpha(2, 0);
+  ui->SetAlpha(panel::upgrades, 0);
   Run(3);
   ExpectNear(CameraAt(), play);
   // The skills or boosts panel, or the tournament panel, frame it the same way.
   for (int p : {3, 4, 9}) {
-    if (p == 9) ui->SetActive(9, true); else ui->SetAlpha(p, 1);
+    if (p == 9) ui->SetActive(panel::tournament, true); else ui->SetAlpha(p, 1);
     Run(4);
     ExpectNear(CameraAt(), panel);
-    if (p == 9) ui->SetActive(9, false); else ui->SetAlpha(p, 0);
+    if (p == 9) ui->SetActive(panel::tournament, false); else ui->SetAlpha(p, 0);
     Run(3);
     ExpectNear(CameraAt(), play);
   }
@@ -92,7 +92,7 @@ TEST_F(SceneryCameraTest, ALongFrameMovesTheCameraStraightToItsAim) {
   };
   for (const Case& c : {Case{true, 0.26f, true}, Case{true, 0.2f, false}, Case{false, 0.13f, true},
                         Case{false, 0.1f, false}}) {
-    ui->SetAlpha(2, c.panel ? 1.f : 0.f);
+    ui->SetAlpha(panel::upgrades, c.panel ? 1.f : 0.f);
     follow->transform().SetPosition(platform::Vec3(3, 3, 3));
     Frame(c.dt);
     const platform::Vec3 aim(Target().x, c.panel ? 0.2f : 0.4f, Target().z - (c.panel ? 3.f : 1.5f));

@@ -105,25 +105,28 @@ class Stage : public ::testing::Test {
 
     platform::GameObject* canvas = Obj("Canvas");
     canvas->AddComponent<platform::Canvas>();
-    for (int i : {0, 1, 2, 3, 4, 7, 8, 9}) ui->panels[i] = PanelObj("Panel_" + std::to_string(i), canvas);
-    ui->SetAlpha(3, 0);
-    ui->SetAlpha(4, 0);
-    ui->SetActive(8, false);
-    ui->SetActive(9, false);
+    for (int i : {panel::topBar, panel::controls, panel::upgrades, panel::skills, panel::boosts,
+                  panel::characterSelection, panel::prestige, panel::tournament})
+      ui->panels[i] = PanelObj("Panel_" + std::to_string(i), canvas);
+    ui->SetAlpha(panel::skills, 0);
+    ui->SetAlpha(panel::boosts, 0);
+    ui->SetActive(panel::prestige, false);
+    ui->SetActive(panel::tournament, false);
     ui->floor = Obj("Floor");
     ui->floor->transform.localScale = platform::Vec3(4, 1, 6);
     for (int i = 0; i < 5; ++i) ui->characterSelectAssets.push_back(Obj("Select_" + std::to_string(i), canvas));
     for (int i = 0; i < 2; ++i) ui->tutorialAssets.push_back(Obj("Tutorial_" + std::to_string(i), canvas));
     for (int i = 0; i < 4; ++i) {
-      ui->activeTournamentUI.push_back(Obj("TournamentUI_" + std::to_string(i), ui->panels[9]->gameObject));
+      ui->activeTournamentUI.push_back(
+          Obj("TournamentUI_" + std::to_string(i), ui->panels[panel::tournament]->gameObject));
       ui->activeTournamentUI.back()->SetActive(i == 0);
     }
-    platform::GameObject* countdown = Obj("TournamentBar", ui->panels[9]->gameObject);
+    platform::GameObject* countdown = Obj("TournamentBar", ui->panels[panel::tournament]->gameObject);
     countdown->AddComponent<platform::ProgressBar>();
     ui->tournamentProgressBar = countdown->AddComponent<ProgressBar_Tournament>();
-    ui->prestigeLabel = Obj("PrestigeLabel", ui->panels[8]->gameObject)->AddComponent<platform::Text>();
+    ui->prestigeLabel = Obj("PrestigeLabel", ui->panels[panel::prestige]->gameObject)->AddComponent<platform::Text>();
     for (const char* n : {"Button_Prestige_Yes", "Button_Prestige_No"}) {
-      ui->prestigeButtons.push_back(Obj(n, ui->panels[8]->gameObject));
+      ui->prestigeButtons.push_back(Obj(n, ui->panels[panel::prestige]->gameObject));
       ui->prestigeButtons.back()->transform.localPosition = platform::Vec3(40, -300, 5);
     }
     ui->prestigeButtons.push_back(Obj("Button_Prestige", canvas));
@@ -135,7 +138,8 @@ class Stage : public ::testing::Test {
     platform::GameObject* managers = Obj("Managers");
     gems = managers->AddComponent<CurrencyManager>();
     gems->currencyLabel = Obj("Gems", canvas)->AddComponent<platform::Text>();
-    gems->tournamentCurrencyLabel = Obj("TournamentGems", ui->panels[9]->gameObject)->AddComponent<platform::Text>();
+    gems->tournamentCurrencyLabel =
+        Obj("TournamentGems", ui->panels[panel::tournament]->gameObject)->AddComponent<platform::Text>();
     gems->confettiFX = Obj("Confetti");
     gems->confettiFX->SetActive(false);
     gems->currencySpawnPoint = Obj("GemSpawn");

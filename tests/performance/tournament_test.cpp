@@ -44,8 +44,8 @@ class TournamentTest : public Stage, public ::testing::WithParamInterface<LevelC
     Run(2.5);
     Tap();
     levelBar->value = 1;
-    while (!ui->Active(9) && scene.time.time < 30) Frame();
-    ASSERT_TRUE(ui->Active(9));
+    while (!ui->Active(panel::tournament) && scene.time.time < 30) Frame();
+    ASSERT_TRUE(ui->Active(panel::tournament));
   }
   // Taps with one finger `count` times, a frame apart.
   void Taps(int count) {
@@ -77,7 +77,7 @@ TEST_P(TournamentTest, FromTheFullBarToTheOffer) {
   EXPECT_EQ(game->gameState, GameState::playing);
   EXPECT_FALSE(game->equipment->activeSelf());
   EXPECT_TRUE(game->tournamentAssets->activeSelf());
-  EXPECT_TRUE(ui->activeTournamentUI[0]->activeSelf());
+  EXPECT_TRUE(ui->activeTournamentUI[tournament_ui::running]->activeSelf());
   EXPECT_FALSE(power->powerMeter->activeSelf());
   EXPECT_FLOAT_EQ(Countdown().duration, c.duration);
   EXPECT_EQ(gems->currentCurrency, 0);
@@ -125,36 +125,38 @@ TEST_P(TournamentTest, FromTheFullBarToTheOffer) {
   EXPECT_NEAR(played.back().at - lastEnded, 0.5, 3 * kFrame);
   EXPECT_NEAR(std::abs(Yaw(Gymnast().transform())), 180, 1e-2);
   EXPECT_TRUE(gems->confettiFX->activeSelf());
-  EXPECT_FALSE(ui->activeTournamentUI[0]->activeSelf());
+  EXPECT_FALSE(ui->activeTournamentUI[tournament_ui::running]->activeSelf());
   for (platform::Animator* f : figures) EXPECT_EQ(f->GetInteger("State"), 1);
 
   // The celebration's end: the offer (or the prestige dialog at the top level).
   const double celebrated = scene.time.time;
-  while (!ui->activeTournamentUI[1]->activeSelf() && !ui->Active(8) && scene.time.time < celebrated + 5) Frame();
+  while (!ui->activeTournamentUI[tournament_ui::bonusCard]->activeSelf() && !ui->Active(panel::prestige) &&
+         scene.time.time < celebrated + 5)
+    Frame();
   EXPECT_NEAR(scene.time.time - celebrated, GymnastController().Find(anim_state::celebration)->duration, 2 * kFrame);
   EXPECT_EQ(Gymnast().GetInteger("State"), anim_state::tournamentStand);
   EXPECT_EQ(ClipsFrom(start, anim_state::celebration), 1u);
   if (c.level < 5) {
     EXPECT_FALSE(Countdown().gameObject->activeSelf());
-    EXPECT_TRUE(ui->activeTournamentUI[1]->activeSelf());
-    EXPECT_TRUE(ui->activeTournamentUI[2]->activeSelf());
-    EXPECT_FALSE(ui->activeTournamentUI[3]->activeSelf());
+    EXPECT_TRUE(ui->activeTournamentUI[tournament_ui::bonusCard]->activeSelf());
+    EXPECT_TRUE(ui->activeTournamentUI[tournament_ui::bonusButton]->activeSelf());
+    EXPECT_FALSE(ui->activeTournamentUI[tournament_ui::skipBonus]->activeSelf());
     Run(2.9);
-    EXPECT_FALSE(ui->activeTournamentUI[3]->activeSelf());
+    EXPECT_FALSE(ui->activeTournamentUI[tournament_ui::skipBonus]->activeSelf());
     Run(0.2);
-    EXPECT_TRUE(ui->activeTournamentUI[3]->activeSelf());
-    EXPECT_TRUE(ui->Active(9));
+    EXPECT_TRUE(ui->activeTournamentUI[tournament_ui::skipBonus]->activeSelf());
+    EXPECT_TRUE(ui->Active(panel::tournament));
   } else {
-    EXPECT_FALSE(ui->Active(9));
-    EXPECT_TRUE(ui->Active(8));
+    EXPECT_FALSE(ui->Active(panel::tournament));
+    EXPECT_TRUE(ui->Active(panel::prestige));
     EXPECT_FLOAT_EQ(scene.time.timeScale, 0.0001f);
     EXPECT_EQ(ui->prestigeLabel->text,
               "Congratulations on reaching the Olympic level in Gymnastics. You can now prestige! Your skills will "
               "reset each time you prestige, but moves will cost 10% less, allowing you to level up faster.");
-    EXPECT_EQ(ui->prestigeButtons[0]->transform.localPosition, platform::Vec3(0, -300, 0));
-    EXPECT_TRUE(ui->prestigeButtons[0]->activeSelf());
-    EXPECT_FALSE(ui->prestigeButtons[1]->activeSelf());
-    EXPECT_FALSE(ui->prestigeButtons[2]->activeSelf());
+    EXPECT_EQ(ui->prestigeButtons[prestige_button::yes]->transform.localPosition, platform::Vec3(0, -300, 0));
+    EXPECT_TRUE(ui->prestigeButtons[prestige_button::yes]->activeSelf());
+    EXPECT_FALSE(ui->prestigeButtons[prestige_button::no]->activeSelf());
+    EXPECT_FALSE(ui->prestigeButtons[prestige_button::mainScreen]->activeSelf());
   }
   EXPECT_TRUE(director->tournamentActive);  // until the offer's choice advances the level
 }
@@ -235,11 +237,11 @@ TEST_F(TournamentTapsTest, ReportsDuringARoutineSkipTheOpeningAndGoToTheRoutineS
   ASSERT_TRUE(director->tournamentActive);
   auto* events = male->gameObject->GetComponent<AnimationEvents>();
   // The bar is still full, but a running routine is not opened again.
-  ui->activeTournamentUI[0]->SetActive(false);
+  ui->activeTournamentUI[tournament_ui::running]->SetActive(false);
   director->currentAnimNum = 17;
   events->Transition(0);
   EXPECT_EQ(Gymnast().GetInteger("State"), 18);
-  EXPECT_FALSE(ui->activeTournamentUI[0]->activeSelf());
+  EXPECT_FALSE(ui->activeTournamentUI[tournament_ui::running]->activeSelf());
   // At level 5 a turn decision during the Arabian Double Front turns, and the next report goes on.
   record.currentLevel = 5;
   director->currentAnimNum = 22;
@@ -252,18 +254,18 @@ TEST_F(TournamentTapsTest, ReportsDuringARoutineSkipTheOpeningAndGoToTheRoutineS
 
 TEST_F(TournamentTapsTest, AMidRunOfferOpensTheDialogWithBothButtonsAndHidesTheMainScreenButton) {
   Begin();
-  ui->prestigeButtons[2]->SetActive(true);
+  ui->prestigeButtons[prestige_button::mainScreen]->SetActive(true);
   game->DisplayPrestigeNotification(false);
   EXPECT_FLOAT_EQ(scene.time.timeScale, 0.0001f);
-  EXPECT_TRUE(ui->Active(8));
+  EXPECT_TRUE(ui->Active(panel::prestige));
   EXPECT_EQ(ui->prestigeLabel->text,
             "Would you like to prestige? Your skills will reset each time you prestige, but moves will cost 10% less, "
             "allowing you to level up faster.");
-  EXPECT_EQ(ui->prestigeButtons[0]->transform.localPosition, platform::Vec3(150, -300, 0));
-  EXPECT_EQ(ui->prestigeButtons[1]->transform.localPosition, platform::Vec3(-150, -300, 0));
-  EXPECT_TRUE(ui->prestigeButtons[0]->activeSelf());
-  EXPECT_TRUE(ui->prestigeButtons[1]->activeSelf());
-  EXPECT_FALSE(ui->prestigeButtons[2]->activeSelf());
+  EXPECT_EQ(ui->prestigeButtons[prestige_button::yes]->transform.localPosition, platform::Vec3(150, -300, 0));
+  EXPECT_EQ(ui->prestigeButtons[prestige_button::no]->transform.localPosition, platform::Vec3(-150, -300, 0));
+  EXPECT_TRUE(ui->prestigeButtons[prestige_button::yes]->activeSelf());
+  EXPECT_TRUE(ui->prestigeButtons[prestige_button::no]->activeSelf());
+  EXPECT_FALSE(ui->prestigeButtons[prestige_button::mainScreen]->activeSelf());
 }
 
 }  // namespace

@@ -40,21 +40,6 @@ using platform::Scene;
 using platform::Vec2;
 using platform::Vec3;
 
-// Every command button of the game, by the name the dispatcher reads.
-std::vector<std::string> CommandButtons() {
-  std::vector<std::string> names = {
-      "Button_Upgrades", "Button_Skills", "Button_Boosts", "Button_CollectReward", "Button_CollectOfflineXP",
-      "Button_Video", "Button_Bonus", "Button_SkipBonus", "Button_Prestige", "Button_Prestige_Yes",
-      "Button_Prestige_No", "Button_CloseRewardNotification", "Button_Yes_Notify", "Button_No_Notify",
-      "Button_ConfirmSelection",
-  };
-  for (int m = 0; m <= 17; ++m) names.push_back("Button_Upgrade_" + std::to_string(m));
-  for (const char* s : {"Strength", "Flexibility", "Balance", "Power", "Focus", "Discipline", "Dedication"})
-    names.push_back(std::string("Button_Skill_") + s);
-  for (int b = 1; b <= 6; ++b) names.push_back("Button_Boost_" + std::to_string(b));
-  return names;
-}
-
 bool IsUnder(const GameObject* obj, const GameObject* ancestor) {
   for (const platform::Transform* t = &obj->transform; t; t = t->parent())
     if (t->gameObject == ancestor) return true;
@@ -75,7 +60,7 @@ class BuiltScene : public ::testing::Test {
   BuiltScene() : scene(platform::Services{}) { BuildGameScene(scene, SceneOptions{true}); }
 
   GameObject* Get(const std::string& name) {
-    GameObject* o = scene.Find(name);
+    GameObject* o = scene.Find(std::string(name));
     EXPECT_NE(o, nullptr) << name;
     return o;
   }
@@ -114,10 +99,10 @@ TEST_F(BuiltScene, EveryCommandButtonIsAUniqueClickableControl) {
   std::map<std::string, int> count;
   for (const auto& o : scene.objects())
     if (o->name.rfind("Button_", 0) == 0) ++count[o->name];
-  for (const std::string& name : CommandButtons()) {
+  for (const auto& [name, command] : ButtonCommands()) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(count[name], 1);
-    GameObject* o = scene.Find(name);
+    EXPECT_EQ(count[std::string(name)], 1);
+    GameObject* o = scene.Find(std::string(name));
     ASSERT_NE(o, nullptr);
     EXPECT_NE(o->GetComponent<platform::Button>(), nullptr);
     EXPECT_NE(o->GetComponent<platform::Collider>(), nullptr);
@@ -126,7 +111,7 @@ TEST_F(BuiltScene, EveryCommandButtonIsAUniqueClickableControl) {
     EXPECT_TRUE(IsUnder(o, scene.Find("Canvas")));
   }
   // Nothing else goes by a command's prefix.
-  EXPECT_EQ(count.size(), CommandButtons().size());
+  EXPECT_EQ(count.size(), ButtonCommands().size());
 }
 
 TEST_F(BuiltScene, PanelsFillTheirSlots) {
@@ -138,7 +123,7 @@ TEST_F(BuiltScene, PanelsFillTheirSlots) {
       {12, "Panel_NewMove"},      {15, "Panel_RatePrompt"},
   };
   GameObject* canvas = Get("Canvas");
-  for (int i = 0; i < 16; ++i) {
+  for (int i = 0; i < panel::count; ++i) {
     SCOPED_TRACE(i);
     platform::Panel* p = ui().panels[i];
     auto it = names.find(i);
@@ -151,19 +136,22 @@ TEST_F(BuiltScene, PanelsFillTheirSlots) {
     EXPECT_TRUE(IsUnder(p->gameObject, canvas));
   }
   // Tab panels start at their shown or hidden alpha; the start hint goes with the main screen.
-  EXPECT_EQ(ui().panels[2]->alpha, 1);
-  EXPECT_EQ(ui().panels[3]->alpha, 0);
-  EXPECT_EQ(ui().panels[4]->alpha, 0);
-  EXPECT_TRUE(IsUnder(ui().panels[5]->gameObject, ui().panels[1]->gameObject));
+  EXPECT_EQ(ui().panels[panel::upgrades]->alpha, 1);
+  EXPECT_EQ(ui().panels[panel::skills]->alpha, 0);
+  EXPECT_EQ(ui().panels[panel::boosts]->alpha, 0);
+  EXPECT_TRUE(IsUnder(ui().panels[panel::startHint]->gameObject, ui().panels[panel::controls]->gameObject));
   // Dialogs are drawn over the main screen.
-  auto order = [&](int panel) {
+  auto order = [&](int slot) {
     const auto& ch = canvas->transform.children();
     for (size_t i = 0; i < ch.size(); ++i)
-      if (ch[i]->gameObject == ui().panels[panel]->gameObject) return static_cast<int>(i);
+      if (ch[i]->gameObject == ui().panels[slot]->gameObject) return static_cast<int>(i);
     return -1;
   };
-  for (int dialog : {6, 8, 10, 11, 15})
-    for (int screen : {0, 1, 2, 3, 4, 7, 9, 12}) EXPECT_GT(order(dialog), order(screen)) << dialog << " " << screen;
+  for (int dialog : {panel::offlineEarnings, panel::prestige, panel::gemReward, panel::rewardNotification,
+                     panel::ratePrompt})
+    for (int screen : {panel::topBar, panel::controls, panel::upgrades, panel::skills, panel::boosts,
+                       panel::characterSelection, panel::tournament, panel::newMove})
+      EXPECT_GT(order(dialog), order(screen)) << dialog << " " << screen;
 }
 
 TEST_F(BuiltScene, UpgradeRowsFollowTheMoveTable) {
@@ -255,14 +243,14 @@ TEST_F(BuiltScene, SkillButtonsAndBoostButtons) {
     EXPECT_NE(s->requirements[0], nullptr);
     EXPECT_NE(s->requirements[1], nullptr);
     ASSERT_NE(s->buttonLock, nullptr);
-    EXPECT_TRUE(IsUnder(s->gameObject, ui().panels[3]->gameObject));
+    EXPECT_TRUE(IsUnder(s->gameObject, ui().panels[panel::skills]->gameObject));
   }
   ASSERT_EQ(ui().boostButtons.size(), 6u);
   for (int b = 1; b <= 6; ++b) {
     platform::Sprite* button = ui().boostButtons[b - 1];
     EXPECT_EQ(button->gameObject->name, "Button_Boost_" + std::to_string(b));
     EXPECT_NE(button->gameObject->GetComponent<platform::Collider>(), nullptr);
-    EXPECT_TRUE(IsUnder(button->gameObject, ui().panels[4]->gameObject));
+    EXPECT_TRUE(IsUnder(button->gameObject, ui().panels[panel::boosts]->gameObject));
   }
   // The card states what the boost costs and does.
   EXPECT_NE(FindText(ui().boostButtons[5]->gameObject, "10"), nullptr);
@@ -293,39 +281,42 @@ TEST_F(BuiltScene, ScreenReferencesAndTexts) {
   EXPECT_EQ(u.cashOverTimeLabel->text, "0 Per Second");
 
   ASSERT_EQ(u.prestigeButtons.size(), 3u);
-  EXPECT_EQ(u.prestigeButtons[0]->name, "Button_Prestige_Yes");
-  EXPECT_EQ(u.prestigeButtons[1]->name, "Button_Prestige_No");
-  EXPECT_EQ(u.prestigeButtons[2]->name, "Button_Prestige");
+  EXPECT_EQ(u.prestigeButtons[prestige_button::yes]->name, "Button_Prestige_Yes");
+  EXPECT_EQ(u.prestigeButtons[prestige_button::no]->name, "Button_Prestige_No");
+  EXPECT_EQ(u.prestigeButtons[prestige_button::mainScreen]->name, "Button_Prestige");
   // The dialog moves its buttons by local x: they stand at +150 and -150 of a centred card.
-  EXPECT_EQ(u.prestigeButtons[0]->transform.localPosition.x, 150);
-  EXPECT_EQ(u.prestigeButtons[1]->transform.localPosition.x, -150);
-  EXPECT_EQ(Scene::CanvasPosition(u.prestigeButtons[0]->transform.parent()->gameObject).x, 0);
+  EXPECT_EQ(u.prestigeButtons[prestige_button::yes]->transform.localPosition.x, 150);
+  EXPECT_EQ(u.prestigeButtons[prestige_button::no]->transform.localPosition.x, -150);
+  EXPECT_EQ(Scene::CanvasPosition(u.prestigeButtons[prestige_button::yes]->transform.parent()->gameObject).x, 0);
 
   ASSERT_EQ(u.activeTournamentUI.size(), 4u);
-  EXPECT_NE(FindText(u.activeTournamentUI[0], "Tap to start!"), nullptr);
-  EXPECT_EQ(u.activeTournamentUI[2]->name, "Button_Bonus");
-  EXPECT_EQ(u.activeTournamentUI[3]->name, "Button_SkipBonus");
-  for (GameObject* o : u.activeTournamentUI) EXPECT_TRUE(IsUnder(o, u.panels[9]->gameObject));
+  EXPECT_NE(FindText(u.activeTournamentUI[tournament_ui::running], "Tap to start!"), nullptr);
+  EXPECT_EQ(u.activeTournamentUI[tournament_ui::bonusButton]->name, "Button_Bonus");
+  EXPECT_EQ(u.activeTournamentUI[tournament_ui::skipBonus]->name, "Button_SkipBonus");
+  for (GameObject* o : u.activeTournamentUI) EXPECT_TRUE(IsUnder(o, u.panels[panel::tournament]->gameObject));
   ASSERT_NE(u.tournamentProgressBar, nullptr);
   EXPECT_NE(u.tournamentProgressBar->gameObject->GetComponent<platform::ProgressBar>(), nullptr);
-  EXPECT_TRUE(IsUnder(u.tournamentProgressBar->gameObject, u.panels[9]->gameObject));
+  EXPECT_TRUE(IsUnder(u.tournamentProgressBar->gameObject, u.panels[panel::tournament]->gameObject));
 
   ASSERT_EQ(u.rewardLabels.size(), 2u);
-  EXPECT_TRUE(IsUnder(u.rewardLabels[0]->gameObject, u.panels[10]->gameObject));
+  EXPECT_TRUE(IsUnder(u.rewardLabels[reward_label::message]->gameObject, u.panels[panel::gemReward]->gameObject));
   ASSERT_EQ(u.skillUnlockText.size(), 2u);
-  EXPECT_EQ(u.skillUnlockText[0]->text, "New Move Unlocked!");
-  EXPECT_TRUE(IsUnder(u.skillUnlockText[1]->gameObject, u.panels[12]->gameObject));
-  EXPECT_NE(FindText(u.panels[11]->gameObject, "No video is available right now. Please try again later."), nullptr);
-  EXPECT_TRUE(IsUnder(scene.Find("Button_Yes_Notify"), u.panels[15]->gameObject));
-  EXPECT_TRUE(IsUnder(scene.Find("Button_CollectOfflineXP"), u.panels[6]->gameObject));
-  EXPECT_TRUE(IsUnder(u.awayText->gameObject, u.panels[6]->gameObject));
-  EXPECT_TRUE(IsUnder(u.prestigeLabel->gameObject, u.panels[8]->gameObject));
+  EXPECT_EQ(u.skillUnlockText[skill_unlock_text::heading]->text, "New Move Unlocked!");
+  EXPECT_TRUE(
+      IsUnder(u.skillUnlockText[skill_unlock_text::moveName]->gameObject, u.panels[panel::newMove]->gameObject));
+  EXPECT_NE(FindText(u.panels[panel::rewardNotification]->gameObject,
+                     "No video is available right now. Please try again later."), nullptr);
+  EXPECT_TRUE(IsUnder(scene.Find("Button_Yes_Notify"), u.panels[panel::ratePrompt]->gameObject));
+  EXPECT_TRUE(IsUnder(scene.Find("Button_CollectOfflineXP"), u.panels[panel::offlineEarnings]->gameObject));
+  EXPECT_TRUE(IsUnder(u.awayText->gameObject, u.panels[panel::offlineEarnings]->gameObject));
+  EXPECT_TRUE(IsUnder(u.prestigeLabel->gameObject, u.panels[panel::prestige]->gameObject));
 
   ASSERT_EQ(u.tutorialAssets.size(), 2u);
-  EXPECT_NE(FindText(u.tutorialAssets[0], "Tap and hold to perform!"), nullptr);
-  EXPECT_TRUE(IsUnder(u.tutorialAssets[0], u.panels[5]->gameObject));
-  EXPECT_NE(u.tutorialAssets[1]->GetComponent<AnimateButton>(), nullptr);
-  EXPECT_TRUE(IsUnder(u.tutorialAssets[1], u.upgradeButtons[1]->transform().parent()->gameObject));
+  EXPECT_NE(FindText(u.tutorialAssets[tutorial_asset::startHint], "Tap and hold to perform!"), nullptr);
+  EXPECT_TRUE(IsUnder(u.tutorialAssets[tutorial_asset::startHint], u.panels[panel::startHint]->gameObject));
+  EXPECT_NE(u.tutorialAssets[tutorial_asset::firstUpgrade]->GetComponent<AnimateButton>(), nullptr);
+  EXPECT_TRUE(
+      IsUnder(u.tutorialAssets[tutorial_asset::firstUpgrade], u.upgradeButtons[1]->transform().parent()->gameObject));
 
   ASSERT_EQ(u.upgradeArrows.size(), 3u);
   for (GameObject* arrow : u.upgradeArrows) EXPECT_NE(arrow->GetComponent<Blink>(), nullptr);
@@ -339,7 +330,7 @@ TEST_F(BuiltScene, EconomyAndMeterReferences) {
   CurrencyManager* c = Manager<CurrencyManager>();
   EXPECT_NE(c->currencyLabel, nullptr);
   EXPECT_NE(c->tournamentCurrencyLabel, nullptr);
-  EXPECT_TRUE(IsUnder(c->tournamentCurrencyLabel->gameObject, ui().panels[9]->gameObject));
+  EXPECT_TRUE(IsUnder(c->tournamentCurrencyLabel->gameObject, ui().panels[panel::tournament]->gameObject));
   EXPECT_NE(c->currencySpawnPoint, nullptr);
   ASSERT_NE(c->confettiFX, nullptr);
   EXPECT_FALSE(c->confettiFX->activeSelf());
@@ -476,7 +467,7 @@ TEST_F(BuiltScene, TheModelsCanBePickedThroughThePickCamera) {
   EXPECT_NE(assets[3]->GetComponent<platform::ColorPicker>(), nullptr);
   EXPECT_TRUE(IsUnder(scene.Find("Button_ConfirmSelection"), assets[0]));
   for (int i : {0, 1, 3, 4}) EXPECT_FALSE(assets[i]->activeSelf()) << i;
-  auto* link = ui().panels[7]->gameObject->GetComponent<CompanionObject>();
+  auto* link = ui().panels[panel::characterSelection]->gameObject->GetComponent<CompanionObject>();
   ASSERT_NE(link, nullptr);
   EXPECT_TRUE(IsUnder(ui().charSelectCharacters[0], link->companion));
 }
@@ -496,7 +487,7 @@ TEST_F(BuiltScene, CanvasAndEffects) {
   EXPECT_NE(Get("Button_Video")->GetComponent<AnimateButton>(), nullptr);
   EXPECT_NE(Get("Button_Prestige")->GetComponent<Tween_Button>(), nullptr);
   std::vector<ScaleUI*> widened;
-  ui().panels[0]->gameObject->GetComponentsInChildren<ScaleUI>(widened);
+  ui().panels[panel::topBar]->gameObject->GetComponentsInChildren<ScaleUI>(widened);
   ASSERT_EQ(widened.size(), 1u);
   // The stretched sprite is centred, so its new width stays on the screen.
   EXPECT_EQ(Scene::CanvasPosition(widened[0]->gameObject).x, 0);
@@ -524,7 +515,7 @@ TEST_F(BuiltScene, TheUpgradeListStartsAtItsTop) {
   auto* view = Get("UpgradeViewport")->GetComponent<render::ScrollView>();
   ASSERT_NE(view, nullptr);
   ASSERT_EQ(view->content, Get("UpgradeList"));
-  EXPECT_TRUE(IsUnder(view->gameObject, ui().panels[2]->gameObject));
+  EXPECT_TRUE(IsUnder(view->gameObject, ui().panels[panel::upgrades]->gameObject));
   // Row 0 inside the viewport, the last row below it, and the list long enough to reach it.
   const float centre = Scene::CanvasPosition(view->gameObject).y;
   const float top = centre + view->viewport.y / 2, bottom = centre - view->viewport.y / 2;

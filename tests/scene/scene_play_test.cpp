@@ -67,9 +67,9 @@ class ScenePlay : public GameFixture {
 TEST_F(ScenePlay, ANewPlayerPicksAndDressesAGymnast) {
   Start();
   Run(0.2);
-  ASSERT_TRUE(ui().Active(7));
+  ASSERT_TRUE(ui().Active(panel::characterSelection));
   EXPECT_TRUE(Stage()->activeInHierarchy());
-  for (int p : {0, 1, 2}) EXPECT_FALSE(ui().Active(p)) << p;
+  for (int p : {panel::topBar, panel::controls, panel::upgrades}) EXPECT_FALSE(ui().Active(p)) << p;
   for (platform::Animator* a : AnimationManager::instance->anims) EXPECT_FALSE(a->gameObject->activeInHierarchy());
 
   GameObject* hint = scene().Find("CharacterSelect_PickHint");
@@ -105,12 +105,12 @@ TEST_F(ScenePlay, ANewPlayerPicksAndDressesAGymnast) {
 
   // Confirming leaves the selection and its models, and shows the performing gymnast.
   Click("Button_ConfirmSelection");
-  EXPECT_FALSE(ui().Active(7));
+  EXPECT_FALSE(ui().Active(panel::characterSelection));
   EXPECT_FALSE(Stage()->activeInHierarchy());
   EXPECT_TRUE(AnimationManager::instance->anims[1]->gameObject->activeInHierarchy());
   EXPECT_FALSE(AnimationManager::instance->anims[0]->gameObject->activeInHierarchy());
   EXPECT_EQ(data().outfitColor, teal);
-  for (int p : {0, 1, 2}) EXPECT_TRUE(ui().Active(p)) << p;
+  for (int p : {panel::topBar, panel::controls, panel::upgrades}) EXPECT_TRUE(ui().Active(p)) << p;
 }
 
 TEST_F(ScenePlay, TapsReachTheControlsOfEachTab) {
@@ -148,13 +148,13 @@ TEST_F(ScenePlay, TapsReachTheControlsOfEachTab) {
 
   Click("Button_Skills");
   Run(0.3);
-  ASSERT_TRUE(ui().Shown(3));
+  ASSERT_TRUE(ui().Shown(panel::skills));
   ExpectReachable({"Button_Skill_Strength", "Button_Skill_Flexibility", "Button_Skill_Balance", "Button_Skill_Power",
                    "Button_Skill_Focus", "Button_Skill_Discipline", "Button_Skill_Dedication"});
   ExpectCovered({"Button_Upgrade_0", "Button_Upgrade_1", "Button_Upgrade_2"});
 
   Click("Button_Boosts");
-  ASSERT_TRUE(ui().Shown(4));
+  ASSERT_TRUE(ui().Shown(panel::boosts));
   ExpectReachable({"Button_Boost_1", "Button_Boost_2", "Button_Boost_3", "Button_Boost_4", "Button_Boost_5",
                    "Button_Boost_6"});
   Click("Button_Boost_1");
@@ -163,7 +163,7 @@ TEST_F(ScenePlay, TapsReachTheControlsOfEachTab) {
   ExpectCovered({"Button_Upgrade_0", "Button_Upgrade_1", "Button_Upgrade_2"});
 
   Click("Button_Upgrades");
-  ASSERT_TRUE(ui().Shown(2));
+  ASSERT_TRUE(ui().Shown(panel::upgrades));
   ExpectReachable({"Button_Upgrade_1"});
   Click("Button_Upgrade_1");
   EXPECT_EQ(data().handstandLevel, 2);
@@ -178,11 +178,11 @@ TEST_F(ScenePlay, DialogsSwallowTheTapsBeneathThem) {
     std::vector<std::string> buttons;
   };
   const Dialog dialogs[] = {
-      {6, {"Button_CollectOfflineXP"}},
-      {8, {"Button_Prestige_Yes", "Button_Prestige_No"}},
-      {10, {"Button_CollectReward"}},
-      {11, {"Button_CloseRewardNotification"}},
-      {15, {"Button_Yes_Notify", "Button_No_Notify"}},
+      {panel::offlineEarnings, {"Button_CollectOfflineXP"}},
+      {panel::prestige, {"Button_Prestige_Yes", "Button_Prestige_No"}},
+      {panel::gemReward, {"Button_CollectReward"}},
+      {panel::rewardNotification, {"Button_CloseRewardNotification"}},
+      {panel::ratePrompt, {"Button_Yes_Notify", "Button_No_Notify"}},
   };
   for (const Dialog& d : dialogs) {
     SCOPED_TRACE(d.panel);
@@ -194,15 +194,15 @@ TEST_F(ScenePlay, DialogsSwallowTheTapsBeneathThem) {
   // The new-move banner blocks nothing.
   ui().DisplaySkillUnlockNotification(2);
   Frame();
-  ASSERT_TRUE(ui().Active(12));
+  ASSERT_TRUE(ui().Active(panel::newMove));
   ExpectReachable({"Button_Upgrades", "Button_Upgrade_1"});
 
   // The gem gift from start to collection.
   ui().DisplayReward("You're doing great! Here's a few gems to help boost your skills!", 5);
   Frame();
-  EXPECT_FALSE(ui().Active(12));
+  EXPECT_FALSE(ui().Active(panel::newMove));
   Click("Button_CollectReward");
-  EXPECT_FALSE(ui().Active(10));
+  EXPECT_FALSE(ui().Active(panel::gemReward));
   EXPECT_EQ(scene().time.timeScale, 1);
 }
 
@@ -212,8 +212,8 @@ TEST_F(ScenePlay, ATournamentPlaysThroughTheScenery) {
   Run(1);
   ui().DisplayPrestige(true, true);
   Frame();
-  ASSERT_TRUE(ui().Active(9));
-  EXPECT_TRUE(ui().activeTournamentUI[0]->activeInHierarchy());
+  ASSERT_TRUE(ui().Active(panel::tournament));
+  EXPECT_TRUE(ui().activeTournamentUI[tournament_ui::running]->activeInHierarchy());
   EXPECT_TRUE(scene().Find("TournamentAssets")->activeInHierarchy());
   EXPECT_FALSE(scene().Find("Equipment")->activeInHierarchy());
   EXPECT_TRUE(scene().Find("Floor")->activeInHierarchy());
@@ -227,7 +227,7 @@ TEST_F(ScenePlay, ATournamentPlaysThroughTheScenery) {
 
   // Tap through the routine; thrown gems show and hide again.
   bool sawGem = false;
-  for (int i = 0; i < 200 && !ui().activeTournamentUI[3]->activeInHierarchy(); ++i) {
+  for (int i = 0; i < 200 && !ui().activeTournamentUI[tournament_ui::skipBonus]->activeInHierarchy(); ++i) {
     Tap();
     Run(0.1);
     for (platform::Rigidbody* gem : CurrencyManager::instance->tournamentCurrency)
@@ -235,14 +235,14 @@ TEST_F(ScenePlay, ATournamentPlaysThroughTheScenery) {
   }
   EXPECT_TRUE(sawGem);
   EXPECT_GT(CurrencyManager::instance->currentCurrency, 0);
-  ASSERT_TRUE(ui().activeTournamentUI[3]->activeInHierarchy());
+  ASSERT_TRUE(ui().activeTournamentUI[tournament_ui::skipBonus]->activeInHierarchy());
   EXPECT_TRUE(CurrencyManager::instance->confettiFX->activeInHierarchy());
   ExpectReachable({"Button_Bonus", "Button_SkipBonus"});
 
   Click("Button_SkipBonus");
   Run(3);
   EXPECT_EQ(data().currentLevel, 2);
-  EXPECT_FALSE(ui().Active(9));
+  EXPECT_FALSE(ui().Active(panel::tournament));
   EXPECT_TRUE(scene().Find("Equipment")->activeInHierarchy());
   EXPECT_FALSE(CurrencyManager::instance->confettiFX->activeInHierarchy());  // it leaves with the scenery
   for (platform::Rigidbody* gem : CurrencyManager::instance->tournamentCurrency)
@@ -257,14 +257,14 @@ TEST_F(ScenePlay, AReturningPlayerNeverSeesTheSelectionModels) {
   host().Quit();
   options_.clockTicks = scene().services.clock->NowLocalTicks() + 600 * platform::kTicksPerSecond;
   Start();
-  EXPECT_FALSE(ui().Active(7));
+  EXPECT_FALSE(ui().Active(panel::characterSelection));
   EXPECT_FALSE(Stage()->activeInHierarchy());
   EXPECT_TRUE(AnimationManager::instance->anims[0]->gameObject->activeInHierarchy());
-  ASSERT_TRUE(ui().Active(6));
+  ASSERT_TRUE(ui().Active(panel::offlineEarnings));
   ExpectReachable({"Button_CollectOfflineXP"});
   ExpectCovered({"Button_Upgrades", "Button_Video"});
   Click("Button_CollectOfflineXP");
-  EXPECT_TRUE(ui().Active(2));
+  EXPECT_TRUE(ui().Active(panel::upgrades));
   ExpectReachable({"Button_Upgrade_1", "Button_Upgrades"});
 }
 

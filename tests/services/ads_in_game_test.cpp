@@ -66,12 +66,12 @@ TEST_F(AdsInGame, WithoutAdsTheVideoButtonShowsTheNoticeAndPausesTheGame) {
   Run(2);
   Click("Button_Video");
   EXPECT_FALSE(overlay().showing());
-  EXPECT_TRUE(ui().Active(11));
+  EXPECT_TRUE(ui().Active(panel::rewardNotification));
   EXPECT_FLOAT_EQ(scene().time.timeScale, 0.0001f);
   EXPECT_EQ(data().currency, 0);
   EXPECT_EQ(pm().currentGemsInSession, 1);
   Click("Button_CloseRewardNotification");
-  EXPECT_FALSE(ui().Active(11));
+  EXPECT_FALSE(ui().Active(panel::rewardNotification));
   EXPECT_EQ(scene().time.timeScale, 1.f);
 }
 

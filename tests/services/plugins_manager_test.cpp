@@ -154,7 +154,7 @@ struct ManagersScene {
     auto* ui = canvas->AddComponent<UIManager>();
     ui->SetEnabled(false);
     notification = scene.CreateObject("RewardNotification", canvas);
-    ui->panels[11] = notification->AddComponent<platform::Panel>();
+    ui->panels[panel::rewardNotification] = notification->AddComponent<platform::Panel>();
     videoLabel = scene.CreateObject("VideoRewardLabel", canvas)->AddComponent<platform::Text>();
     videoLabel->text = "1";
     ui->mainVideoRewardLabel = videoLabel;

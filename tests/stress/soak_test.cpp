@@ -239,7 +239,7 @@ class Player {
       TryClick(Chance(2) ? "Button_SkipBonus" : "Button_Bonus");
       return;
     }
-    if (AnimationManager::instance->tournamentActive || UIManager::instance->Active(9)) {
+    if (AnimationManager::instance->tournamentActive || UIManager::instance->Active(panel::tournament)) {
       Touch(10);
       return;
     }
@@ -259,7 +259,7 @@ class Player {
         break;
       }
       case 7:
-        if (!ui.Shown(4)) TryClick("Button_Boosts");
+        if (!ui.Shown(panel::boosts)) TryClick("Button_Boosts");
         boostClicks += TryClick(std::string(FindBoost(1 + Chance(6))->button));
         break;
       default:

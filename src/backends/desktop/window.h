@@ -19,7 +19,8 @@ class GameWindow {
 
   // Opens the window (logical size `width` x `height`) and starts the renderer; on failure
   // returns false with the reason. `vsync` asks the display to pace the frames.
-  bool Open(std::string* error, int width = 540, int height = 960, bool vsync = true);
+  bool Open(std::string* error, int width = static_cast<int>(platform::kReferenceWidth / 2),
+            int height = static_cast<int>(platform::kReferenceHeight / 2), bool vsync = true);
   // Draws the scene into the back buffer.
   void Draw(const platform::Scene& scene);
   // Shows the back buffer.

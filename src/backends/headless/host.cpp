@@ -45,7 +45,7 @@ void HostApplication::CaptureScreenshot(const std::string& fileName) {
     captureHook(path);
     return;
   }
-  constexpr int kW = 1080, kH = 1920;
+  constexpr int kW = static_cast<int>(platform::kReferenceWidth), kH = static_cast<int>(platform::kReferenceHeight);
   std::vector<uint8_t> blank(static_cast<size_t>(kW) * kH * 4, 0);
   for (size_t i = 3; i < blank.size(); i += 4) blank[i] = 255;
   platform::WritePng(path, kW, kH, blank.data());

@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "interface/buttons.h"
 #include "interface/ui_manager.h"
 #include "platform/components.h"
 #include "platform/datetime.h"
@@ -228,7 +229,7 @@ std::optional<platform::Vec2> ProjectToScreen(const platform::Camera& camera, co
   const glm::vec4 clip = camera.ProjectionMatrix() * camera.ViewMatrix() * glm::vec4(world, 1.f);
   if (clip.w <= 0) return std::nullopt;
   const float nx = clip.x / clip.w, ny = clip.y / clip.w;
-  return platform::Vec2((nx + 1.f) * 0.5f * 1080.f, (ny + 1.f) * 0.5f * 1920.f);
+  return platform::Vec2((nx + 1.f) * 0.5f * platform::kReferenceWidth, (ny + 1.f) * 0.5f * platform::kReferenceHeight);
 }
 
 ScriptRunner::ScriptRunner(GameSession& session, std::vector<ScriptCommand> commands, std::ostream& out,
@@ -325,7 +326,8 @@ std::string ScriptRunner::Pick(const std::string& name) {
     const glm::vec4 world = collider->transform().localToWorld() * glm::vec4(collider->center, 1.f);
     point = ProjectToScreen(*camera, platform::Vec3(world));
   }
-  if (!point || point->x < 0 || point->x > 1080 || point->y < 0 || point->y > 1920) {
+  if (!point || point->x < 0 || point->x > platform::kReferenceWidth || point->y < 0 ||
+      point->y > platform::kReferenceHeight) {
     out_ << "# not pickable: " << name << "\n";
     out_.flush();
     return "";
@@ -397,7 +399,9 @@ std::string ScriptRunner::Execute(const ScriptCommand& c) {
       if (!target) {
         out_ << "# not clickable: " << c.text << "\n";
         out_.flush();
-        if (!exists) err_ << errorPrefix << "line " << c.line << ": note: no object is named \"" << c.text << "\"\n";
+        if (!exists)
+          err_ << errorPrefix << "line " << c.line << ": note: no object is named \"" << c.text << "\""
+               << (FindButtonCommand(c.text) ? "" : ", and no button command goes by that name") << "\n";
         return "";
       }
       platform::Scene::Click(target);
@@ -422,7 +426,7 @@ std::string ScriptRunner::Execute(const ScriptCommand& c) {
     case CommandKind::Restart:
       session_.Restart();
       held_ = false;
-      position_ = platform::Vec2(540, 960);
+      position_ = platform::Vec2(platform::kReferenceWidth / 2, platform::kReferenceHeight / 2);
       paused_ = false;
       return "";
     case CommandKind::Clock: {

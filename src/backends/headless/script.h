@@ -129,7 +129,7 @@ class ScriptRunner {
     float dt = 0;
     bool down = false, up = false;
     bool held = false;
-    platform::Vec2 position{540, 960};
+    platform::Vec2 position{platform::kReferenceWidth / 2, platform::kReferenceHeight / 2};
     int touches = 0;
     std::string key;
   };
@@ -149,7 +149,7 @@ class ScriptRunner {
   size_t next_ = 0;
   std::deque<Frames> pending_;
   bool held_ = false;
-  platform::Vec2 position_{540, 960};
+  platform::Vec2 position_{platform::kReferenceWidth / 2, platform::kReferenceHeight / 2};
   bool paused_ = false;
   bool stopped_ = false;
   int exitCode_ = 0;

@@ -20,7 +20,7 @@ namespace web {
 namespace {
 
 constexpr double kMaxFrameSeconds = 0.1;  // a longer stall (a busy tab) counts as one short frame
-constexpr platform::Vec2 kCanvasHalf{540, 960};
+constexpr platform::Vec2 kCanvasHalf{platform::kReferenceWidth / 2, platform::kReferenceHeight / 2};
 
 // Wheel deltas in CSS pixels.
 double WheelPixels(const EmscriptenWheelEvent& e) {
@@ -379,7 +379,8 @@ std::string WebGame::Locate(const std::string& name) {
       result["error"] = name + " is behind the camera";
       return result.dump();
     }
-    c = {(clip.x / clip.w + 1) * 0.5f * 1080.f, (clip.y / clip.w + 1) * 0.5f * 1920.f};
+    c = {(clip.x / clip.w + 1) * 0.5f * platform::kReferenceWidth,
+         (clip.y / clip.w + 1) * 0.5f * platform::kReferenceHeight};
   } else {
     result["error"] = "no camera";
     return result.dump();
