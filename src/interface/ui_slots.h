@@ -1,6 +1,6 @@
 #pragma once
-// The names of the fixed slots of UIManager's widget arrays: `panels[panel::prestige]`, not
-// `panels[8]`. The numbers are the slots every scene fills and every manager reads.
+// The names of the fixed slots of UIManager's widget arrays (`panels[panel::prestige]`): the numbers are
+// the slots every scene fills and every manager reads; code names them, never writes them.
 
 // UIManager::panels. Slots 13 and 14 hold no panel.
 namespace panel {

@@ -1,7 +1,7 @@
 #pragma once
 // Draws the scene with OpenGL ES 2: the 3D view through the main camera (lit meshes, the posed
 // gymnasts and figures, confetti, soft contact shadows), then the interface of every canvas on
-// top. The 1080 x 1920 canvas is scaled uniformly into the drawable and letterboxed.
+// top. The reference-resolution canvas is scaled uniformly into the drawable and letterboxed.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,7 +18,7 @@ struct Viewport {
 };
 Viewport FitCanvas(int drawableWidth, int drawableHeight);
 // A drawable pixel position (from the top left) as a canvas point with the origin at the bottom
-// left, as platform::Input wants it. Points in the bars map outside 0..1080 x 0..1920.
+// left, as platform::Input wants it. Points in the bars map outside the reference resolution.
 platform::Vec2 CanvasPoint(const Viewport& vp, int drawableHeight, float px, float py);
 
 struct FrameStats {
