@@ -43,7 +43,7 @@ void XPManager::UpgradeMove(int32_t moveNum) {
           d.rateGameCount += 1;
           SaveManager::SaveGameData();
         }
-        AnimationManager::instance->PlayUnlockAnimation(move->state);
+        AnimationManager::instance->PlayUnlockAnimation(Value(move->state));
         ui->DisplaySkillUnlockNotification(moveNum);
         xpProgressBar->value = FindMoveEconomy(moveNum)->barValue;
         ui->upgradeArrows[upgrade_arrow::upgrades]->SetActive(false);

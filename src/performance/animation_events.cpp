@@ -6,17 +6,8 @@
 #include "performance/animation_manager.h"
 #include "performance/game_scene_manager.h"
 #include "performance/power_manager.h"
-#include "record/catalogue.h"
+#include "record/clips.h"
 #include "record/save_manager.h"
-
-namespace {
-constexpr int kStarted = 101;
-constexpr int kMoveEnded = 0;
-constexpr int kHandstandEnded = 100;
-constexpr int kTurnDecision = 1;
-constexpr int kRoutineEnded = 200;
-constexpr int kCelebrationEnded = 300;
-}  // namespace
 
 void AnimationEvents::Awake() {
   if (platform::Animator* a = animator()) a->onEvent = [this](int code) { Transition(code); };
@@ -29,9 +20,10 @@ void AnimationEvents::Transition(int animState) {
   platform::Animator* anim = animator();
   if (!director || !anim) return;
   const SaveGameData& d = *SaveManager::data;
-  const int state = anim->GetInteger("State");
+  const ClipState state{anim->GetInteger("State")};
+  const ClipCode code{animState};
 
-  if (animState == kMoveEnded || animState == kTurnDecision || animState == kHandstandEnded) {
+  if (code == ClipCode::MoveEnded || code == ClipCode::TurnDecision || code == ClipCode::HandstandEnded) {
     // A failed move has just finished: the next one plays normally.
     if (IsFailureState(state) && PowerManager::instance) PowerManager::instance->canAnimationsFail = false;
     // A full level bar opens the tournament instead of another move.
@@ -41,10 +33,10 @@ void AnimationEvents::Transition(int animState) {
     }
   }
 
-  if (animState == kStarted) {
+  if (code == ClipCode::Started) {
     // A failed move counts as the move that failed.
-    const int failed = FailedMoveState(state, d.anim_HandstandRoll);
-    director->currentAnimNum = failed != kNoState ? failed : state;
+    const ClipState failed = FailedMoveState(state, d.anim_HandstandRoll);
+    director->currentAnimNum = Value(failed != ClipState::None ? failed : state);
   }
 
   if (director->tournamentActive) {
@@ -52,12 +44,12 @@ void AnimationEvents::Transition(int animState) {
     return;
   }
 
-  if (animState != kMoveEnded && animState != kHandstandEnded && animState != kStarted) {
+  const ClipState current{director->currentAnimNum};
+  if (code != ClipCode::MoveEnded && code != ClipCode::HandstandEnded && code != ClipCode::Started) {
     // Turn decision: the turn only where a backward move follows.
-    const int current = director->currentAnimNum;
-    if (current == 7 || current == anim_state::roundoffAlias) {
+    if (current == ClipState::Roundoff || current == ClipState::RoundoffAlias) {
       director->RotateToNextAnimation(d.anim_BackHandspring);
-    } else if (current == 8) {
+    } else if (current == ClipState::BackHandspring) {
       director->RotateToNextAnimation(d.anim_BackTuck);
     } else {
       director->PlayAnim(animState);
@@ -65,11 +57,11 @@ void AnimationEvents::Transition(int animState) {
     return;
   }
 
-  if (animState == kMoveEnded) {
+  if (code == ClipCode::MoveEnded) {
     director->DetermineNextAnimation();
-  } else if (animState == kHandstandEnded) {
-    if (director->currentAnimNum == 5 && d.anim_Roundoff) {
-      director->PlayAnim(7);
+  } else if (code == ClipCode::HandstandEnded) {
+    if (current == ClipState::Cartwheel && d.anim_Roundoff) {
+      director->PlayAnim(ClipState::Roundoff);
     } else {
       director->DetermineNextHandstand();
     }
@@ -80,33 +72,44 @@ void AnimationEvents::CheckTournamentAnimation(int animState) {
   AnimationManager* director = AnimationManager::instance;
   platform::Animator* anim = animator();
   if (!director || !anim) return;
-  const int current = director->currentAnimNum;
-  const int level = SaveManager::data->currentLevel;
+  const ClipState current{director->currentAnimNum};
+  const ClipCode code{animState};
 
-  if (animState == kCelebrationEnded) {
+  if (code == ClipCode::CelebrationEnded) {
     GameSceneManager::instance->NotifyBonus();
-    director->PlayAnim(anim_state::tournamentStand);
+    director->PlayAnim(ClipState::Stand);
     return;
   }
-  if (animState == kRoutineEnded && (current == anim_state::tournamentLevel1 || current == anim_state::tournamentLevel2))
+  // A routine danced as one clip ends with that clip's own report, whatever the level.
+  const ClipFacts* currentClip = FindClip(current);
+  if (code == ClipCode::RoutineEnded && currentClip && currentClip->closesWith == ClipCode::RoutineEnded)
     GameSceneManager::instance->StartEndTournament();
 
-  if (level == 3 && animState == kMoveEnded) {
-    if (current == 16) director->PlayAnim(17);
-    else if (current == 17) director->PlayAnim(18);
-    else if (current == 18) GameSceneManager::instance->StartEndTournament();
-  }
-  if (level == 4 && animState == kMoveEnded) {
-    if (current == 19) director->PlayAnim(20);
-    else if (current == 20) director->PlayAnim(21);
-    else if (current == 21) GameSceneManager::instance->StartEndTournament();
-  }
-  if (level == 5) {
-    if (animState == kTurnDecision && current == 22 && anim->GetInteger("State") != anim_state::turn) {
-      director->PlayAnim(anim_state::turn);
+  // The level's routine: a step's closing report requests the next step, the last one's ends
+  // the tournament. A step that reports no start (the turn) never becomes current, so the
+  // first event after its request moves on past it.
+  const TournamentRoutine* routine = RoutineFor(SaveManager::data->currentLevel);
+  if (!routine) return;
+  const std::vector<ClipState>& steps = routine->steps;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const ClipFacts& step = *FindClip(steps[i]);
+    const bool last = i + 1 == steps.size();
+    if (!step.reportsStart) {
+      if (!last && anim->GetInteger("State") == Value(steps[i])) director->PlayAnim(steps[i + 1]);
+      continue;
+    }
+    if (step.closesWith == ClipCode::RoutineEnded) continue;  // ended above
+    if (current != steps[i] || code != step.closesWith) continue;
+    if (last) {
+      GameSceneManager::instance->StartEndTournament();
+      continue;
+    }
+    const ClipState next = steps[i + 1];
+    if (FindClip(next)->reportsStart) {
+      director->PlayAnim(next);
+    } else if (anim->GetInteger("State") != Value(next)) {
+      director->PlayAnim(next);  // the next event goes on past it
       return;
     }
-    if (anim->GetInteger("State") == anim_state::turn) director->PlayAnim(23);
-    if (animState == kMoveEnded && current == 23) GameSceneManager::instance->StartEndTournament();
   }
 }

@@ -8,6 +8,7 @@
 #include "performance/power_manager.h"
 #include "platform/scene.h"
 #include "record/catalogue.h"
+#include "record/clips.h"
 #include "record/save_manager.h"
 
 AnimationManager* AnimationManager::instance = nullptr;
@@ -80,10 +81,12 @@ void AnimationManager::PlayStartingAnimation() {
   if (!a) return;
   PlaceGymnast();
   a->gameObject->SetActive(true);
-  PlayAnim(anim_state::entrance);
+  PlayAnim(ClipState::Entrance);
 }
 
-void AnimationManager::PlayInitialHandstand() { PlayAnim(SaveManager::data->anim_HandstandRoll ? 4 : 3); }
+void AnimationManager::PlayInitialHandstand() {
+  PlayAnim(SaveManager::data->anim_HandstandRoll ? ClipState::HandstandRoll : ClipState::Handstand);
+}
 
 void AnimationManager::PlayUnlockAnimation(int animNum) {
   platform::Animator* a = PlayerAnimator();
@@ -97,43 +100,49 @@ void AnimationManager::PlayUnlockAnimation(int animNum) {
 void AnimationManager::DetermineNextAnimation() {
   const SaveGameData& d = *SaveManager::data;
   if (!d.anim_Cartwheel) {
-    PlayAnim(d.anim_HandstandRoll ? 4 : 3);
+    PlayAnim(d.anim_HandstandRoll ? ClipState::HandstandRoll : ClipState::Handstand);
     return;
   }
-  if (currentAnimNum == 4) {
+  const ClipState current{currentAnimNum};
+  if (current == ClipState::HandstandRoll) {
     // Two rolls before each Cartwheel.
     if (animCount == 1) {
-      PlayAnim(5);
+      PlayAnim(ClipState::Cartwheel);
       animCount = 0;
     } else {
       animCount += 1;
-      PlayAnim(4);
+      PlayAnim(ClipState::HandstandRoll);
     }
     return;
   }
-  if (currentAnimNum == 23) {
-    PlayAnim(4);
+  if (current == ClipState::TripleTwistingBackLayout) {
+    PlayAnim(ClipState::HandstandRoll);
     return;
   }
   // From the Cartwheel on, each move leads to the next row of the chain when it is unlocked.
-  const MoveInfo* move = FindMoveByState(currentAnimNum);
+  const MoveInfo* move = FindMoveByState(current);
   if (!move || move->moveNum < 3) return;  // not a move of the chain: wait for another report
   const MoveInfo* next = FindMove(move->moveNum + 1);
-  PlayAnim(next && IsUnlocked(*next, d) ? next->state : 4);
+  PlayAnim(next && IsUnlocked(*next, d) ? next->state : ClipState::HandstandRoll);
 }
 
 void AnimationManager::DetermineNextHandstand() {
   if (SaveManager::data->anim_HandstandRoll) {
-    PlayAnim(4);
+    PlayAnim(ClipState::HandstandRoll);
     return;
   }
   platform::Animator* a = PlayerAnimator();
-  PlayAnim(a && a->GetInteger("State") == 3 ? anim_state::secondHandstand : 3);
+  const bool onFirst = a && a->GetInteger("State") == Value(ClipState::Handstand);
+  PlayAnim(onFirst ? ClipState::SecondHandstand : ClipState::Handstand);
 }
 
-void AnimationManager::RotateToNextAnimation(bool shouldRotate) { PlayAnim(shouldRotate ? anim_state::turn : 4); }
+void AnimationManager::RotateToNextAnimation(bool shouldRotate) {
+  PlayAnim(shouldRotate ? ClipState::Turn : ClipState::HandstandRoll);
+}
 
-void AnimationManager::AttemptToPlayAnimation(bool shouldPlay, int animNumber) { PlayAnim(shouldPlay ? animNumber : 4); }
+void AnimationManager::AttemptToPlayAnimation(bool shouldPlay, int animNumber) {
+  PlayAnim(shouldPlay ? animNumber : Value(ClipState::HandstandRoll));
+}
 
 void AnimationManager::PlayAnim(int anim) {
   if (CanFailMove(anim)) {
@@ -143,20 +152,18 @@ void AnimationManager::PlayAnim(int anim) {
   if (platform::Animator* a = PlayerAnimator()) a->SetInteger("State", anim);
 }
 
-bool AnimationManager::CanFailMove(int anim) const { return IsMoveState(anim); }
+void AnimationManager::PlayAnim(ClipState anim) { PlayAnim(Value(anim)); }
+
+bool AnimationManager::CanFailMove(int anim) const { return IsMoveState(ClipState{anim}); }
 
 void AnimationManager::DetermineAnimationBasedOnSuccess(int anim, bool fail) {
-  if (!IsMoveState(anim)) return;
+  if (!IsMoveState(ClipState{anim})) return;
   int state = anim;
-  if (fail) {
-    switch (anim) {
-      case 3:
-      case 4: state = anim_state::failedHandstand; break;
-      case 5: state = scene().services.random->Range(25, 27); break;  // either failed cartwheel
-      case 7: state = anim_state::failedRoundoff; break;
-      case 8: state = anim_state::failedBackHandspring; break;
-      default: break;  // from the Back Tuck on, moves never fail
-    }
+  const ClipFacts* clip = FindClip(ClipState{anim});
+  // From the Back Tuck on, moves have no failure; the Cartwheel draws one of its two.
+  if (fail && clip->failsAs != ClipState::None) {
+    const int first = Value(clip->failsAs);
+    state = clip->failureVariants > 1 ? scene().services.random->Range(first, first + clip->failureVariants) : first;
   }
   if (platform::Animator* a = PlayerAnimator()) a->SetInteger("State", state);
 }
@@ -176,7 +183,7 @@ void AnimationManager::InitializeTournament() {
   if (!a) return;
   PlaceGymnast();
   a->speed = 1;
-  a->SetInteger("State", anim_state::tournamentStand);
+  a->SetInteger("State", Value(ClipState::Stand));
   if (platform::Camera* cam = scene().mainCamera)
     cam->transform().SetPosition(platform::Vec3(a->transform().position().x, 0.2f, -3.f));
 }
@@ -184,12 +191,6 @@ void AnimationManager::InitializeTournament() {
 void AnimationManager::StartTournament() {
   tournamentActive = true;
   if (platform::Animator* a = PlayerAnimator()) a->speed = 1;
-  switch (SaveManager::data->currentLevel) {
-    case 1: PlayAnim(anim_state::tournamentLevel1); break;
-    case 2: PlayAnim(anim_state::tournamentLevel2); break;
-    case 3: PlayAnim(16); break;
-    case 4: PlayAnim(19); break;
-    case 5: PlayAnim(22); break;
-    default: break;
-  }
+  if (const TournamentRoutine* routine = RoutineFor(SaveManager::data->currentLevel))
+    PlayAnim(routine->steps.front());
 }

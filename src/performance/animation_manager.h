@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/components.h"
+#include "record/clips.h"
 
 class AnimationManager : public platform::Component {
  public:
@@ -39,6 +40,7 @@ class AnimationManager : public platform::Component {
   void AttemptToPlayAnimation(bool shouldPlay, int animNumber);
   // Requests a "State", through the failure choice for move states.
   void PlayAnim(int anim);
+  void PlayAnim(ClipState anim);
   bool CanFailMove(int anim) const;
   void DetermineAnimationBasedOnSuccess(int anim, bool fail);
   // Sets the playback speed of the shown gymnasts (1 during a cooldown or outside play).

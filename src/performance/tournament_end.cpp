@@ -5,7 +5,7 @@
 #include "performance/game_scene_manager.h"
 #include "performance/progress_bar_tournament.h"
 #include "platform/scene.h"
-#include "record/catalogue.h"
+#include "record/clips.h"
 #include "record/save_manager.h"
 
 platform::Task GameSceneManager::EndTournament() {
@@ -13,7 +13,7 @@ platform::Task GameSceneManager::EndTournament() {
   if (platform::Animator* a = director->PlayerAnimator())
     scene().tweens.Rotate(&a->transform(), platform::Vec3(0, 180, 0), 0.5f);  // face the judges
   co_await platform::Wait{0.5f};
-  director->PlayAnim(anim_state::celebration);
+  director->PlayAnim(ClipState::Celebration);
   CurrencyManager::instance->confettiFX->SetActive(true);
   UIManager::instance->activeTournamentUI[tournament_ui::running]->SetActive(false);
   SetFigureStates(1);

@@ -1,36 +1,38 @@
 #include "record/catalogue.h"
 
-#include <algorithm>
-
 namespace {
 
 using S = SaveGameData;
+using CS = ClipState;
 
 constexpr std::array<MoveInfo, 18> kMoves = {{
     {.moveNum = 0, .displayName = "Hold Power", .level = &S::holdPowerLevel, .button = "Button_Upgrade_0"},
-    {.moveNum = 1, .displayName = "Handstand", .level = &S::handstandLevel, .state = 3, .levelGroup = 1,
+    {.moveNum = 1, .displayName = "Handstand", .level = &S::handstandLevel, .state = CS::Handstand, .levelGroup = 1,
      .earningsWeight = 1, .button = "Button_Upgrade_1"},
-    {2, "Handstand Roll", &S::handstandRollLevel, &S::anim_HandstandRoll, 4, 1, 2, "Button_Upgrade_2"},
-    {3, "Cartwheel", &S::cartwheelLevel, &S::anim_Cartwheel, 5, 1, 5, "Button_Upgrade_3"},
-    {4, "Roundoff", &S::roundoffLevel, &S::anim_Roundoff, 7, 1, 10, "Button_Upgrade_4"},
-    {5, "Back Handspring", &S::backHandSpringLevel, &S::anim_BackHandspring, 8, 1, 15, "Button_Upgrade_5"},
-    {6, "Back Tuck", &S::backTuckLevel, &S::anim_BackTuck, 9, 2, 25, "Button_Upgrade_6"},
-    {7, "Punch Front", &S::punchFrontLevel, &S::anim_PunchFront, 13, 2, 40, "Button_Upgrade_7"},
-    {8, "Front Layout", &S::frontLayoutLevel, &S::anim_FrontLayout, 14, 2, 60, "Button_Upgrade_8"},
-    {9, "Arabian Front", &S::arabianFrontLevel, &S::anim_ArabianFront, 15, 2, 100, "Button_Upgrade_9"},
-    {10, "Double Back Tuck", &S::doubleBackTuckLevel, &S::anim_DoubleBackTuck, 16, 3, 150, "Button_Upgrade_10"},
-    {11, "Back Pike", &S::backPikeLevel, &S::anim_BackPike, 17, 3, 250, "Button_Upgrade_11"},
-    {12, "Full Twisting Back Layout", &S::fullTwistingBackLayoutLevel, &S::anim_FullTwistingBackLayout, 18, 3, 400,
-     "Button_Upgrade_12"},
-    {13, "Double Back Pike", &S::doubleBackPikeLevel, &S::anim_DoubleBackPike, 19, 4, 600, "Button_Upgrade_13"},
-    {14, "Double Back Layout", &S::doubleBackLayoutLevel, &S::anim_DoubleBackLayout, 20, 4, 900,
+    {2, "Handstand Roll", &S::handstandRollLevel, &S::anim_HandstandRoll, CS::HandstandRoll, 1, 2, "Button_Upgrade_2"},
+    {3, "Cartwheel", &S::cartwheelLevel, &S::anim_Cartwheel, CS::Cartwheel, 1, 5, "Button_Upgrade_3"},
+    {4, "Roundoff", &S::roundoffLevel, &S::anim_Roundoff, CS::Roundoff, 1, 10, "Button_Upgrade_4"},
+    {5, "Back Handspring", &S::backHandSpringLevel, &S::anim_BackHandspring, CS::BackHandspring, 1, 15,
+     "Button_Upgrade_5"},
+    {6, "Back Tuck", &S::backTuckLevel, &S::anim_BackTuck, CS::BackTuck, 2, 25, "Button_Upgrade_6"},
+    {7, "Punch Front", &S::punchFrontLevel, &S::anim_PunchFront, CS::PunchFront, 2, 40, "Button_Upgrade_7"},
+    {8, "Front Layout", &S::frontLayoutLevel, &S::anim_FrontLayout, CS::FrontLayout, 2, 60, "Button_Upgrade_8"},
+    {9, "Arabian Front", &S::arabianFrontLevel, &S::anim_ArabianFront, CS::ArabianFront, 2, 100, "Button_Upgrade_9"},
+    {10, "Double Back Tuck", &S::doubleBackTuckLevel, &S::anim_DoubleBackTuck, CS::DoubleBackTuck, 3, 150,
+     "Button_Upgrade_10"},
+    {11, "Back Pike", &S::backPikeLevel, &S::anim_BackPike, CS::BackPike, 3, 250, "Button_Upgrade_11"},
+    {12, "Full Twisting Back Layout", &S::fullTwistingBackLayoutLevel, &S::anim_FullTwistingBackLayout,
+     CS::FullTwistingBackLayout, 3, 400, "Button_Upgrade_12"},
+    {13, "Double Back Pike", &S::doubleBackPikeLevel, &S::anim_DoubleBackPike, CS::DoubleBackPike, 4, 600,
+     "Button_Upgrade_13"},
+    {14, "Double Back Layout", &S::doubleBackLayoutLevel, &S::anim_DoubleBackLayout, CS::DoubleBackLayout, 4, 900,
      "Button_Upgrade_14"},
-    {15, "Double Twisting Back Layout", &S::doubleTwistingBackLayoutLevel, &S::anim_DoubleTwistingBackLayout, 21,
-     4, 1300, "Button_Upgrade_15"},
-    {16, "Arabian Double Front", &S::arabianDoubleFrontLevel, &S::anim_ArabianDoubleFront, 22, 5, 1800,
-     "Button_Upgrade_16"},
-    {17, "Triple Twisting Back Layout", &S::tripleTwistingBackLayoutLevel, &S::anim_TripleTwistingBackLayout, 23,
-     5, 2500, "Button_Upgrade_17"},
+    {15, "Double Twisting Back Layout", &S::doubleTwistingBackLayoutLevel, &S::anim_DoubleTwistingBackLayout,
+     CS::DoubleTwistingBackLayout, 4, 1300, "Button_Upgrade_15"},
+    {16, "Arabian Double Front", &S::arabianDoubleFrontLevel, &S::anim_ArabianDoubleFront, CS::ArabianDoubleFront,
+     5, 1800, "Button_Upgrade_16"},
+    {17, "Triple Twisting Back Layout", &S::tripleTwistingBackLayoutLevel, &S::anim_TripleTwistingBackLayout,
+     CS::TripleTwistingBackLayout, 5, 2500, "Button_Upgrade_17"},
 }};
 
 constexpr std::array<SkillInfo, 7> kSkills = {{
@@ -60,8 +62,6 @@ constexpr bool Numbered() {
     if (kSkills[i].skillNum != static_cast<int>(i) + 1 || static_cast<size_t>(kSkills[i].type) != i) return false;
   for (size_t i = 0; i < kBoosts.size(); ++i)
     if (kBoosts[i].boostNum != static_cast<int>(i) + 1) return false;
-  for (size_t i = 1; i < kMoves.size(); ++i)
-    if (kMoves[i].state != anim_state::moveStates[i - 1]) return false;
   return true;
 }
 static_assert(Numbered());
@@ -93,7 +93,7 @@ const MoveInfo* FindMoveByButton(std::string_view objectName) { return ByButton(
 const SkillInfo* FindSkillByButton(std::string_view objectName) { return ByButton(kSkills, objectName); }
 const BoostInfo* FindBoostByButton(std::string_view objectName) { return ByButton(kBoosts, objectName); }
 
-const MoveInfo* FindMoveByState(int state) {
+const MoveInfo* FindMoveByState(ClipState state) {
   for (size_t i = 1; i < kMoves.size(); ++i)
     if (kMoves[i].state == state) return &kMoves[i];
   return nullptr;
@@ -103,22 +103,4 @@ bool IsUnlocked(const MoveInfo& move, const SaveGameData& record) {
   return move.unlockFlag == nullptr || record.*move.unlockFlag;
 }
 
-bool IsMoveState(int state) {
-  return std::find(anim_state::moveStates.begin(), anim_state::moveStates.end(), state) !=
-         anim_state::moveStates.end();
-}
-
-bool IsFailureState(int state) {
-  return state >= anim_state::failedHandstand && state <= anim_state::failedRoundoff;
-}
-
-int FailedMoveState(int failureState, bool handstandRollUnlocked) {
-  switch (failureState) {
-    case anim_state::failedHandstand: return kMoves[handstandRollUnlocked ? 2 : 1].state;
-    case anim_state::failedCartwheelA:
-    case anim_state::failedCartwheelB: return kMoves[3].state;
-    case anim_state::failedBackHandspring: return kMoves[5].state;
-    case anim_state::failedRoundoff: return kMoves[4].state;
-    default: return kNoState;
-  }
-}
+bool IsMoveState(ClipState state) { return FindMoveByState(state) != nullptr; }

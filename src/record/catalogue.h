@@ -1,15 +1,13 @@
 #pragma once
-// The numbered tables of the game: upgrade rows and moves, skills, boosts and the gymnast
-// animator's "State" values. Read-only data; every part of the game looks numbers up here.
+// The numbered tables of the game: upgrade rows and moves, skills and boosts (the gymnast's
+// clips are in record/clips.h). Read-only data; every part of the game looks numbers up here.
 #include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
 
+#include "record/clips.h"
 #include "record/save_game_data.h"
-
-// "State" value of a row that plays no animation (upgrade row 0).
-inline constexpr int kNoState = -1;
 
 // One upgrade row: row 0 is the hold-power upgrade, rows 1..17 the moves.
 // Columns have defaults so that rows can be written with designated initialisers.
@@ -18,7 +16,7 @@ struct MoveInfo {
   std::string_view displayName;
   int32_t SaveGameData::*level = nullptr;     // the row's level field
   bool SaveGameData::*unlockFlag = nullptr;   // nullptr: always available (rows 0 and 1)
-  int state = kNoState;                       // animator "State" that performs the move
+  ClipState state = ClipState::None;          // animator "State" that performs the move
   int levelGroup = 0;                         // player level whose bar its unlock advances; 0 none
   int earningsWeight = 0;                     // income per level; 0 none
   std::string_view button;                    // upgrade button object name
@@ -67,34 +65,11 @@ const SkillInfo* FindSkillByButton(std::string_view objectName);
 const BoostInfo* FindBoostByButton(std::string_view objectName);
 
 // The move row (1..17) performed by a move state; nullptr for any other state.
-const MoveInfo* FindMoveByState(int state);
+const MoveInfo* FindMoveByState(ClipState state);
 
 // Whether the row is unlocked in `record` (rows without an unlock flag always are).
 bool IsUnlocked(const MoveInfo& move, const SaveGameData& record);
 
-// Animator "State" values besides the move states.
-namespace anim_state {
-inline constexpr int tournamentStand = 0;     // standing pose of a tournament
-inline constexpr int turn = 1;                // turn before a backward move; level-5 routine step
-inline constexpr int celebration = 2;         // end of a tournament routine
-inline constexpr int tournamentLevel1 = 6;
-inline constexpr int tournamentLevel2 = 10;
-inline constexpr int secondHandstand = 11;    // alternates with Handstand while Handstand Roll is locked
-inline constexpr int roundoffAlias = 12;      // never requested; its turn decision counts as Roundoff
-inline constexpr int failedHandstand = 24;    // failed Handstand or Handstand Roll
-inline constexpr int failedCartwheelA = 25;
-inline constexpr int failedCartwheelB = 26;
-inline constexpr int failedBackHandspring = 27;
-inline constexpr int failedRoundoff = 28;
-inline constexpr int entrance = 29;
-
-// The "State" column of moves 1..17, in move order.
-inline constexpr std::array<int, 17> moveStates = {3, 4, 5, 7, 8, 9, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
-inline constexpr std::array<int, 5> failureStates = {24, 25, 26, 27, 28};
-}  // namespace anim_state
-
-// A move state (the only states that pass through the failure choice).
-bool IsMoveState(int state);
-bool IsFailureState(int state);
-// The "State" of the move a failure state stands for; kNoState for any other state.
-int FailedMoveState(int failureState, bool handstandRollUnlocked);
+// A move state: the "State" of one of moves 1..17, the only states that pass through the
+// failure choice.
+bool IsMoveState(ClipState state);

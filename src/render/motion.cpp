@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace render {
 
@@ -22,120 +21,7 @@ float Mix(float a, float b, float t) { return a + (b - a) * t; }
 Quat RotX(float deg) { return glm::angleAxis(glm::radians(deg), Vec3(1, 0, 0)); }
 Quat RotY(float deg) { return glm::angleAxis(glm::radians(deg), Vec3(0, 1, 0)); }
 
-// ---- the motion table ----
-
 using K = SegmentKind;
-
-Segment Stand(float share) { return {K::Stand, share, 0, {}}; }
-Segment Walk(float share, float amount) { return {K::Walk, share, amount, {}}; }
-Segment Turn(float share, float degrees) { return {K::Turn, share, degrees, {}}; }
-Segment Pivot(float share, float degrees) { return {K::Pivot, share, degrees, {}}; }
-Segment Celebrate(float share) { return {K::Celebrate, share, 0, {}}; }
-Segment Salute(float share) { return {K::Salute, share, 0, {}}; }
-Segment Home(float share) { return {K::Home, share, 0, {}}; }
-Segment El(Element e, float share = 1) { return {K::Element, share, 0, e}; }
-// An element inside a routine: it stays where it lands, and travels half as far so that the
-// whole routine keeps to the middle of the floor.
-Element Out(Element e) {
-  e.stayOut = true;
-  e.travel *= 0.5f;
-  return e;
-}
-
-// The elements, from which the clips are made.
-const Element kHandstand{.support = Support::Hands, .flips = 0.5f, .travel = 0.22f, .hold = 0.4f, .returns = true};
-const Element kStraddleHandstand{.support = Support::Hands, .flips = 0.5f, .shape = Shape::Straddle,
-                                 .shapeFrom = 0.3f, .shapeTo = 0.7f, .travel = 0.22f, .hold = 0.45f,
-                                 .returns = true};
-const Element kHandstandRoll{.support = Support::Hands, .flips = 1, .shape = Shape::Tuck, .shapeFrom = 0.62f,
-                             .shapeTo = 1.05f, .travel = 0.45f, .hold = 0.25f};
-const Element kForwardRoll{.support = Support::Roll, .flips = 1, .shape = Shape::Tuck, .travel = 0.4f};
-const Element kCartwheel{.support = Support::Hands, .flips = 1, .bodyYaw = 90, .shape = Shape::Straddle,
-                         .shapeFrom = 0.1f, .shapeTo = 0.95f, .travel = 0.42f};
-const Element kRoundoff{.support = Support::Hands, .flips = 1, .bodyYaw = 90, .endYaw = 180,
-                        .shape = Shape::Straddle, .shapeFrom = 0.05f, .shapeTo = 0.55f, .travel = 0.4f};
-const Element kBackHandspring{.support = Support::Hands, .flips = -1, .shape = Shape::Arch, .shapeFrom = 0.1f,
-                              .shapeTo = 0.8f, .height = 0.06f, .travel = -0.42f};
-const Element kBackTuck{.flips = -1, .shape = Shape::Tuck, .height = 0.42f, .travel = -0.08f};
-const Element kPunchFront{.flips = 1, .shape = Shape::Tuck, .height = 0.4f, .travel = 0.22f};
-const Element kFrontLayout{.flips = 1, .shape = Shape::Straight, .height = 0.45f, .travel = 0.25f};
-const Element kArabianFront{.flips = -1, .twists = 0.5f, .twistFrom = 0.0f, .twistTo = 0.3f,
-                            .shape = Shape::Tuck, .shapeFrom = 0.25f, .height = 0.45f, .travel = -0.2f};
-const Element kDoubleBackTuck{.flips = -2, .shape = Shape::Tuck, .shapeTo = 0.9f, .height = 0.6f, .travel = -0.1f};
-const Element kBackPike{.flips = -1, .shape = Shape::Pike, .height = 0.45f, .travel = -0.1f};
-const Element kFullTwist{.flips = -1, .twists = 1, .shape = Shape::Straight, .height = 0.5f, .travel = -0.12f};
-const Element kDoubleBackPike{.flips = -2, .shape = Shape::Pike, .shapeTo = 0.9f, .height = 0.62f, .travel = -0.1f};
-const Element kDoubleBackLayout{.flips = -2, .shape = Shape::Straight, .height = 0.66f, .travel = -0.12f};
-const Element kDoubleTwist{.flips = -1, .twists = 2, .shape = Shape::Straight, .height = 0.58f, .travel = -0.12f};
-const Element kArabianDoubleFront{.flips = -2, .twists = 0.5f, .twistFrom = 0.0f, .twistTo = 0.22f,
-                                  .shape = Shape::Tuck, .shapeFrom = 0.2f, .shapeTo = 0.9f, .height = 0.62f,
-                                  .travel = -0.2f};
-const Element kTripleTwist{.flips = -1, .twists = 3, .twistFrom = 0.05f, .twistTo = 0.95f, .shape = Shape::Straight,
-                           .height = 0.66f, .travel = -0.12f};
-
-Element Failing(Element e, Ending ending) {
-  e.ending = ending;
-  return e;
-}
-
-std::map<int, Motion> BuildTable() {
-  std::vector<Motion> list = {
-      {0, {Stand(1)}},
-      {1, {Turn(1, 360)}},
-      {2, {Celebrate(1)}},
-      {3, {El(kHandstand)}},
-      {4, {El(kHandstandRoll)}},
-      {5, {El(kCartwheel)}},
-      // Level 1 routine: cartwheel, roundoff, a roll back the other way, about turn, back
-      // handspring, then to the mark and a salute.
-      {6,
-       {El(Out(kCartwheel), 1.1f), El(Out(kRoundoff), 1.1f), El(Out(kForwardRoll), 1.0f), Pivot(0.35f, 180),
-        El(Out(kBackHandspring), 1.0f), Home(0.6f), Salute(0.6f)}},
-      {7, {El(kRoundoff)}},
-      {8, {El(kBackHandspring)}},
-      {9, {El(kBackTuck)}},
-      // Level 2 routine: roundoff, back handspring into a back tuck, then facing the way back a
-      // punch front into a front layout, to the mark and a salute.
-      {10,
-       {El(Out(kRoundoff), 1.0f), El(Out(kBackHandspring), 0.9f), El(Out(kBackTuck), 1.1f),
-        El(Out(kPunchFront), 1.0f), El(Out(kFrontLayout), 1.1f), Home(0.6f), Salute(0.6f)}},
-      {11, {El(kStraddleHandstand)}},
-      {12, {El(kRoundoff)}},
-      {13, {El(kPunchFront)}},
-      {14, {El(kFrontLayout)}},
-      {15, {El(kArabianFront)}},
-      {16, {El(kDoubleBackTuck)}},
-      {17, {El(kBackPike)}},
-      {18, {El(kFullTwist)}},
-      {19, {El(kDoubleBackPike)}},
-      {20, {El(kDoubleBackLayout)}},
-      {21, {El(kDoubleTwist)}},
-      {22, {El(kArabianDoubleFront)}},
-      {23, {El(kTripleTwist)}},
-      // Failures.
-      {24, {El(Failing(kHandstand, Ending::Overbalance))}},
-      {25, {El(Failing(kCartwheel, Ending::Overbalance))}},
-      {26, {El(Failing(kCartwheel, Ending::Collapse))}},
-      {27, {El(Failing(kBackHandspring, Ending::Sit))}},
-      {28, {El(Failing(kRoundoff, Ending::Stumble))}},
-      // Entrance: walk on to the mark and salute.
-      {29, {Walk(2.6f, 1.4f), Stand(0.3f), Salute(1)}},
-  };
-  // A failed handstand falls forward out of the balance rather than stepping down.
-  for (Motion& m : list)
-    if (m.state == 24) {
-      m.segments[0].element.returns = false;
-      m.segments[0].element.hold = 0.3f;
-    }
-  std::map<int, Motion> table;
-  for (Motion& m : list) table[m.state] = std::move(m);
-  return table;
-}
-
-const std::map<int, Motion>& Table() {
-  static const std::map<int, Motion> table = BuildTable();
-  return table;
-}
 
 // ---- poses ----
 
@@ -741,28 +627,27 @@ void Advance(const Segment& seg, Stage& st) {
 
 }  // namespace
 
-const Motion& MotionFor(int state) {
-  const auto& table = Table();
-  auto it = table.find(state);
-  return it == table.end() ? table.at(0) : it->second;
+Motion MotionFor(int state) {
+  const ClipFacts* clip = FindClip(ClipState{state});
+  return clip ? clip->motion : FindClip(ClipState::Stand)->motion;
 }
 
 std::vector<int> MotionStates() {
   std::vector<int> out;
-  for (const auto& [state, motion] : Table()) out.push_back(state);
+  for (const ClipFacts& clip : Clips()) out.push_back(Value(clip.state));
   return out;
 }
 
-Pose MotionPose(const BodyBuild& b, const Motion& m, float t) {
+Pose MotionPose(const BodyBuild& b, Motion m, float t) {
   t = Clamp01(t);
   float total = 0;
-  for (const Segment& s : m.segments) total += s.share;
+  for (const Segment& s : m) total += s.share;
   Stage st;
   float at = 0;
-  for (size_t i = 0; i < m.segments.size(); ++i) {
-    const Segment& seg = m.segments[i];
+  for (size_t i = 0; i < m.size(); ++i) {
+    const Segment& seg = m[i];
     const float len = seg.share / total;
-    if (t <= at + len || i + 1 == m.segments.size()) {
+    if (t <= at + len || i + 1 == m.size()) {
       const float s = len > 0 ? Clamp01((t - at) / len) : 1.f;
       const Frame f = SegmentFrame(seg, s, st);
       return Place(b, f, st);

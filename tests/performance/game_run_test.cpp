@@ -72,7 +72,7 @@ TEST_F(GameRunTest, FiveTournamentsFromTheFullBarToTheOfferAndTheForcedPrestige)
     EXPECT_TRUE(GameSceneManager::instance->tournamentAssets->activeSelf());
     EXPECT_EQ(gems().currentCurrency, 0);
     Run(1);
-    EXPECT_EQ(gymnast().currentState(), anim_state::tournamentStand);
+    EXPECT_EQ(gymnast().currentState(), Value(ClipState::Stand));
 
     // The start tap, then thirteen counted taps: the ten-tap rhythm runs on across tournaments.
     const size_t buzzes = LightImpacts();
@@ -100,7 +100,7 @@ TEST_F(GameRunTest, FiveTournamentsFromTheFullBarToTheOfferAndTheForcedPrestige)
          i < 60 * 40 && !ui().activeTournamentUI[tournament_ui::bonusCard]->activeSelf() && !ui().Active(panel::prestige);
          ++i) {
       Frame();
-      if (!celebrated && gymnast().currentState() == anim_state::celebration) {
+      if (!celebrated && gymnast().currentState() == Value(ClipState::Celebration)) {
         celebrated = true;
         EXPECT_NEAR(std::abs(Heading()), 180, 0.05);
         EXPECT_TRUE(gems().confettiFX->activeSelf());
@@ -126,7 +126,7 @@ TEST_F(GameRunTest, FiveTournamentsFromTheFullBarToTheOfferAndTheForcedPrestige)
       EXPECT_FLOAT_EQ(host().scene().mainCamera->fieldOfView, 60);
       EXPECT_EQ(GameSceneManager::instance->gameState, GameState::idle);
       Run(2.5);
-      EXPECT_EQ(gymnast().currentState(), anim_state::entrance);
+      EXPECT_EQ(gymnast().currentState(), Value(ClipState::Entrance));
       EXPECT_NEAR(Heading(), 130, 1e-3);
     } else {
       ASSERT_TRUE(ui().Active(panel::prestige));

@@ -204,7 +204,7 @@ TEST_F(PowerMeterTest, HoldingInTheTopBandForFourSecondsBurnsOutAndTheCooldownCo
   // The armed failure was spent on the next failable move.
   EXPECT_FALSE(power->canAnimationsFail);
   bool failed = false;
-  for (const Played& p : played) failed = failed || IsFailureState(p.state);
+  for (const Played& p : played) failed = failed || IsFailureState(ClipState{p.state});
   EXPECT_TRUE(failed);
   // And holding works again.
   SetNeedleY(400);

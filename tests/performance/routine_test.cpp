@@ -21,9 +21,9 @@ std::vector<int> ExpectedCycle(int count) {
   const int chain[] = {7, 8, 9, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
   for (int i = 0; i < count - 2; ++i) {
     const int s = chain[i];
-    if (s == 8 || s == 9) cycle.push_back(anim_state::turn);
+    if (s == 8 || s == 9) cycle.push_back(Value(ClipState::Turn));
     cycle.push_back(s);
-    if (s == 22) cycle.push_back(anim_state::turn);
+    if (s == 22) cycle.push_back(Value(ClipState::Turn));
   }
   return cycle;
 }
@@ -85,7 +85,7 @@ TEST_P(RoutineTest, PlaysTheUnlockedChainInOrderForMinutesWithoutStalling) {
   const int count = GetParam();
   PlayRoutine(240);
   ASSERT_EQ(entranceClips.size(), 1u);
-  EXPECT_EQ(entranceClips[0].state, anim_state::entrance);
+  EXPECT_EQ(entranceClips[0].state, Value(ClipState::Entrance));
 
   const std::vector<int> cycle = ExpectedCycle(count);
   const std::vector<int> routine = Routine(routineStart);
@@ -94,7 +94,7 @@ TEST_P(RoutineTest, PlaysTheUnlockedChainInOrderForMinutesWithoutStalling) {
   // Every unlocked move is performed (the Handstand only while nothing else is unlocked).
   for (const MoveInfo& m : Moves()) {
     if (m.moveNum < 1 || !IsUnlocked(m, record) || (m.moveNum == 1 && count > 0)) continue;
-    EXPECT_NE(std::find(routine.begin(), routine.end(), m.state), routine.end()) << m.displayName;
+    EXPECT_NE(std::find(routine.begin(), routine.end(), Value(m.state)), routine.end()) << m.displayName;
   }
   // Never stalls: the next clip always starts when the last one is over, at the latest.
   double gap = 0;
@@ -115,7 +115,7 @@ TEST_P(RoutineTest, WithFailuresArmedTheNextFailableMoveFailsOnceAndTheRoutineGo
   // The first failable move requested after the arming failed, and no other move did.
   size_t failures = 0, failedAt = routine.size();
   for (size_t i = 0; i < routine.size(); ++i) {
-    if (!IsFailureState(routine[i])) continue;
+    if (!IsFailureState(ClipState{routine[i]})) continue;
     ++failures;
     failedAt = i;
   }
@@ -126,10 +126,10 @@ TEST_P(RoutineTest, WithFailuresArmedTheNextFailableMoveFailsOnceAndTheRoutineGo
   // failed handstand is simply tried again.
   const int failed = routine[failedAt];
   if (count == 0) {
-    EXPECT_EQ(failed, anim_state::failedHandstand);
+    EXPECT_EQ(failed, Value(ClipState::FailedHandstand));
     routine.erase(routine.begin() + static_cast<long>(failedAt));
   } else {
-    routine[failedAt] = FailedMoveState(failed, true);
+    routine[failedAt] = Value(FailedMoveState(ClipState{failed}, true));
   }
   EXPECT_GE(ExpectCycles(routine, ExpectedCycle(count)), 2u);
 }
@@ -308,13 +308,13 @@ TEST_F(DirectorTest, ActivatePlayerDressesPlacesAndShowsTheChosenGymnastOnly) {
     EXPECT_NEAR(p.y, 0.05f, 1e-6);
     EXPECT_NEAR(p.z, 0, 1e-6);
     EXPECT_NEAR(chosen->transform().eulerAngles().y, 130, 1e-3);
-    EXPECT_EQ(chosen->GetInteger("State"), anim_state::entrance);
+    EXPECT_EQ(chosen->GetInteger("State"), Value(ClipState::Entrance));
   }
 }
 
 TEST_F(DirectorTest, TheEntranceWaitsForTheFirstTouch) {
   Run(30);
-  EXPECT_EQ(Gymnast().currentState(), anim_state::entrance);
+  EXPECT_EQ(Gymnast().currentState(), Value(ClipState::Entrance));
   ASSERT_EQ(played.size(), 1u);
   EXPECT_EQ(game->gameState, GameState::idle);
 }

@@ -84,13 +84,13 @@ TEST_P(TournamentTest, FromTheFullBarToTheOffer) {
   EXPECT_EQ(gems->tournamentCurrencyLabel->text, "0");
   EXPECT_FLOAT_EQ(scene.mainCamera->fieldOfView, 40);
   Run(1);
-  EXPECT_EQ(Gymnast().currentState(), anim_state::tournamentStand);
+  EXPECT_EQ(Gymnast().currentState(), Value(ClipState::Stand));
   EXPECT_FLOAT_EQ(Gymnast().speed, 1);
   EXPECT_NEAR(Yaw(Gymnast().transform()), 130, 1e-3);
   EXPECT_EQ(CountdownBar().value, 0);
   // Standing there changes nothing, however long.
   Run(20);
-  EXPECT_EQ(Gymnast().currentState(), anim_state::tournamentStand);
+  EXPECT_EQ(Gymnast().currentState(), Value(ClipState::Stand));
   EXPECT_FALSE(director->tournamentActive);
 
   // The start tap starts the routine and is not counted.
@@ -111,11 +111,11 @@ TEST_P(TournamentTest, FromTheFullBarToTheOffer) {
 
   // The routine runs to its end, the gymnast turns to the judges and celebrates once.
   const double routineStart = scene.time.time;
-  while (ClipsFrom(start, anim_state::celebration) == 0 && scene.time.time < routineStart + 40) {
+  while (ClipsFrom(start, Value(ClipState::Celebration)) == 0 && scene.time.time < routineStart + 40) {
     EXPECT_LT(CountdownBar().value, 1.f);  // never quite full
     Frame();
   }
-  ASSERT_EQ(ClipsFrom(start, anim_state::celebration), 1u);
+  ASSERT_EQ(ClipsFrom(start, Value(ClipState::Celebration)), 1u);
   std::vector<int> routine;
   for (size_t i = start; i + 1 < played.size(); ++i) routine.push_back(played[i].state);
   EXPECT_EQ(routine, c.routine);
@@ -133,9 +133,10 @@ TEST_P(TournamentTest, FromTheFullBarToTheOffer) {
   while (!ui->activeTournamentUI[tournament_ui::bonusCard]->activeSelf() && !ui->Active(panel::prestige) &&
          scene.time.time < celebrated + 5)
     Frame();
-  EXPECT_NEAR(scene.time.time - celebrated, GymnastController().Find(anim_state::celebration)->duration, 2 * kFrame);
-  EXPECT_EQ(Gymnast().GetInteger("State"), anim_state::tournamentStand);
-  EXPECT_EQ(ClipsFrom(start, anim_state::celebration), 1u);
+  EXPECT_NEAR(scene.time.time - celebrated, GymnastController().Find(Value(ClipState::Celebration))->duration,
+              2 * kFrame);
+  EXPECT_EQ(Gymnast().GetInteger("State"), Value(ClipState::Stand));
+  EXPECT_EQ(ClipsFrom(start, Value(ClipState::Celebration)), 1u);
   if (c.level < 5) {
     EXPECT_FALSE(Countdown().gameObject->activeSelf());
     EXPECT_TRUE(ui->activeTournamentUI[tournament_ui::bonusCard]->activeSelf());
@@ -228,7 +229,7 @@ TEST_F(TournamentTapsTest, MovesFromTheBackTuckOnNeverFailSoArmedFailuresLeaveTh
   Run(10);
   std::vector<int> routine;
   for (size_t i = start; i < played.size(); ++i) routine.push_back(played[i].state);
-  EXPECT_EQ(routine, (std::vector<int>{19, 20, 21, anim_state::celebration, anim_state::tournamentStand}));
+  EXPECT_EQ(routine, (std::vector<int>{19, 20, 21, Value(ClipState::Celebration), Value(ClipState::Stand)}));
 }
 
 TEST_F(TournamentTapsTest, ReportsDuringARoutineSkipTheOpeningAndGoToTheRoutineSteps) {

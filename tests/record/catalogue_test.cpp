@@ -25,7 +25,7 @@ TEST(Catalogue, HoldPowerRowHasNoMoveColumns) {
   const MoveInfo& row = *FindMove(0);
   EXPECT_EQ(row.level, &SaveGameData::holdPowerLevel);
   EXPECT_EQ(row.unlockFlag, nullptr);
-  EXPECT_EQ(row.state, kNoState);
+  EXPECT_EQ(row.state, ClipState::None);
   EXPECT_EQ(row.levelGroup, 0);
   EXPECT_EQ(row.earningsWeight, 0);
 }
@@ -84,23 +84,23 @@ TEST(Catalogue, SkillLevelsAndLockedTexts) {
 TEST(Catalogue, AnimatorStates) {
   std::set<int> moveStates;
   for (int n = 1; n <= 17; ++n) {
-    moveStates.insert(FindMove(n)->state);
+    moveStates.insert(Value(FindMove(n)->state));
     EXPECT_EQ(FindMoveByState(FindMove(n)->state), FindMove(n));
   }
-  EXPECT_EQ(moveStates, std::set<int>(anim_state::moveStates.begin(), anim_state::moveStates.end()));
+  EXPECT_EQ(moveStates, (std::set<int>{3, 4, 5, 7, 8, 9, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}));
   for (int s = -1; s <= 30; ++s) {
-    EXPECT_EQ(IsMoveState(s), moveStates.count(s) == 1) << s;
-    EXPECT_EQ(IsFailureState(s), s >= 24 && s <= 28) << s;
+    EXPECT_EQ(IsMoveState(ClipState{s}), moveStates.count(s) == 1) << s;
+    EXPECT_EQ(IsFailureState(ClipState{s}), s >= 24 && s <= 28) << s;
   }
-  for (int s : {0, 1, 2, 6, 10, 11, 12, 24, 29}) EXPECT_EQ(FindMoveByState(s), nullptr) << s;
+  for (int s : {0, 1, 2, 6, 10, 11, 12, 24, 29}) EXPECT_EQ(FindMoveByState(ClipState{s}), nullptr) << s;
 
-  EXPECT_EQ(FailedMoveState(24, false), FindMove(1)->state);
-  EXPECT_EQ(FailedMoveState(24, true), FindMove(2)->state);
-  EXPECT_EQ(FailedMoveState(25, false), 5);
-  EXPECT_EQ(FailedMoveState(26, true), 5);
-  EXPECT_EQ(FailedMoveState(27, false), 8);
-  EXPECT_EQ(FailedMoveState(28, false), 7);
-  EXPECT_EQ(FailedMoveState(23, false), kNoState);
+  EXPECT_EQ(FailedMoveState(ClipState{24}, false), FindMove(1)->state);
+  EXPECT_EQ(FailedMoveState(ClipState{24}, true), FindMove(2)->state);
+  EXPECT_EQ(Value(FailedMoveState(ClipState{25}, false)), 5);
+  EXPECT_EQ(Value(FailedMoveState(ClipState{26}, true)), 5);
+  EXPECT_EQ(Value(FailedMoveState(ClipState{27}, false)), 8);
+  EXPECT_EQ(Value(FailedMoveState(ClipState{28}, false)), 7);
+  EXPECT_EQ(FailedMoveState(ClipState{23}, false), ClipState::None);
 }
 
 }  // namespace
