@@ -8,13 +8,14 @@
 namespace {
 
 TEST(Clips, EveryStateFindsItsOwnRow) {
-  ASSERT_EQ(Clips().size(), 30u);
-  for (int s = 0; s < 30; ++s) {
-    ASSERT_NE(FindClip(ClipState{s}), nullptr) << s;
-    EXPECT_EQ(Value(FindClip(ClipState{s})->state), s);
-    EXPECT_FALSE(FindClip(ClipState{s})->motion.empty()) << s;
+  const int count = static_cast<int>(Clips().size());
+  ASSERT_GT(count, Value(ClipState::Entrance));
+  for (int s = 0; s < count; ++s) {
+    EXPECT_EQ(Value(Clips()[s].state), s) << "no row, or two, for state " << s;
+    EXPECT_EQ(FindClip(ClipState{s}), &Clips()[s]);
+    EXPECT_FALSE(Clips()[s].motion.empty()) << s;
   }
-  for (int s : {-1, 30, 101}) EXPECT_EQ(FindClip(ClipState{s}), nullptr) << s;
+  for (int s : {-1, count, 101}) EXPECT_EQ(FindClip(ClipState{s}), nullptr) << s;
 }
 
 // A move fails into clips that stand for it again, and only moves fail.
