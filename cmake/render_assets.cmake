@@ -30,7 +30,7 @@ function(tumble_render_assets target)
 endfunction()
 
 if(TARGET tumble_desktop)
-  tumble_render_assets(tumble_desktop)
+  tumble_render_assets(tumble_render)
   # The renderer's own checks (motions, meshes, layout) and the window tests run in the test binary.
   if(TARGET tumble_tests)
     target_link_libraries(tumble_tests PRIVATE tumble_desktop)
