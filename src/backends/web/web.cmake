@@ -48,14 +48,9 @@ endif()
 # about on every use.
 set(TUMBLE_WEB_COMPILE_OPTIONS -Os -flto -fno-exceptions -Wno-deprecated-experimental-coroutine
     "SHELL:-include ${TUMBLE_WEB_DIR}/compat/libcxx_compat.h")
-target_compile_options(tumble_game PUBLIC ${TUMBLE_WEB_COMPILE_OPTIONS})
-target_include_directories(tumble_game SYSTEM PUBLIC ${TUMBLE_WEB_INCLUDE})
-
-# The host and the inspect paths (test hooks) from the headless backend, and the renderer.
-tumble_sources(WEB_HOST_SOURCES backends/headless)
-tumble_sources(WEB_RENDER_SOURCES render)
-add_library(tumble_web_engine STATIC ${WEB_HOST_SOURCES} ${WEB_RENDER_SOURCES})
-target_link_libraries(tumble_web_engine PUBLIC tumble_game)
+# On the lowest layer, so every layer above and the program get them.
+target_compile_options(tumble_platform PUBLIC ${TUMBLE_WEB_COMPILE_OPTIONS})
+target_include_directories(tumble_platform SYSTEM PUBLIC ${TUMBLE_WEB_INCLUDE})
 
 # The font carries only the glyphs the game can show: printable ASCII and whatever the game's
 # string literals hold beyond it (tools/glyph_scan.h), unless TUMBLE_FONT_CODEPOINTS is given.
@@ -84,11 +79,12 @@ if(NOT TUMBLE_FONT_CODEPOINTS)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${scanned} ${TUMBLE_WEB_DIR}/tools/glyph_set.cpp
                                                                 ${TUMBLE_WEB_DIR}/tools/glyph_scan.h)
 endif()
-tumble_render_assets(tumble_web_engine)
+tumble_render_assets(tumble_render)
 
-file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${TUMBLE_WEB_DIR}/*.cpp)
-add_executable(tumble_web ${WEB_SOURCES})
-target_link_libraries(tumble_web PRIVATE tumble_web_engine)
+# The program: the browser backend (this folder's own sources, not tools/ or compat/) over the
+# host and the inspect paths (test hooks) of the headless backend, and the renderer.
+tumble_layer(tumble_web FOLDERS backends/web SOURCES_FROM backends/web USES tumble_headless tumble_render
+             EXECUTABLE)
 set_target_properties(tumble_web PROPERTIES
   OUTPUT_NAME tumble
   SUFFIX ".js"
