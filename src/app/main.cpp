@@ -17,26 +17,76 @@
 #include "platform/datetime.h"
 #include "platform/file_stores.h"
 #include "record/record_json.h"
+#include "tumble_version.h"
 
-#ifdef TUMBLE_HAS_WINDOW
+// Declares the play options; RunDesktop is there only in builds with a window.
 #include "backends/desktop/desktop.h"
-#endif
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage:\n"
-    "  tumble play [--data DIR] [--script FILE] [--screenshots DIR]\n"
-    "                                  play the game in a window\n"
-    "  tumble sim [--data DIR] [--seed N] [--fps N] [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
-    "             [--utc-offset +HH:MM] [--culture NAME] [--ads ready|none] [SCRIPT|-]\n"
-    "                                  play the game headless, driven by a script\n"
-    "                                  (from standard input without SCRIPT or with -)\n"
-    "  tumble record show FILE         print a stored record as JSON\n";
+    "usage: tumble COMMAND [OPTIONS]\n"
+    "  tumble play [OPTIONS]           play the game in a window\n"
+    "  tumble sim [OPTIONS] [SCRIPT|-] play the game headless, driven by a script\n"
+    "  tumble record show FILE         print a stored record as JSON\n"
+    "  tumble COMMAND --help           the options of a command\n"
+    "  tumble --version                the version of this build\n";
 
-int UsageError(const std::string& message) {
-  std::cerr << "tumble: " << message << "\n" << kUsage;
+constexpr const char* kPlayUsage =
+    "usage: tumble play [--data DIR] [--window WxH | --fullscreen] [--script FILE] [--screenshots DIR]\n"
+    "                   [--exit-after-first-frame]\n"
+    "Plays the game in a window. It needs a display (DISPLAY or WAYLAND_DISPLAY); without one, play\n"
+    "in a browser with `./run web`, or headless with `tumble sim`.\n"
+    "  --data DIR          the data folder (default $XDG_DATA_HOME/tumble, else ~/.local/share/tumble)\n"
+    "  --window WxH        the window's size in screen pixels, e.g. 540x960 (default: the size it had\n"
+    "                      when last closed, else 540x960); the position is remembered too\n"
+    "  --fullscreen        fill the screen; the windowed size and position are kept for later\n"
+    "  --script FILE       play a `tumble sim` script in the window as fast as it draws, then close\n"
+    "                      (exit code 2 if the script fails)\n"
+    "  --screenshots DIR   write the pictures of `shot NAME` and of the I/O keys there, not in the\n"
+    "                      data folder\n"
+    "  --exit-after-first-frame\n"
+    "                      close once the first frame is on screen (start-up measurements)\n"
+    "  --help              this text\n";
+
+constexpr const char* kSimUsage =
+    "usage: tumble sim [--data DIR] [--seed N] [--fps N] [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
+    "                  [--utc-offset +HH:MM] [--culture NAME] [--ads ready|none] [SCRIPT|-]\n"
+    "Plays the game without a window, driven by SCRIPT (standard input without SCRIPT or with -).\n"
+    "The whole script is checked before the game starts; a fault stops at its line with exit code 2.\n"
+    "  --data DIR          the data folder (default: a new temporary folder, removed at the end)\n"
+    "  --seed N            the random source's seed, 0 to 4294967295 (default 1)\n"
+    "  --fps N             frames per game second, 1 to 1000 (default 60)\n"
+    "  --clock \"YYYY-MM-DD HH:MM:SS\"\n"
+    "                      the device clock's local start (default: the machine's)\n"
+    "  --utc-offset +HH:MM the device's offset from UTC (default: the machine's)\n"
+    "  --culture NAME      number and date formats, e.g. en-US or de-DE (default: from the environment)\n"
+    "  --ads ready|none    whether the ad networks fill (default ready)\n"
+    "  --help              this text\n";
+
+constexpr const char* kRecordUsage =
+    "usage: tumble record show FILE\n"
+    "Prints the stored record FILE (a data folder's Data) as one JSON object in its stored order;\n"
+    "a damaged file is explained with the byte offset of the fault and exit code 2.\n"
+    "  --help              this text\n";
+
+int UsageError(const std::string& message, const char* usage = kUsage) {
+  std::cerr << "tumble: " << message << "\n" << usage;
   return 2;
+}
+
+int Help(const char* usage) {
+  std::cout << usage;
+  return 0;
+}
+
+bool IsHelp(std::string_view arg) { return arg == "--help" || arg == "-h"; }
+
+int PrintVersion() {
+  std::cout << "tumble " << TUMBLE_VERSION;
+  if (*TUMBLE_COMMIT) std::cout << " (commit " << TUMBLE_COMMIT << ")";
+  std::cout << "\n";
+  return 0;
 }
 
 bool ParseUnsigned(std::string_view s, uint64_t max, uint64_t& out) {
@@ -85,35 +135,38 @@ int RunSim(int argc, char** argv) {
       return true;
     };
     std::string v;
-    if (arg == "--data") {
-      if (!value(dataDir) || dataDir.empty()) return UsageError("--data takes a folder");
+    auto bad = [](const std::string& message) { return UsageError(message, kSimUsage); };
+    if (IsHelp(arg)) {
+      return Help(kSimUsage);
+    } else if (arg == "--data") {
+      if (!value(dataDir) || dataDir.empty()) return bad("--data takes a folder");
     } else if (arg == "--seed") {
       uint64_t n;
-      if (!value(v) || !ParseUnsigned(v, 0xffffffffu, n)) return UsageError("--seed takes a whole number from 0 to 4294967295");
+      if (!value(v) || !ParseUnsigned(v, 0xffffffffu, n)) return bad("--seed takes a whole number from 0 to 4294967295");
       options.seed = static_cast<uint32_t>(n);
     } else if (arg == "--fps") {
       uint64_t n;
-      if (!value(v) || !ParseUnsigned(v, 1000, n) || n == 0) return UsageError("--fps takes a whole number from 1 to 1000");
+      if (!value(v) || !ParseUnsigned(v, 1000, n) || n == 0) return bad("--fps takes a whole number from 1 to 1000");
       fps = static_cast<float>(n);
     } else if (arg == "--clock") {
       std::optional<int64_t> t;
       if (!value(v) || !(t = platform::ParseDateTime(v)))
-        return UsageError("--clock takes a local date and time \"YYYY-MM-DD HH:MM:SS\"");
+        return bad("--clock takes a local date and time \"YYYY-MM-DD HH:MM:SS\"");
       options.clockTicks = *t;
     } else if (arg == "--utc-offset") {
       std::optional<int64_t> o;
-      if (!value(v) || !(o = platform::ParseUtcOffset(v))) return UsageError("--utc-offset takes +HH:MM or -HH:MM");
+      if (!value(v) || !(o = platform::ParseUtcOffset(v))) return bad("--utc-offset takes +HH:MM or -HH:MM");
       options.utcOffsetTicks = *o;
     } else if (arg == "--culture") {
-      if (!value(v) || !platform::Culture::Find(v)) return UsageError("--culture takes a known culture name such as en-US or de-DE");
+      if (!value(v) || !platform::Culture::Find(v)) return bad("--culture takes a known culture name such as en-US or de-DE");
       options.culture = v;
     } else if (arg == "--ads") {
-      if (!value(v) || (v != "ready" && v != "none")) return UsageError("--ads takes ready or none");
+      if (!value(v) || (v != "ready" && v != "none")) return bad("--ads takes ready or none");
       options.adsReady = v == "ready";
     } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
-      return UsageError("unknown option " + arg);
+      return bad("unknown option " + arg);
     } else if (haveScript) {
-      return UsageError("one script at most");
+      return bad("one script at most");
     } else {
       script = arg;
       haveScript = true;
@@ -176,16 +229,59 @@ int RunSim(int argc, char** argv) {
 }
 
 int RunRecord(int argc, char** argv) {
-  if (argc != 2 || std::string_view(argv[0]) != "show") return UsageError("record takes: show FILE");
+  for (int i = 0; i < argc; ++i)
+    if (IsHelp(argv[i])) return Help(kRecordUsage);
+  if (argc != 2 || std::string_view(argv[0]) != "show") return UsageError("record takes: show FILE", kRecordUsage);
   return ShowRecord(argv[1], std::cout, std::cerr);
 }
 
+// "540x960" into width and height, each 100 to 16384.
+bool ParseSize(std::string_view s, int& width, int& height) {
+  const size_t x = s.find('x');
+  uint64_t w, h;
+  if (x == std::string_view::npos || !ParseUnsigned(s.substr(0, x), 16384, w) ||
+      !ParseUnsigned(s.substr(x + 1), 16384, h) || w < 100 || h < 100)
+    return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
 int RunPlay(int argc, char** argv) {
+  PlayOptions o;
+  for (int i = 0; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= argc) return false;
+      into = argv[++i];
+      return !into.empty();
+    };
+    auto bad = [](const std::string& message) { return UsageError(message, kPlayUsage); };
+    std::string v;
+    if (IsHelp(a)) {
+      return Help(kPlayUsage);
+    } else if (a == "--data") {
+      if (!value(o.dataDir)) return bad("--data takes a folder");
+    } else if (a == "--script") {
+      if (!value(o.scriptPath)) return bad("--script takes a file");
+    } else if (a == "--screenshots") {
+      if (!value(o.screenshotsDir)) return bad("--screenshots takes a folder");
+    } else if (a == "--window") {
+      if (!value(v) || !ParseSize(v, o.width, o.height))
+        return bad("--window takes WIDTHxHEIGHT, each from 100 to 16384, for example 540x960");
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--exit-after-first-frame") {
+      o.exitAfterFirstFrame = true;
+    } else if (!a.empty() && a[0] == '-') {
+      return bad("unknown option " + std::string(a));
+    } else {
+      return bad("play takes no argument " + std::string(a));
+    }
+  }
 #ifdef TUMBLE_HAS_WINDOW
-  return RunDesktop(argc, argv);
+  return RunDesktop(o);
 #else
-  (void)argc;
-  (void)argv;
   std::cerr << "tumble: this build has no window (SDL2 and OpenGL ES 2 were not found when it was built); "
                "play the headless game instead: ./run sim SCRIPT (or tumble sim SCRIPT), for example "
                "./run sim examples/first_minute.tumble\n";
@@ -200,10 +296,19 @@ int main(int argc, char** argv) {
   const std::string_view command = argv[1];
   if (command == "sim") return RunSim(argc - 2, argv + 2);
   if (command == "record") return RunRecord(argc - 2, argv + 2);
-  if (command == "play") return RunPlay(argc - 1, argv + 1);
-  if (command == "help" || command == "--help" || command == "-h") {
-    std::cout << kUsage;
-    return 0;
+  if (command == "play") return RunPlay(argc - 2, argv + 2);
+  if (command == "--version") return PrintVersion();
+  if (command == "help" || IsHelp(command)) {
+    // `tumble help COMMAND` is `tumble COMMAND --help`.
+    if (argc > 2) {
+      const std::string_view topic = argv[2];
+      if (topic == "play") return Help(kPlayUsage);
+      if (topic == "sim") return Help(kSimUsage);
+      if (topic == "record") return Help(kRecordUsage);
+      return UsageError("no help for " + std::string(topic));
+    }
+    return Help(kUsage);
   }
+  if (!command.empty() && command[0] == '-') return UsageError("unknown option " + std::string(command));
   return UsageError("unknown command " + std::string(command));
 }

@@ -47,12 +47,12 @@ inline std::string Quote(const std::string& s) {
   return q + "'";
 }
 
-// Runs `tumble ARGS` with the shell, capturing its output.
-inline Result Run(const std::string& args, const std::string& stdinText = "") {
+// Runs a shell command line, capturing its output.
+inline Result Shell(const std::string& command, const std::string& stdinText = "") {
   Folder io;
   const std::string in = io / "in", out = io / "out", err = io / "err";
   WriteFile(in, stdinText);
-  const std::string cmd = Quote(TUMBLE_BINARY) + " " + args + " <" + Quote(in) + " >" + Quote(out) + " 2>" + Quote(err);
+  const std::string cmd = "{ " + command + "\n} <" + Quote(in) + " >" + Quote(out) + " 2>" + Quote(err);
   const int status = std::system(cmd.c_str());
   Result r;
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -61,6 +61,12 @@ inline Result Run(const std::string& args, const std::string& stdinText = "") {
   std::istringstream lines(r.out);
   for (std::string l; std::getline(lines, l);) r.lines.push_back(l);
   return r;
+}
+
+// Runs `tumble ARGS` with the shell, capturing its output; `prefix` goes before the program
+// (environment changes, `timeout`).
+inline Result Run(const std::string& args, const std::string& stdinText = "", const std::string& prefix = "") {
+  return Shell(prefix + " " + Quote(TUMBLE_BINARY) + " " + args, stdinText);
 }
 
 // Runs `tumble sim OPTIONS` on a script given as text.

@@ -17,16 +17,10 @@
 #include "backends/headless/host.h"
 #include "backends/headless/script.h"
 #include "backends/desktop/window.h"
+#include "platform/file_stores.h"
 #include "render/pointer_router.h"
 
 namespace {
-
-struct PlayOptions {
-  std::string dataDir;
-  std::string scriptPath;
-  std::string screenshotsDir;
-  bool exitAfterFirstFrame = false;
-};
 
 std::string DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tumble";
@@ -34,39 +28,66 @@ std::string DefaultDataDir() {
   return "tumble-data";
 }
 
-// Returns an error message, or empty.
-std::string ParseOptions(int argc, char** argv, PlayOptions& o) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto value = [&](std::string& into) -> bool {
-      if (i + 1 >= argc) return false;
-      into = argv[++i];
-      return !into.empty();
-    };
-    if (a == "--data") {
-      if (!value(o.dataDir)) return "--data takes a folder";
-    } else if (a == "--script") {
-      if (!value(o.scriptPath)) return "--script takes a file";
-    } else if (a == "--screenshots") {
-      if (!value(o.screenshotsDir)) return "--screenshots takes a folder";
-    } else if (a == "--exit-after-first-frame") {
-      o.exitAfterFirstFrame = true;
-    } else {
-      return "play: unknown option " + a;
+bool EnvSet(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+// Said whenever no window can be shown: the two ways to play that need no display.
+constexpr const char* kNoWindowAdvice =
+    "The game's window cannot be shown here. To play, run `./run web` and open the address it\n"
+    "prints in a browser (start it with --host 0.0.0.0 to play on a phone on the same network), or\n"
+    "run `./run sim SCRIPT` for the headless game, e.g. `./run sim examples/first_minute.tumble`.\n";
+
+// The window's size and position are the player's, kept in the preference store between runs.
+constexpr const char* kWidthKey = "Window_Width";
+constexpr const char* kHeightKey = "Window_Height";
+constexpr const char* kXKey = "Window_X";
+constexpr const char* kYKey = "Window_Y";
+constexpr int kMinSide = 100, kMaxSide = 16384;
+
+WindowPlacement InitialPlacement(const PlayOptions& o, platform::IPreferenceStore* prefs) {
+  WindowPlacement p;
+  p.fullscreen = o.fullscreen;
+  if (o.width > 0 && o.height > 0) {
+    p.width = o.width;
+    p.height = o.height;
+  }
+  if (!prefs) return p;
+  if (o.width <= 0 && prefs->HasKey(kWidthKey) && prefs->HasKey(kHeightKey)) {
+    const int w = prefs->GetInt(kWidthKey), h = prefs->GetInt(kHeightKey);
+    if (w >= kMinSide && w <= kMaxSide && h >= kMinSide && h <= kMaxSide) {
+      p.width = w;
+      p.height = h;
     }
   }
-  if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
-  return "";
+  if (prefs->HasKey(kXKey) && prefs->HasKey(kYKey)) {
+    p.x = prefs->GetInt(kXKey);
+    p.y = prefs->GetInt(kYKey);
+  }
+  return p;
+}
+
+void RememberPlacement(const GameWindow& window, platform::IPreferenceStore& prefs) {
+  if (window.filledByScreen()) return;  // keep the windowed size for the next windowed run
+  const WindowPlacement p = window.placement();
+  if (p.width < kMinSide || p.height < kMinSide) return;
+  prefs.SetInt(kWidthKey, p.width);
+  prefs.SetInt(kHeightKey, p.height);
+  prefs.SetInt(kXKey, p.x.value_or(0));
+  prefs.SetInt(kYKey, p.y.value_or(0));
 }
 
 // Runs the game in the window: events, frames, drawing, pacing, pause and quit.
 class Player {
  public:
-  Player(const PlayOptions& o, GameWindow& w) : options_(o), window_(w) {}
+  Player(const PlayOptions& o, GameWindow& w, platform::IPreferenceStore& prefs)
+      : options_(o), window_(w), prefs_(prefs) {}
 
   int Run() {
     HostOptions host;
     host.dataDir = options_.dataDir;
+    host.prefs = &prefs_;
     std::optional<ParsedScript> script;
     if (!options_.scriptPath.empty()) {
       std::ifstream in(options_.scriptPath);
@@ -310,6 +331,7 @@ class Player {
 
   const PlayOptions& options_;
   GameWindow& window_;
+  platform::IPreferenceStore& prefs_;
   GameSession* session_ = nullptr;
   render::PointerRouter router_;
   std::optional<SDL_FingerID> finger_;
@@ -321,19 +343,30 @@ class Player {
 
 }  // namespace
 
-int RunDesktop(int argc, char** argv) {
-  PlayOptions options;
-  if (std::string e = ParseOptions(argc, argv, options); !e.empty()) {
-    std::cerr << "tumble: " << e << "\n"
-              << "usage: tumble play [--data DIR] [--script FILE] [--screenshots DIR] [--exit-after-first-frame]\n";
+int RunDesktop(const PlayOptions& requested) {
+  PlayOptions options = requested;
+  if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
+  // Checked before anything starts: without a display SDL may fall back to drawing off-screen and
+  // the game would run unseen until it is killed.
+  if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) {
+    std::cerr << "tumble: no display was found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n" << kNoWindowAdvice;
     return 2;
   }
+  // A data folder that is not there yet has nothing remembered; it is created only once the
+  // window is open, so a failed start leaves no trace.
+  std::unique_ptr<platform::FilePreferenceStore> prefs;
+  std::error_code ec;
+  if (std::filesystem::is_directory(options.dataDir, ec))
+    prefs = std::make_unique<platform::FilePreferenceStore>(options.dataDir);
   GameWindow window;
   std::string error;
-  if (!window.Open(&error)) {
-    std::cerr << "tumble: " << error << "\n";
-    return 1;
+  if (!window.Open(&error, InitialPlacement(options, prefs.get()))) {
+    std::cerr << "tumble: " << error << "\n" << kNoWindowAdvice;
+    return 2;
   }
-  Player player(options, window);
-  return player.Run();
+  if (!prefs) prefs = std::make_unique<platform::FilePreferenceStore>(options.dataDir);
+  Player player(options, window, *prefs);
+  const int code = player.Run();
+  RememberPlacement(window, *prefs);
+  return code;
 }

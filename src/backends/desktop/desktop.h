@@ -1,14 +1,16 @@
 #pragma once
 // `tumble play`: the game in a desktop window (SDL2 with an OpenGL ES 2 context).
+#include <string>
 
-// Runs `play [--data DIR] [--script FILE] [--screenshots DIR] [--exit-after-first-frame]`
-// (argv[0] is "play") and returns the exit code:
-//   --data DIR        the persistent data folder (default: $XDG_DATA_HOME/tumble, or
-//                     ~/.local/share/tumble)
-//   --script FILE     plays a `tumble sim` script in the window, frame by frame as fast as the
-//                     window draws, then closes the game (exit code 2 if the script failed)
-//   --screenshots DIR writes the PNGs of `shot NAME` and of the screenshot keys there instead
-//                     of the data folder
-//   --exit-after-first-frame  closes the game once the first frame is on screen (start-up
-//                     measurements)
-int RunDesktop(int argc, char** argv);
+struct PlayOptions {
+  std::string dataDir;         // the persistent data folder; empty: $XDG_DATA_HOME/tumble or ~/.local/share/tumble
+  std::string scriptPath;      // plays a `tumble sim` script in the window, then closes the game
+  std::string screenshotsDir;  // PNGs of `shot NAME` and the screenshot keys go here, not the data folder
+  bool exitAfterFirstFrame = false;  // closes the game once the first frame is on screen (start-up measurements)
+  int width = 0, height = 0;         // --window WxH; 0: the size remembered from the last run, else 540 x 960
+  bool fullscreen = false;           // fills the screen (the windowed size and position are kept for later)
+};
+
+// Runs the game in a window and returns the exit code: 0 when the player closes it, 2 when no
+// display can be used (nothing is written to the data folder then) or a script failed.
+int RunDesktop(const PlayOptions& options);

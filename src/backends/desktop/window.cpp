@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/png_writer.h"
@@ -17,11 +19,42 @@ GameWindow::~GameWindow() {
 }
 
 bool GameWindow::Open(std::string* error, int width, int height, bool vsync) {
+  WindowPlacement placement;
+  placement.width = width;
+  placement.height = height;
+  return Open(error, placement, vsync);
+}
+
+namespace {
+
+// A remembered position is used only when a good part of the window's title bar corner lands on
+// a display that is still there: screens get unplugged and resolutions change between runs.
+bool OnSomeDisplay(int x, int y, int width) {
+  constexpr int kVisible = 64;
+  const int displays = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < displays; ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(i, &r) != 0) continue;
+    const int left = std::max(x, r.x), right = std::min(x + width, r.x + r.w);
+    if (right - left >= std::min(kVisible, width) && y >= r.y && y + kVisible <= r.y + r.h) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool GameWindow::Open(std::string* error, const WindowPlacement& placement, bool vsync) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     *error = std::string("cannot start the video system: ") + SDL_GetError();
     return false;
   }
   sdlStarted_ = true;
+  // Without a display SDL falls back to drivers that draw nowhere: the game would run unseen.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    *error = std::string("no display was found (the video system offers only its \"") + driver + "\" driver)";
+    return false;
+  }
   // Touches are handled as touches; no mouse events are made up from them, nor touches from the mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -30,8 +63,14 @@ bool GameWindow::Open(std::string* error, int width, int height, bool vsync) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  window_ = SDL_CreateWindow("Tumble", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (placement.x && placement.y && OnSomeDisplay(*placement.x, *placement.y, placement.width)) {
+    x = *placement.x;
+    y = *placement.y;
+  }
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (placement.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("Tumble", x, y, placement.width, placement.height, flags);
   if (!window_) {
     *error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -49,6 +88,21 @@ bool GameWindow::Open(std::string* error, int width, int height, bool vsync) {
     return false;
   }
   return true;
+}
+
+WindowPlacement GameWindow::placement() const {
+  WindowPlacement p;
+  int x = 0, y = 0;
+  SDL_GetWindowSize(window_, &p.width, &p.height);
+  SDL_GetWindowPosition(window_, &x, &y);
+  p.x = x;
+  p.y = y;
+  p.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  return p;
+}
+
+bool GameWindow::filledByScreen() const {
+  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0;
 }
 
 void GameWindow::Draw(const platform::Scene& scene) {

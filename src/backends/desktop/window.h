@@ -3,12 +3,20 @@
 // renderer drawing the scene into it. Used by `tumble play` and by the frame benchmarks.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/scene.h"
 #include "render/scene_renderer.h"
 
 struct SDL_Window;
+
+// Where the window opens and how large it is, in screen coordinates.
+struct WindowPlacement {
+  int width = static_cast<int>(platform::kReferenceWidth / 2), height = static_cast<int>(platform::kReferenceHeight / 2);
+  std::optional<int> x, y;  // none: centred; a position off every display is centred too
+  bool fullscreen = false;  // the whole of the desktop's screen
+};
 
 class GameWindow {
  public:
@@ -18,9 +26,16 @@ class GameWindow {
   GameWindow& operator=(const GameWindow&) = delete;
 
   // Opens the window (logical size `width` x `height`) and starts the renderer; on failure
-  // returns false with the reason. `vsync` asks the display to pace the frames.
+  // (also when the video system has only an off-screen or dummy driver, which show nothing)
+  // returns false with the reason. `vsync` asks the display to pace the frames. With a placement:
+  // opens at its size and position (centred when the position is off every display).
   bool Open(std::string* error, int width = static_cast<int>(platform::kReferenceWidth / 2),
             int height = static_cast<int>(platform::kReferenceHeight / 2), bool vsync = true);
+  bool Open(std::string* error, const WindowPlacement& placement, bool vsync = true);
+  // The window's size, position and fullscreen state now.
+  WindowPlacement placement() const;
+  // Fullscreen or maximized: a size the screen chose, not one to open at next time.
+  bool filledByScreen() const;
   // Draws the scene into the back buffer.
   void Draw(const platform::Scene& scene);
   // Shows the back buffer.

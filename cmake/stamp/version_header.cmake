@@ -1,0 +1,25 @@
+# Writes OUT, a header with TUMBLE_VERSION (VERSION) and TUMBLE_COMMIT (the checkout's short
+# commit, "+" when files differ from it; empty outside a checkout or without git). Local only.
+set(commit "")
+find_program(GIT git)
+if(GIT)
+  execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} rev-parse --short=12 HEAD
+                  OUTPUT_VARIABLE commit OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE failed)
+  if(failed)
+    set(commit "")
+  else()
+    execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} status --porcelain --untracked-files=no
+                    OUTPUT_VARIABLE changes ERROR_QUIET)
+    if(changes)
+      string(APPEND commit "+")
+    endif()
+  endif()
+endif()
+set(text "// Written by the build.\n#pragma once\n#define TUMBLE_VERSION \"${VERSION}\"\n#define TUMBLE_COMMIT \"${commit}\"\n")
+set(old "")
+if(EXISTS ${OUT})
+  file(READ ${OUT} old)
+endif()
+if(NOT old STREQUAL text)
+  file(WRITE ${OUT} "${text}")
+endif()
