@@ -84,6 +84,9 @@ class Player {
   Player(const PlayOptions& o, GameWindow& w, platform::IPreferenceStore& prefs)
       : options_(o), window_(w), prefs_(prefs) {}
 
+  // Whether the game ran; not when another copy holds the data folder.
+  bool started() const { return started_; }
+
   int Run() {
     HostOptions host;
     host.dataDir = options_.dataDir;
@@ -113,6 +116,7 @@ class Player {
       std::cerr << "tumble: " << session.startError() << "\n";
       return session.startExitCode();
     }
+    started_ = true;
     session_ = &session;
     Attach(session.host());
     session.onRestart = [this](GameHost& h) { Attach(h); };
@@ -339,6 +343,7 @@ class Player {
   bool inFrame_ = false;
   bool background_ = false;
   bool firstFrameDone_ = false;
+  bool started_ = false;
 };
 
 }  // namespace
@@ -367,6 +372,7 @@ int RunDesktop(const PlayOptions& requested) {
   if (!prefs) prefs = std::make_unique<platform::FilePreferenceStore>(options.dataDir);
   Player player(options, window, *prefs);
   const int code = player.Run();
-  RememberPlacement(window, *prefs);
+  // Only the copy of the game that holds the data folder writes its preferences.
+  if (player.started()) RememberPlacement(window, *prefs);
   return code;
 }
