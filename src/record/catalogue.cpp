@@ -66,13 +66,6 @@ constexpr bool Numbered() {
 }
 static_assert(Numbered());
 
-template <typename Row, size_t N>
-const Row* ByButton(const std::array<Row, N>& rows, std::string_view name) {
-  for (const Row& r : rows)
-    if (r.button == name) return &r;
-  return nullptr;
-}
-
 }  // namespace
 
 std::span<const MoveInfo> Moves() { return kMoves; }
@@ -89,9 +82,6 @@ const BoostInfo* FindBoost(int boostNum) {
   return boostNum >= 1 && boostNum <= static_cast<int>(kBoosts.size()) ? &kBoosts[boostNum - 1] : nullptr;
 }
 
-const MoveInfo* FindMoveByButton(std::string_view objectName) { return ByButton(kMoves, objectName); }
-const SkillInfo* FindSkillByButton(std::string_view objectName) { return ByButton(kSkills, objectName); }
-const BoostInfo* FindBoostByButton(std::string_view objectName) { return ByButton(kBoosts, objectName); }
 
 const MoveInfo* FindMoveByState(ClipState state) {
   for (size_t i = 1; i < kMoves.size(); ++i)

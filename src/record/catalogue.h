@@ -59,10 +59,6 @@ const SkillInfo* FindSkill(int skillNum);
 // The row of a boost number; nullptr outside 1..6.
 const BoostInfo* FindBoost(int boostNum);
 
-// Rows by button object name, compared exactly (case-sensitive); nullptr if none.
-const MoveInfo* FindMoveByButton(std::string_view objectName);
-const SkillInfo* FindSkillByButton(std::string_view objectName);
-const BoostInfo* FindBoostByButton(std::string_view objectName);
 
 // The move row (1..17) performed by a move state; nullptr for any other state.
 const MoveInfo* FindMoveByState(ClipState state);

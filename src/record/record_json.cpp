@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/datetime.h"
+#include "platform/field_visitor.h"
 #include "platform/file_stores.h"
-#include "platform/float_text.h"
 #include "record/record_codec.h"
 #include "record/record_fields.h"
 
@@ -26,24 +26,14 @@ using platform::kTicksPerSecond;
 
 constexpr const char* kComponents[4] = {"r", "g", "b", "a"};
 
-double FloatForJson(float f) { return platform::ShortestDouble(f); }
-
 Json FieldValue(const FieldInfo& f, const SaveGameData& rec) {
   switch (f.kind) {
     case FieldKind::localTime: return FormatLocalTicks(f.In<int64_t>(rec));
     case FieldKind::int64: return f.In<int64_t>(rec);
     case FieldKind::int32: return f.In<int32_t>(rec);
-    case FieldKind::float32: return FloatForJson(f.In<float>(rec));
+    case FieldKind::float32: return platform::FloatJson(f.In<float>(rec));
     case FieldKind::boolean: return f.In<bool>(rec);
-    case FieldKind::color: {
-      const platform::Color& c = f.In<platform::Color>(rec);
-      Json o = Json::object();
-      o["r"] = FloatForJson(c.r);
-      o["g"] = FloatForJson(c.g);
-      o["b"] = FloatForJson(c.b);
-      o["a"] = FloatForJson(c.a);
-      return o;
-    }
+    case FieldKind::color: return platform::ColorJson(f.In<platform::Color>(rec));
   }
   return nullptr;
 }

@@ -25,6 +25,25 @@ class DispatcherTest : public ChosenGymnastFixture {
   bool MarkerShown(int tab) { return ui().menuButtons[tab]->transform().GetChild(0)->gameObject->activeSelf(); }
 };
 
+TEST(ButtonCommandTable, NamesResolveExactlyToTheirRows) {
+  using Kind = ButtonCommand::Kind;
+  struct Case {
+    const char* name;
+    Kind kind;
+    int number;
+  };
+  for (const Case& c : {Case{"Button_Upgrade_0", Kind::upgrade, 0}, Case{"Button_Upgrade_17", Kind::upgrade, 17},
+                        Case{"Button_Skill_Focus", Kind::skill, 5}, Case{"Button_Boost_6", Kind::boost, 6}}) {
+    const ButtonCommand* command = FindButtonCommand(c.name);
+    ASSERT_NE(command, nullptr) << c.name;
+    EXPECT_EQ(command->kind, c.kind) << c.name;
+    EXPECT_EQ(command->number, c.number) << c.name;
+  }
+  for (const char* near : {"button_upgrade_1", "Button_Upgrade_1 ", "Button_Upgrade_18", "Button_Upgrade_",
+                           "Button_Skill_focus", "Button_Boost_0"})
+    EXPECT_EQ(FindButtonCommand(near), nullptr) << near;
+}
+
 TEST_F(DispatcherTest, UpgradeClicksActOnlyWithTheUpgradesPanelShownAndTheGameRunning) {
   struct Case {
     float upgradesAlpha;

@@ -63,17 +63,6 @@ TEST(Catalogue, RowsMatchTheRecordFields) {
   EXPECT_EQ(FindMove(5)->unlockFlag, &SaveGameData::anim_BackHandspring);
 }
 
-TEST(Catalogue, ButtonNamesResolveExactly) {
-  EXPECT_EQ(FindMoveByButton("Button_Upgrade_0"), FindMove(0));
-  EXPECT_EQ(FindMoveByButton("Button_Upgrade_17"), FindMove(17));
-  EXPECT_EQ(FindSkillByButton("Button_Skill_Focus"), FindSkill(5));
-  EXPECT_EQ(FindBoostByButton("Button_Boost_6"), FindBoost(6));
-  for (const char* near : {"button_upgrade_1", "Button_Upgrade_1 ", "Button_Upgrade_18", "Button_Upgrade_"})
-    EXPECT_EQ(FindMoveByButton(near), nullptr) << near;
-  EXPECT_EQ(FindSkillByButton("Button_Skill_focus"), nullptr);
-  EXPECT_EQ(FindBoostByButton("Button_Boost_0"), nullptr);
-}
-
 TEST(Catalogue, SkillLevelsAndLockedTexts) {
   EXPECT_TRUE(FindSkill(1)->lockedText.empty());
   EXPECT_EQ(FindSkill(4)->availableFromLevel, 3);
