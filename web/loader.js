@@ -84,6 +84,10 @@
       window.tumbleFirstFrame = performance.now();
       cover.className = "gone";
     },
+    // Called by the game to show or take away one of the page's notices.
+    onNotice: function (name, shown) {
+      document.getElementById("notice-" + name).hidden = !shown;
+    },
     // Called by the game when it cannot go on.
     onFatal: fail,
     onAbort: function (what) {

@@ -46,10 +46,12 @@ test("a new player plays the game on a phone", async (t) => {
   let { page } = game;
 
   let selection;
-  await t.test("the loading screen gives way to the game, drawn at the phone's pixel ratio", async () => {
+  await t.test("the loading screen gives way to the game, drawn at two device pixels per CSS pixel", async () => {
     assert.equal(await page.locator("#cover").getAttribute("class"), "gone");
+    // The phone has three; the drawing buffer stops at two.
     const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
-    assert.deepEqual(size, [1170, 2532]);
+    assert.deepEqual(size, [780, 1688]);
+    assert.equal(await page.getByRole("img", { name: "Tumble, the game" }).count(), 1, "the canvas has a name");
     selection = await game.shot();
     assert.equal(selection.width, 1170);
     // The 9:16 game is letterboxed in the taller screen: flat bars above and below, the drawn
@@ -213,14 +215,16 @@ test("a new player plays the game on a phone", async (t) => {
     const chunks = [];
     for await (const c of await file.createReadStream()) chunks.push(c);
     const img = decodePng(Buffer.concat(chunks));
-    // The game's own 9:16 area of the screen, in device pixels.
-    assert.deepEqual([img.width, img.height], [1170, 2080]);
+    // The game's own 9:16 area of the drawing buffer.
+    assert.deepEqual([img.width, img.height], [780, 1387]);
     assert.ok(colourCount(img, { x: 0, y: 0, w: img.width, h: img.height }) > 200);
     assert.ok(share(img, { x: 0, y: 0, w: img.width, h: img.height }, (r, g, b) => r + g + b < 30) < 0.5,
               "not a blank picture");
   });
 
-  await t.test("a lost drawing context comes back", async () => {
+  await t.test("a lost drawing context comes back, with a notice while it is away", async () => {
+    const notice = page.getByRole("status").filter({ hasText: "Reconnecting the graphics…" });
+    assert.equal(await notice.isVisible(), false);
     const drawn = async () => {
       const img = await game.shot();
       return colourCount(img, { x: 0, y: 400, w: img.width, h: 1700 });
@@ -231,9 +235,11 @@ test("a new player plays the game on a phone", async (t) => {
     });
     await game.play(0.3);
     assert.ok((await drawn()) <= 3, "nothing is drawn while the context is lost");
+    assert.ok(await notice.isVisible(), "the player is told");
     await page.evaluate(() => window.loseContext.restoreContext());
     await game.play(0.5);
     assert.ok((await drawn()) > 200, "the scene is drawn again");
+    assert.equal(await notice.isVisible(), false);
   });
 
   assert.deepEqual(game.offsite, [], "no request left 127.0.0.1");
@@ -266,6 +272,44 @@ test("on a desktop browser: the mouse plays, culture and time zone come from the
   await click("Button_ConfirmSelection");
   await game.until("the main screen", async () => !(await game.q("ui.panels[7]")).active);
   assert.match(await game.q("xp.xpLabel"), /^\d+,\d+\D*$/, "a German decimal comma");
+  await game.close();
+});
+
+test("a 90 Hz display gets 60 steady game frames a second", async () => {
+  // A 90 Hz display on the page's own clock: each animation frame is one refresh later, give or
+  // take the millisecond a real display's timing wanders, however long the software WebGL takes
+  // to draw it. Each refresh notes the game's frame count.
+  const display = () => {
+    const period = 1000 / 90;
+    let refresh = 0, queue = [], pending = false;
+    const clock = performance.now.bind(performance), start = clock();
+    performance.now = () => start + refresh * period + ((refresh * 7) % 5 - 2) * 0.4;
+    window.refreshes = [];
+    const run = () => {
+      pending = false;
+      refresh++;
+      const callbacks = queue;
+      queue = [];
+      for (const cb of callbacks) cb(performance.now());
+      if (window.tumbleFirstFrame !== undefined) window.refreshes.push(Module.tumbleQuery("time").value.frameCount);
+    };
+    window.requestAnimationFrame = (cb) => {
+      queue.push(cb);
+      if (!pending) setTimeout(run, 0);
+      pending = true;
+      return queue.length;
+    };
+    window.cancelAnimationFrame = () => {};
+  };
+  const game = await GamePage.open(env, { viewport: { width: 360, height: 640 }, deviceScaleFactor: 1 },
+                                   { initScript: display });
+  await game.until("three seconds of refreshes", () => game.page.evaluate(() => window.refreshes.length > 300));
+  const frames = (await game.page.evaluate(() => window.refreshes)).slice(0, 301);
+  // 300 refreshes: 3.33 s of the display, 200 game frames.
+  assert.ok(Math.abs(frames[300] - frames[0] - 200) <= 1, `${frames[300] - frames[0]} game frames in 300 refreshes`);
+  // Steady: a game frame at least every other refresh.
+  for (let i = 2; i < frames.length; i++)
+    assert.ok(frames[i] > frames[i - 2], `no game frame in refreshes ${i - 1} and ${i}`);
   await game.close();
 });
 

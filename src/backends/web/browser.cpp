@@ -94,6 +94,10 @@ EM_JS(void, tumble_show_fatal, (const char* message), {
   if (Module["onFatal"]) Module["onFatal"](text);
 });
 
+EM_JS(void, tumble_notice, (int which, int shown), {
+  if (Module["onNotice"]) Module["onNotice"](["graphics", "storage"][which], !!shown);
+});
+
 namespace web {
 
 LocalStoragePreferences::LocalStoragePreferences() {
@@ -173,5 +177,6 @@ void SyncDataFolder() { tumble_sync_data(); }
 void SyncDataFolderNow() { tumble_sync_data_now(); }
 void FirstFrameDrawn() { tumble_first_frame(); }
 void ShowFatal(const std::string& message) { tumble_show_fatal(message.c_str()); }
+void ShowNotice(Notice notice, bool shown) { tumble_notice(static_cast<int>(notice), shown ? 1 : 0); }
 
 }  // namespace web

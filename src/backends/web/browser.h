@@ -62,4 +62,12 @@ void FirstFrameDrawn();
 // Shows a message in place of the game, for a failure the game cannot continue after.
 void ShowFatal(const std::string& message);
 
+// The page's notices over the game, kept in the page's HTML (readable by screen readers, and at a
+// phone's text size) rather than drawn by the game.
+enum class Notice {
+  kReconnecting,    // "Reconnecting the graphics…" while the WebGL context is lost
+  kStorageBlocked,  // "Progress can't be saved in this browser": no storage takes the saves
+};
+void ShowNotice(Notice notice, bool shown);
+
 }  // namespace web

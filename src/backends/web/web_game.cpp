@@ -20,6 +20,11 @@ namespace web {
 namespace {
 
 constexpr double kMaxFrameSeconds = 0.1;  // a longer stall (a busy tab) counts as one short frame
+// Refreshes come a millisecond or so early or late; a game frame may start that much early.
+constexpr double kPacingSlackMs = 2.0;
+// Device pixels per CSS pixel of the drawing buffer at most: a phone's third pixel per CSS pixel
+// costs more than twice the fill for no difference one can see at arm's length.
+constexpr double kMaxPixelRatio = 2.0;
 constexpr platform::Vec2 kCanvasHalf{platform::kReferenceWidth / 2, platform::kReferenceHeight / 2};
 
 // Wheel deltas in CSS pixels.
@@ -123,7 +128,7 @@ void WebGame::FitCanvasToPage() {
   emscripten_get_element_css_size(kCanvas, &cw, &ch);
   cssWidth_ = std::max(cw, 1.0);
   cssHeight_ = std::max(ch, 1.0);
-  const double ratio = emscripten_get_device_pixel_ratio();
+  const double ratio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
   const int w = std::max(1, static_cast<int>(std::lround(cssWidth_ * ratio)));
   const int h = std::max(1, static_cast<int>(std::lround(cssHeight_ * ratio)));
   if (w != drawableWidth_ || h != drawableHeight_) {
@@ -141,11 +146,21 @@ platform::Vec2 WebGame::ToCanvas(double cssX, double cssY) const {
 
 void WebGame::Frame() {
   const double now = emscripten_get_now();
-  // The display may refresh faster than the game's frame rate: skip the extra refreshes.
+  // Game frames at the game's own rate whatever the display's: the time since the last game
+  // frame accumulates over refreshes, and each game frame takes whole frame periods out of it.
+  // So a 90 Hz display runs two game frames in three refreshes, a 144 Hz one five in twelve.
   const int fps = host_->app().targetFrameRate > 0 ? host_->app().targetFrameRate : 60;
-  if (lastFrame_ >= 0 && now - lastFrame_ < 1000.0 / fps - 2.0) return;
-  const double dt = lastFrame_ < 0 ? 1.0 / fps : std::clamp((now - lastFrame_) / 1000.0, 0.0, kMaxFrameSeconds);
+  const double period = 1000.0 / fps;
+  if (lastFrame_ < 0) {
+    pacing_ = period;
+  } else {
+    pacing_ += now - lastFrame_;
+  }
   lastFrame_ = now;
+  if (pacing_ < period - kPacingSlackMs) return;
+  const double periods = std::max(1.0, std::floor((pacing_ + kPacingSlackMs) / period));
+  pacing_ = std::max(pacing_ - periods * period, -kPacingSlackMs);
+  const double dt = std::min(periods * period / 1000.0, kMaxFrameSeconds);
   FitCanvasToPage();
   host_->Frame(static_cast<float>(dt));
   Draw();
@@ -326,6 +341,7 @@ EM_BOOL WebGame::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, voi
 
 EM_BOOL WebGame::OnContextLost(int, const void*, void* self) {
   static_cast<WebGame*>(self)->contextLost_ = true;
+  ShowNotice(Notice::kReconnecting, true);
   return EM_TRUE;  // asks the browser to restore the context
 }
 
@@ -338,6 +354,7 @@ EM_BOOL WebGame::OnContextRestored(int, const void*, void* self) {
     return EM_TRUE;
   }
   g->contextLost_ = false;
+  ShowNotice(Notice::kReconnecting, false);
   return EM_TRUE;
 }
 

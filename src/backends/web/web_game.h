@@ -48,7 +48,7 @@ class WebGame {
  private:
   void Frame();
   void Draw();
-  // Sizes the canvas's drawing buffer to its CSS size at the device's pixel ratio.
+  // Sizes the canvas's drawing buffer to its CSS size at the device's pixel ratio, at most 2.
   void FitCanvasToPage();
   // A CSS pixel position on the canvas as a canvas point of the game.
   platform::Vec2 ToCanvas(double cssX, double cssY) const;
@@ -80,7 +80,8 @@ class WebGame {
   bool mouseDown_ = false;
   int drawableWidth_ = 1, drawableHeight_ = 1;
   double cssWidth_ = 1, cssHeight_ = 1;
-  double lastFrame_ = -1;           // ms, emscripten_get_now
+  double lastFrame_ = -1;           // ms, emscripten_get_now, of the last refresh
+  double pacing_ = 0;               // ms of display time not yet taken by game frames
   uint64_t savesSynced_ = 0;
   bool hidden_ = false;
   bool contextLost_ = false;
