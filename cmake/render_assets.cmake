@@ -7,6 +7,10 @@ set(TUMBLE_FONT_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" CACH
     "TrueType font of the interface")
 set(TUMBLE_FONT_CODEPOINTS "" CACHE STRING
     "Codepoint ranges baked into the font (e.g. 32-126,8722); empty: ASCII, Latin-1 and a few marks")
+# Pixel height and distance range of the baked glyphs; the web build bakes them at the size its
+# phone-sized drawing buffer shows text (web.cmake).
+set(TUMBLE_FONT_PIXEL_HEIGHT 48 CACHE STRING "Pixel height of the baked glyphs")
+set(TUMBLE_FONT_PAD 6 CACHE STRING "Distance range of the baked glyphs, in pixels around each")
 find_program(TUMBLE_HOST_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH)
 
 function(tumble_render_assets target)
@@ -22,7 +26,7 @@ function(tumble_render_assets target)
     OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${gen_dir}
     COMMAND ${TUMBLE_HOST_CXX} -std=c++17 -O2 -DTUMBLE_FONT_BAKE_TOOL ${src} -o ${tool}
-    COMMAND ${tool} ${TUMBLE_FONT_FILE} ${out} 48 6 ${codepoints}
+    COMMAND ${tool} ${TUMBLE_FONT_FILE} ${out} ${TUMBLE_FONT_PIXEL_HEIGHT} ${TUMBLE_FONT_PAD} ${codepoints}
     DEPENDS ${src} ${TUMBLE_FONT_FILE}
     COMMENT "Baking the interface font"
     VERBATIM)

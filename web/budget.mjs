@@ -1,15 +1,20 @@
-// The web build's budgets: the whole page (html, js, wasm and any data, the font included) at
-// most 400 KB gzip-compressed, and navigation to the first drawn frame within one second
-// (median of five loads, each a fresh browser context, headless chromium on 127.0.0.1).
+// The web build's budgets: the whole page (every file the site serves: html, scripts, wasm,
+// manifest, service worker and icons) at most 250 KB as the server sends it gzip-compressed and
+// at most 220 KB brotli-compressed (the build's own .gz and .br copies; a PNG goes as it is),
+// and navigation to the first drawn frame within 400 ms, and within 900 ms on a CPU four times
+// slower (median of five loads each, every load a fresh browser context on the phone's screen,
+// headless chromium on 127.0.0.1).
 //   node budget.mjs SITE   prints the figures; exits 1 when a budget is exceeded
-import { readdirSync, readFileSync, statSync } from "node:fs";
+import { existsSync, readdirSync, readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
-import { gzipSync } from "node:zlib";
 
 import { PHONE, start } from "./e2e/harness.mjs";
 
-const SIZE_BUDGET = 400 * 1000;  // bytes, gzip -9
-const FIRST_FRAME_BUDGET = 1000;  // ms
+const GZIP_BUDGET = 250 * 1000;  // bytes
+const BROTLI_BUDGET = 220 * 1000;  // bytes
+const FIRST_FRAME_BUDGET = 400;  // ms
+const SLOW_CPU = 4;  // times slower
+const SLOW_FIRST_FRAME_BUDGET = 900;  // ms
 const LOADS = 5;
 
 const site = process.argv[2];
@@ -19,42 +24,61 @@ if (!site) {
 }
 
 const pad = (s, n) => String(s).padStart(n);
-let raw = 0, gz = 0;
-console.log("file               raw bytes   gzip bytes");
+// The bytes the server sends for a file in an encoding: its compressed copy where the build made
+// one, else the file itself.
+const sent = (file, suffix) => statSync(existsSync(file + suffix) ? file + suffix : file).size;
+let raw = 0, gz = 0, br = 0;
+console.log("file                          raw bytes   gzip bytes   brotli bytes");
 for (const name of readdirSync(site).sort()) {
   const file = join(site, name);
-  if (!statSync(file).isFile()) continue;
-  const bytes = readFileSync(file);
-  const packed = gzipSync(bytes, { level: 9 }).length;
-  raw += bytes.length;
-  gz += packed;
-  console.log(`${name.padEnd(16)} ${pad(bytes.length, 11)} ${pad(packed, 12)}`);
+  if (!statSync(file).isFile() || /\.(br|gz)$/.test(name)) continue;
+  const sizes = [statSync(file).size, sent(file, ".gz"), sent(file, ".br")];
+  raw += sizes[0];
+  gz += sizes[1];
+  br += sizes[2];
+  console.log(`${name.padEnd(27)} ${pad(sizes[0], 11)} ${pad(sizes[1], 12)} ${pad(sizes[2], 14)}`);
 }
-console.log(`${"total".padEnd(16)} ${pad(raw, 11)} ${pad(gz, 12)}   budget ${SIZE_BUDGET} gzip`);
+console.log(`${"total".padEnd(27)} ${pad(raw, 11)} ${pad(gz, 12)} ${pad(br, 14)}`);
+console.log(`budgets: ${GZIP_BUDGET} gzip, ${BROTLI_BUDGET} brotli`);
 
 const env = await start(site);
-const times = [];
-try {
+// Milliseconds from the start of the navigation to the first drawn frame, as the page's own
+// clock counts them, of `LOADS` fresh loads; the CPU `slowdown` times slower.
+async function firstFrames(slowdown) {
+  const times = [];
   for (let i = 0; i < LOADS; i++) {
     const context = await env.browser.newContext(PHONE);
     const page = await context.newPage();
+    if (slowdown > 1) {
+      const cdp = await context.newCDPSession(page);
+      await cdp.send("Emulation.setCPUThrottlingRate", { rate: slowdown });
+    }
     await page.goto(env.url);
-    await page.waitForFunction(() => window.tumbleFirstFrame !== undefined, null, { timeout: 30000 });
-    // Milliseconds from the start of the navigation, as the page's own clock counts them.
+    await page.waitForFunction(() => window.tumbleFirstFrame !== undefined, null, { timeout: 60000 });
     times.push(await page.evaluate(() => window.tumbleFirstFrame));
     await context.close();
   }
+  const sorted = [...times].sort((a, b) => a - b);
+  return { times, median: sorted[Math.floor(sorted.length / 2)] };
+}
+let fast, slow;
+try {
+  fast = await firstFrames(1);
+  slow = await firstFrames(SLOW_CPU);
 } finally {
   await env.close();
 }
-const sorted = [...times].sort((a, b) => a - b);
-const median = sorted[Math.floor(sorted.length / 2)];
-console.log(`first drawn frame after navigation, ms: ${times.map((t) => t.toFixed(0)).join(", ")}`);
-console.log(`median ${median.toFixed(0)} ms   budget ${FIRST_FRAME_BUDGET} ms`);
+for (const [label, r, budget] of [["", fast, FIRST_FRAME_BUDGET], [`, CPU ${SLOW_CPU}x slower`, slow, SLOW_FIRST_FRAME_BUDGET]]) {
+  console.log(`first drawn frame after navigation${label}, ms: ${r.times.map((t) => t.toFixed(0)).join(", ")}`);
+  console.log(`  median ${r.median.toFixed(0)} ms   budget ${budget} ms`);
+}
 
 const over = [];
-if (gz > SIZE_BUDGET) over.push(`page size ${gz} > ${SIZE_BUDGET} bytes gzip`);
-if (median > FIRST_FRAME_BUDGET) over.push(`first frame ${median.toFixed(0)} > ${FIRST_FRAME_BUDGET} ms`);
+if (gz > GZIP_BUDGET) over.push(`page size ${gz} > ${GZIP_BUDGET} bytes gzip`);
+if (br > BROTLI_BUDGET) over.push(`page size ${br} > ${BROTLI_BUDGET} bytes brotli`);
+if (fast.median > FIRST_FRAME_BUDGET) over.push(`first frame ${fast.median.toFixed(0)} > ${FIRST_FRAME_BUDGET} ms`);
+if (slow.median > SLOW_FIRST_FRAME_BUDGET)
+  over.push(`first frame on a slow CPU ${slow.median.toFixed(0)} > ${SLOW_FIRST_FRAME_BUDGET} ms`);
 if (over.length) {
   console.log(`OVER BUDGET: ${over.join("; ")}`);
   process.exit(1);

@@ -1,5 +1,8 @@
 // A small static file server for the web build: serves one folder on 127.0.0.1 (or the address
-// given) and prints its address. No caching, so a rebuilt game is always the one loaded.
+// given) and prints its address. A file's brotli (FILE.br) or gzip (FILE.gz) copy made at build
+// time goes to a browser that takes it. Files whose names carry a hash of their bytes
+// (tumble.0123456789ab.wasm) may be cached for a year; everything else is asked for again each
+// time (no-cache), so a rebuilt game is always the one loaded.
 //   node serve.mjs FOLDER [--port N] [--host ADDRESS]
 // --port 0 takes a free port. The first line printed is "Serving FOLDER at http://HOST:PORT/".
 import { createServer } from "node:http";
@@ -18,7 +21,35 @@ const types = {
   ".svg": "image/svg+xml",
   ".ico": "image/x-icon",
   ".data": "application/octet-stream",
+  ".webmanifest": "application/manifest+json",
 };
+
+const hashedName = /\.[0-9a-f]{12}\.[a-z]+$/;
+
+// The encodings a request's Accept-Encoding takes, of those the server has copies in.
+function accepted(header) {
+  const taken = new Set();
+  for (const part of String(header || "").split(",")) {
+    const [name, ...params] = part.trim().toLowerCase().split(";");
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith("q="));
+    if (q && Number(q.slice(2)) === 0) continue;
+    taken.add(name);
+  }
+  return taken;
+}
+
+// The copy of `file` to send: [path, encoding or null, stat].
+async function pickCopy(file, acceptEncoding) {
+  const taken = accepted(acceptEncoding);
+  for (const [encoding, suffix] of [["br", ".br"], ["gzip", ".gz"]]) {
+    if (!taken.has(encoding)) continue;
+    try {
+      const stat = await fs.stat(file + suffix);
+      if (stat.isFile()) return [file + suffix, encoding, stat];
+    } catch {}
+  }
+  return [file, null, await fs.stat(file)];
+}
 
 // The file a request path names inside `root`, or null when it would leave the folder.
 export function resolveRequest(root, url) {
@@ -45,21 +76,25 @@ export function serve(folder, { host = "127.0.0.1", port = 0 } = {}) {
     if (req.method !== "GET" && req.method !== "HEAD") return send(405, "method not allowed\n");
     const file = resolveRequest(root, req.url);
     if (!file) return send(400, "bad path\n");
-    let stat;
+    let copy;
     try {
-      stat = await fs.stat(file);
+      if (!(await fs.stat(file)).isFile()) return send(404, "not found\n");
+      copy = await pickCopy(file, req.headers["accept-encoding"]);
     } catch {
       return send(404, "not found\n");
     }
-    if (!stat.isFile()) return send(404, "not found\n");
-    res.writeHead(200, {
+    const [path, encoding, stat] = copy;
+    const headers = {
       "Content-Type": types[extname(file)] || "application/octet-stream",
       "Content-Length": stat.size,
-      "Cache-Control": "no-store",
+      "Cache-Control": hashedName.test(file) ? "public, max-age=31536000, immutable" : "no-cache",
+      "Vary": "Accept-Encoding",
       "X-Content-Type-Options": "nosniff",
-    });
+    };
+    if (encoding) headers["Content-Encoding"] = encoding;
+    res.writeHead(200, headers);
     if (req.method === "HEAD") return res.end();
-    createReadStream(file).on("error", () => res.destroy()).pipe(res);
+    createReadStream(path).on("error", () => res.destroy()).pipe(res);
   });
   return new Promise((done, fail) => {
     server.once("error", fail);

@@ -13,8 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 
 namespace platform {
 namespace {
@@ -483,10 +482,12 @@ FilePreferenceStore::FilePreferenceStore(std::string folder, ILog* log)
   std::vector<uint8_t> bytes;
   if (ReadFileLimited(path(), kMaxBytes, bytes) == LoadResult::unreadable && log_)
     log_->Log("preferences: " + path() + " is not a readable file; starting without preferences");
-  std::istringstream in(std::string(bytes.begin(), bytes.end()));
-  std::string line;
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   int skipped = 0;
-  while (std::getline(in, line)) {
+  while (!text.empty()) {
+    const size_t newline = text.find('\n');
+    std::string line(text.substr(0, newline));
+    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) continue;
     const size_t eq = line.rfind('=');

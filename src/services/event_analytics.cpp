@@ -1,7 +1,7 @@
 #include "services/event_analytics.h"
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <utility>
 
@@ -62,9 +62,8 @@ void FileAnalytics::Append(const std::string& line) {
     fileBytes_ = 0;
   }
   // The log is best effort: a full or read-only folder loses the line, never the game.
-  std::ofstream out(filePath(), std::ios::binary | std::ios::app);
+  std::FILE* out = std::fopen(filePath().c_str(), "ab");
   if (!out) return;
-  out.write(line.data(), static_cast<std::streamsize>(line.size()));
-  out.flush();
-  if (out) fileBytes_ += line.size();
+  const bool written = std::fwrite(line.data(), 1, line.size(), out) == line.size();
+  if (std::fclose(out) == 0 && written) fileBytes_ += line.size();
 }

@@ -11,5 +11,5 @@ if ! "$root/tools/run-web" setup || ! command -v node >/dev/null || ! command -v
   echo "skipped: the browser test needs node and chromium (./run web setup installs them)"
   exit 77
 fi
-"$root/tools/run-web" build "$dir" || exit 1
+"$root/tools/run-web" build --test-hooks "$dir" || exit 1
 cd "$root/web" && exec node e2e/phone.test.mjs "$dir/site"

@@ -328,6 +328,6 @@ test("a browser without WebGL gets a clear message instead of the game", async (
   await page.waitForSelector("#cover.failed");
   assert.match(await page.locator("#message").innerText(), /needs WebGL/);
   assert.ok(await page.locator("#message").isVisible());
-  assert.ok(!requests.includes("/tumble.wasm"), "the game is not downloaded for nothing");
+  assert.ok(!requests.some((p) => p.endsWith(".wasm")), "the game is not downloaded for nothing");
   await context.close();
 });

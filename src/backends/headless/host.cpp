@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "platform/culture.h"
@@ -22,7 +21,10 @@ class HostLog : public platform::ILog {
   explicit HostLog(const std::string& dir) : path_(dir + "/tumble.log") {}
   void Log(const std::string& line) override {
     std::fprintf(stderr, "%s\n", line.c_str());
-    std::ofstream(path_, std::ios::app) << line << '\n';
+    if (std::FILE* f = std::fopen(path_.c_str(), "a")) {
+      std::fprintf(f, "%s\n", line.c_str());
+      std::fclose(f);
+    }
   }
 
  private:

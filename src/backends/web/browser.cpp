@@ -9,16 +9,18 @@
 #include "platform/culture.h"
 
 // The JavaScript halves. Each returns quietly when the browser refuses (storage blocked, no
-// vibration, a pop-up blocked): the game goes on without that service.
+// vibration, a pop-up blocked): the game goes on without that service. Browser interfaces the
+// minifier's externs may lack are named by quoted property.
 
 // Writes "key=value\n" for every item under `prefix` into buf (up to size bytes with the final
 // NUL); returns the bytes the whole text needs, without the NUL.
 EM_JS(int, tumble_storage_read, (const char* prefix, char* buf, int size), {
   var p = UTF8ToString(prefix), text = "";
   try {
-    for (var i = 0; i < localStorage.length; i++) {
-      var k = localStorage.key(i);
-      if (k !== null && k.indexOf(p) === 0) text += k.substring(p.length) + "=" + localStorage.getItem(k) + "\n";
+    var storage = window["localStorage"];
+    for (var i = 0; i < storage.length; i++) {
+      var k = storage.key(i);
+      if (k !== null && k.indexOf(p) === 0) text += k.substring(p.length) + "=" + storage.getItem(k) + "\n";
     }
   } catch (e) {
   }
@@ -28,7 +30,7 @@ EM_JS(int, tumble_storage_read, (const char* prefix, char* buf, int size), {
 
 EM_JS(void, tumble_storage_write, (const char* key, int value), {
   try {
-    localStorage.setItem(UTF8ToString(key), String(value));
+    window["localStorage"].setItem(UTF8ToString(key), String(value));
   } catch (e) {
   }
 });
@@ -36,9 +38,10 @@ EM_JS(void, tumble_storage_write, (const char* key, int value), {
 EM_JS(void, tumble_storage_clear, (const char* prefix), {
   var p = UTF8ToString(prefix);
   try {
-    for (var i = localStorage.length - 1; i >= 0; i--) {
-      var k = localStorage.key(i);
-      if (k !== null && k.indexOf(p) === 0) localStorage.removeItem(k);
+    var storage = window["localStorage"];
+    for (var i = storage.length - 1; i >= 0; i--) {
+      var k = storage.key(i);
+      if (k !== null && k.indexOf(p) === 0) storage.removeItem(k);
     }
   } catch (e) {
   }
@@ -82,7 +85,7 @@ EM_JS(void, tumble_offer_download, (const char* path, const char* type), {
 });
 
 EM_JS(void, tumble_sync_data, (), { Module["tumbleSync"](); });
-EM_JS(void, tumble_sync_data_now, (), { Module["tumbleSyncNow"](); });
+EM_JS(int, tumble_progress_kept, (), { return Module["tumbleStorage"]() !== "none" ? 1 : 0; });
 
 EM_JS(void, tumble_first_frame, (), {
   if (Module["onFirstFrame"]) Module["onFirstFrame"]();
@@ -174,7 +177,7 @@ void OfferDownload(const std::string& path, const std::string& mimeType) {
 }
 
 void SyncDataFolder() { tumble_sync_data(); }
-void SyncDataFolderNow() { tumble_sync_data_now(); }
+bool ProgressIsKept() { return tumble_progress_kept() != 0; }
 void FirstFrameDrawn() { tumble_first_frame(); }
 void ShowFatal(const std::string& message) { tumble_show_fatal(message.c_str()); }
 void ShowNotice(Notice notice, bool shown) { tumble_notice(static_cast<int>(notice), shown ? 1 : 0); }

@@ -52,11 +52,15 @@ std::string BrowserCultureName();
 void OpenLink(const std::string& url);
 // Offers a file of the virtual file system as a download named after it.
 void OfferDownload(const std::string& path, const std::string& mimeType);
-// Writes the data folder to IndexedDB; several calls while a write runs make one more write.
+// Keeps the data folder: journals its small files in local storage at once (done when this
+// returns, so a crash or a closed page loses nothing), then writes it to IndexedDB; several
+// calls while a write runs make one more write. Once another tab has saved newer progress, the
+// page writes nothing more and reloads instead.
 void SyncDataFolder();
-// Writes the data folder to IndexedDB with every write issued before returning, for the
-// page's last moments (closed, or hidden and perhaps never shown again).
-void SyncDataFolderNow();
+// Whether the browser keeps the game's saves (IndexedDB, or the local storage journal alone).
+// False when the page can write to neither: the game plays on, its progress lasting only as
+// long as the page, and the page shows the notice "Progress can't be saved in this browser".
+bool ProgressIsKept();
 // Tells the page that the first frame is drawn (the loading screen goes away).
 void FirstFrameDrawn();
 // Shows a message in place of the game, for a failure the game cannot continue after.

@@ -1,17 +1,62 @@
 // The JavaScript side of the web backend, placed before the emscripten runtime.
 //
-// The persistent data folder is IndexedDB mounted at /data (IDBFS). IndexedDB is asynchronous,
-// and a page that is being closed runs no more callbacks, so a write started then may never
-// finish. For those last moments the changed files also go into local storage, which writes at
-// once, as a journal: the next start puts them back into /data, and the first write to
-// IndexedDB that began after the journal was made removes it.
+// The game's data folder /data is kept in two places:
+//  - IndexedDB (IDBFS): read in before main runs, written after every save;
+//  - local storage, as a journal of the folder's small files (the record is about 1.4 KB),
+//    written at once with every save. IndexedDB is asynchronous, and a page that crashes or is
+//    closed runs no more callbacks, so a write to it may never finish; the journal's write is
+//    done when the save returns.
+// The next start takes each file from whichever of the two has it newer. Without IndexedDB (or
+// when it refuses) the journal alone keeps the game; when local storage refuses too, the game
+// plays on and the page says that its progress cannot be saved.
+//
+// Beside the files the journal holds a count of the saves made to it. A page that finds the
+// count higher than its own knows that another tab of the game saved newer progress since: it
+// writes nothing more and reloads, to play on from that progress.
+//
+// Browser interfaces are named by quoted property (window["localStorage"]): the minifier would
+// rename the ones its externs lack.
 
 var tumbleJournalKey = "tumble-journal";
-var tumbleJournalMaxFile = 256 * 1024;  // larger files (none today) go through IndexedDB alone
-var tumbleSynced = {};      // path -> mtime (ms) of each file as IndexedDB last took it
-var tumbleJournalMade = 0;  // journals written so far
+var tumbleJournalMaxFile = 64 * 1024;  // larger files go to IndexedDB alone
+var tumbleIdb = false;        // IndexedDB holds /data
+var tumbleJournalOk = false;  // local storage took the last journal written (or the probe)
+var tumbleSaves = 0;          // the journal's save count as this page last read or wrote it
+var tumbleStopped = false;    // this page writes no more: another tab plays, or it is reloading
 var tumbleSyncing = false, tumbleSyncAgain = false, tumbleSyncWaiters = [];
 
+function tumbleLocalStorage() {
+  return window["localStorage"];
+}
+
+// Whether local storage takes a write now.
+function tumbleProbeLocalStorage() {
+  try {
+    var storage = tumbleLocalStorage();
+    storage.setItem("tumble-probe", "1");
+    storage.removeItem("tumble-probe");
+    return true;
+  } catch (e) {
+    return false;
+  }
+}
+
+function tumbleHasIndexedDB() {
+  try {
+    var idb = window["indexedDB"];
+    return !!idb && typeof idb["open"] === "function";
+  } catch (e) {
+    return false;
+  }
+}
+
+// Logs (the game's own, the analytics) are left out of the journal: they only grow, and
+// losing their last lines loses no progress.
+function tumbleJournalled(path) {
+  return !/\.(log|jsonl)$/.test(path);
+}
+
+// path -> modification time (ms) of each file in /data.
 function tumbleLocalFiles() {
   var files = {};
   IDBFS.getLocalSet(FS.lookupPath("/data").node.mount, function (err, local) {
@@ -36,104 +81,144 @@ function tumbleBytes(base64) {
   return bytes;
 }
 
-// Puts the files of a journal left by the previous page back into /data; true if there were any.
-function tumbleReplayJournal() {
-  var journal;
+// The journal in local storage as {"saves": N, "files": {path: {"mtime", "data"}}}, or null
+// when there is none or it cannot be read. (A journal of an older page is the files alone.)
+function tumbleReadJournal() {
   try {
-    journal = JSON.parse(localStorage.getItem(tumbleJournalKey) || "{}");
+    var journal = JSON.parse(tumbleLocalStorage().getItem(tumbleJournalKey) || "null");
+    if (!journal || typeof journal !== "object") return null;
+    if (!journal["files"]) journal = { "saves": 0, "files": journal };
+    return journal;
   } catch (e) {
-    return false;
+    return null;
   }
-  var paths = Object.keys(journal);
-  paths.forEach(function (path) {
-    var e = journal[path];
+}
+
+// Puts the journal's files into /data where they are newer than what IndexedDB gave; returns
+// how many it put back.
+function tumbleReplayJournal(journal, present) {
+  var restored = 0, files = journal["files"];
+  Object.keys(files).forEach(function (path) {
+    var e = files[path];
+    if (present[path] !== undefined && present[path] > e["mtime"]) return;
     try {
       FS.writeFile(path, tumbleBytes(e["data"]));
       FS.utime(path, e["mtime"], e["mtime"]);
+      restored++;
     } catch (err) {
       console.warn("tumble: cannot restore " + path + ": " + err);
     }
   });
-  return paths.length > 0;
+  return restored;
 }
 
-// Mounts /data and reads it in from IndexedDB before main runs. Without IndexedDB (storage
-// blocked) the game still plays, keeping its progress for this page only.
+// Shows or takes away the notice that progress cannot be saved, as the storage allows now.
+function tumbleStorageNotice() {
+  if (Module["onNotice"]) Module["onNotice"]("storage", !tumbleIdb && !tumbleJournalOk);
+}
+
+// Another tab saved after this page last did: this page stops writing and reloads.
+function tumbleOutdated() {
+  tumbleStopped = true;
+  console.warn("tumble: another tab saved newer progress; reloading");
+  if (Module["onOutdated"]) Module["onOutdated"]();
+  else location.reload();
+}
+
+// Writes the journal of every small file in /data; false when this page may not write (another
+// tab saved since) or local storage refused.
+function tumbleWriteJournal() {
+  var stored = tumbleReadJournal();
+  if (stored && stored["saves"] > tumbleSaves) {
+    tumbleOutdated();
+    return false;
+  }
+  try {
+    var files = tumbleLocalFiles(), journal = { "saves": tumbleSaves + 1, "files": {} };
+    Object.keys(files).forEach(function (path) {
+      if (!tumbleJournalled(path)) return;
+      var bytes = FS.readFile(path);
+      if (bytes.length > tumbleJournalMaxFile) return;
+      journal["files"][path] = { "mtime": files[path], "data": tumbleBase64(bytes) };
+    });
+    tumbleLocalStorage().setItem(tumbleJournalKey, JSON.stringify(journal));
+    tumbleSaves++;
+    tumbleJournalOk = true;
+  } catch (e) {
+    if (tumbleJournalOk) console.warn("tumble: the game's journal cannot be kept in local storage: " + e);
+    tumbleJournalOk = false;
+  }
+  tumbleStorageNotice();
+  return true;
+}
+
+// Mounts /data and reads it in (IndexedDB, then the journal) before main runs.
 Module["preRun"] = [].concat(Module["preRun"] || [], function () {
   FS.mkdir("/data");
   FS.mount(IDBFS, {}, "/data");
-  addRunDependency("tumble-data");
-  FS.syncfs(true, function (err) {
-    if (err) console.warn("tumble: the saved game cannot be read from this browser's storage: " + err);
+  tumbleJournalOk = tumbleProbeLocalStorage();
+  var journal = tumbleJournalOk ? tumbleReadJournal() : null;
+  if (journal) tumbleSaves = journal["saves"];
+  var finish = function () {
+    var present = {};
     try {
-      tumbleSynced = tumbleLocalFiles();
+      present = tumbleLocalFiles();
     } catch (e) {
     }
-    if (tumbleReplayJournal()) {
-      tumbleJournalMade = 1;
-      Module["tumbleSync"]();
-    }
+    var restored = journal ? tumbleReplayJournal(journal, present) : 0;
+    tumbleStorageNotice();
+    if (restored && tumbleIdb) Module["tumbleSync"]();
     removeRunDependency("tumble-data");
+  };
+  addRunDependency("tumble-data");
+  if (!tumbleHasIndexedDB()) {
+    console.warn("tumble: this browser offers no IndexedDB; the game is kept in local storage alone");
+    finish();
+    return;
+  }
+  FS.syncfs(true, function (err) {
+    tumbleIdb = !err;
+    if (err) console.warn("tumble: the saved game cannot be read from IndexedDB: " + err);
+    finish();
   });
 });
 
-// Writes /data to IndexedDB. A call while a write runs makes one more write after it, so the
-// newest files always get there.
+// Writes the journal and then /data to IndexedDB, after every save. A call while IndexedDB is
+// being written makes one more write after it, so the newest files always get there.
 Module["tumbleSync"] = function () {
+  if (tumbleStopped || !tumbleWriteJournal() || !tumbleIdb) return;
+  tumbleWriteIdb();
+};
+
+function tumbleWriteIdb() {
   if (tumbleSyncing) {
     tumbleSyncAgain = true;
     return;
   }
   tumbleSyncing = true;
-  var journals = tumbleJournalMade, files = {};
-  try {
-    files = tumbleLocalFiles();
-  } catch (e) {
-  }
   FS.syncfs(false, function (err) {
     tumbleSyncing = false;
     if (err) {
-      console.warn("tumble: the game cannot be saved in this browser's storage: " + err);
-    } else {
-      tumbleSynced = files;
-      if (journals > 0 && journals === tumbleJournalMade) {
-        try {
-          localStorage.removeItem(tumbleJournalKey);
-        } catch (e) {
-        }
-      }
+      console.warn("tumble: the game cannot be saved in IndexedDB: " + err);
+      tumbleIdb = false;
+      tumbleStorageNotice();
     }
-    if (tumbleSyncAgain) {
+    if (tumbleSyncAgain && tumbleIdb && !tumbleStopped) {
       tumbleSyncAgain = false;
-      Module["tumbleSync"]();
+      tumbleWriteIdb();
       return;
     }
+    tumbleSyncAgain = false;
     var waiters = tumbleSyncWaiters;
     tumbleSyncWaiters = [];
     waiters.forEach(function (resolve) { resolve(); });
   });
-};
+}
 
-// For the page's last moments: journals every file changed since IndexedDB last took it, then
-// starts an ordinary write that will remove the journal if it gets to finish.
-Module["tumbleSyncNow"] = function () {
-  try {
-    var files = tumbleLocalFiles(), journal = {}, changed = 0;
-    Object.keys(files).forEach(function (path) {
-      if (tumbleSynced[path] === files[path]) return;
-      var bytes = FS.readFile(path);
-      if (bytes.length > tumbleJournalMaxFile) return;
-      journal[path] = { "mtime": files[path], "data": tumbleBase64(bytes) };
-      changed++;
-    });
-    if (changed) {
-      localStorage.setItem(tumbleJournalKey, JSON.stringify(journal));
-      tumbleJournalMade++;
-    }
-  } catch (e) {
-    console.warn("tumble: cannot keep the game's last changes: " + e);
-  }
-  Module["tumbleSync"]();
+// Where the game's progress is kept: "indexeddb" (and the journal), "journal" (local storage
+// alone) or "none".
+Module["tumbleStorage"] = function () {
+  return tumbleIdb ? "indexeddb" : tumbleJournalOk ? "journal" : "none";
 };
 
 // A promise that settles once every write asked for so far is in IndexedDB.
@@ -144,21 +229,19 @@ Module["tumbleSynced"] = function () {
   });
 };
 
+// Another tab takes the game over: this page saves what it has, stops and writes no more.
+Module["tumbleStop"] = function () {
+  if (runtimeInitialized && !tumbleStopped) Module["_tumble_stop"]();
+  tumbleStopped = true;
+};
+
 // The page's own lifecycle: a page kept in the back-forward cache is hidden, one that is not
 // kept is closed.
 addEventListener("pagehide", function (e) {
-  if (!runtimeInitialized) return;
+  if (!runtimeInitialized || tumbleStopped) return;
   if (e.persisted) Module["_tumble_page_hidden"](1);
   else Module["_tumble_page_closed"]();
 });
 addEventListener("pageshow", function (e) {
-  if (e.persisted && runtimeInitialized) Module["_tumble_page_hidden"](0);
+  if (e.persisted && runtimeInitialized && !tumbleStopped) Module["_tumble_page_hidden"](0);
 });
-
-// Test hooks: game values by inspect path, and where an object is on the page.
-Module["tumbleQuery"] = function (path) {
-  return JSON.parse(ccall("tumble_query", "string", ["string"], [path]));
-};
-Module["tumbleLocate"] = function (name) {
-  return JSON.parse(ccall("tumble_locate", "string", ["string"], [name]));
-};

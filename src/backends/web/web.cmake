@@ -1,16 +1,19 @@
 # The web build (emscripten, WebGL 1): the game, the shared renderer and the browser backend,
-# linked into tumble.js + tumble.wasm and put beside the page shell of web/ in
-# ${CMAKE_BINARY_DIR}/site, the folder the page is served from. Build with
+# linked into tumble.js + tumble.wasm (in ${CMAKE_BINARY_DIR}/game) and put together with the page
+# shell of web/ by web/tools/site.mjs in ${CMAKE_BINARY_DIR}/site, the folder the page is served
+# from (hashed names, icons, manifest, service worker, brotli and gzip copies). Build with
 #   emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel && cmake --build build-web
 # (tools/run-web does that and serves the page).
 #
 # Only emscripten's own JavaScript libraries are used (WebGL, HTML5 events, IDBFS): no port
 # that would be downloaded. The JS optimizer of emscripten's -O2/-Os needs the npm package
-# acorn, which Debian's emscripten lacks: it is installed with npm into
-# ${CMAKE_BINARY_DIR}/node_modules when missing and found through NODE_PATH at link time.
+# acorn, and its --closure minifier the npm package google-closure-compiler, both of which
+# Debian's emscripten lacks: they are installed with npm into ${CMAKE_BINARY_DIR}/node_modules
+# when missing and found through NODE_PATH and EM_CLOSURE_COMPILER at link time.
 
 set(TUMBLE_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(TUMBLE_WEB_SITE ${CMAKE_BINARY_DIR}/site)
+set(TUMBLE_WEB_GAME ${CMAKE_BINARY_DIR}/game)
 
 if(NOT CMAKE_BUILD_TYPE STREQUAL "MinSizeRel")
   message(WARNING "The web build is meant to be MinSizeRel (the page's size budget); this is ${CMAKE_BUILD_TYPE}")
@@ -27,18 +30,23 @@ foreach(lib glm stb nlohmann)
   file(CREATE_LINK /usr/include/${lib} ${TUMBLE_WEB_INCLUDE}/${lib} SYMBOLIC)
 endforeach()
 
-# acorn for emscripten's JS optimizer.
+# acorn for emscripten's JS optimizer, the Closure compiler (of the version this emscripten was
+# made with) for its minifier. One npm call installs both: npm removes what a call leaves out.
 set(TUMBLE_ACORN_VERSION "8.11.3" CACHE STRING "npm version of acorn for emscripten's JS optimizer")
+set(TUMBLE_CLOSURE_VERSION "20220104.0.0" CACHE STRING "npm version of google-closure-compiler for --closure")
 set(TUMBLE_WEB_NODE_PATH ${CMAKE_BINARY_DIR}/node_modules)
-if(NOT EXISTS ${TUMBLE_WEB_NODE_PATH}/acorn/package.json)
+set(TUMBLE_CLOSURE_COMPILER ${TUMBLE_WEB_NODE_PATH}/.bin/google-closure-compiler)
+if(NOT EXISTS ${TUMBLE_WEB_NODE_PATH}/acorn/package.json OR NOT EXISTS ${TUMBLE_CLOSURE_COMPILER})
   find_program(TUMBLE_NPM npm REQUIRED)
-  message(STATUS "Installing acorn ${TUMBLE_ACORN_VERSION} from npm into ${TUMBLE_WEB_NODE_PATH}")
+  message(STATUS "Installing acorn ${TUMBLE_ACORN_VERSION} and google-closure-compiler ${TUMBLE_CLOSURE_VERSION} "
+                 "from npm into ${TUMBLE_WEB_NODE_PATH}")
   execute_process(
     COMMAND ${TUMBLE_NPM} install --no-save --no-audit --no-fund --no-package-lock --prefix ${CMAKE_BINARY_DIR}
-            acorn@${TUMBLE_ACORN_VERSION}
+            acorn@${TUMBLE_ACORN_VERSION} google-closure-compiler@${TUMBLE_CLOSURE_VERSION}
     RESULT_VARIABLE npm_result OUTPUT_QUIET)
-  if(NOT npm_result EQUAL 0 OR NOT EXISTS ${TUMBLE_WEB_NODE_PATH}/acorn/package.json)
-    message(FATAL_ERROR "npm could not install acorn ${TUMBLE_ACORN_VERSION} into ${TUMBLE_WEB_NODE_PATH}")
+  if(NOT npm_result EQUAL 0 OR NOT EXISTS ${TUMBLE_WEB_NODE_PATH}/acorn/package.json
+     OR NOT EXISTS ${TUMBLE_CLOSURE_COMPILER})
+    message(FATAL_ERROR "npm could not install acorn and google-closure-compiler into ${TUMBLE_WEB_NODE_PATH}")
   endif()
 endif()
 
@@ -52,6 +60,11 @@ set(TUMBLE_WEB_COMPILE_OPTIONS -Os -flto -fno-exceptions -Wno-deprecated-experim
 target_compile_options(tumble_platform PUBLIC ${TUMBLE_WEB_COMPILE_OPTIONS})
 target_include_directories(tumble_platform SYSTEM PUBLIC ${TUMBLE_WEB_INCLUDE})
 
+# Glyphs at the size the phone shows them: body text (36 canvas units) is about 28 device pixels
+# in a drawing buffer of two device pixels per CSS pixel, titles up to twice that, which the
+# distance field scales up cleanly. Under half the atlas of the desktop's 48 pixels.
+set(TUMBLE_FONT_PIXEL_HEIGHT 32 CACHE STRING "Pixel height of the baked glyphs")
+set(TUMBLE_FONT_PAD 4 CACHE STRING "Distance range of the baked glyphs, in pixels around each")
 # The font carries only the glyphs the game can show: printable ASCII and whatever the game's
 # string literals hold beyond it (tools/glyph_scan.h), unless TUMBLE_FONT_CODEPOINTS is given.
 # Any source change re-runs the scan, so a new text never misses its glyphs.
@@ -85,16 +98,27 @@ tumble_render_assets(tumble_render)
 # host and the inspect paths (test hooks) of the headless backend, and the renderer.
 tumble_layer(tumble_web FOLDERS backends/web SOURCES_FROM backends/web USES tumble_headless tumble_render
              EXECUTABLE)
+# The test hooks (game values by inspect path, object places) are for the browser test only: the
+# page that ships has none, and none of the code that only they reach.
+option(TUMBLE_WEB_TEST_HOOKS "Build the web page with its test hooks (the browser test needs them)" OFF)
+if(NOT TUMBLE_WEB_TEST_HOOKS)
+  get_target_property(web_sources tumble_web SOURCES)
+  list(REMOVE_ITEM web_sources ${TUMBLE_WEB_DIR}/test_hooks.cpp)
+  set_property(TARGET tumble_web PROPERTY SOURCES ${web_sources})
+endif()
 set_target_properties(tumble_web PROPERTIES
   OUTPUT_NAME tumble
   SUFFIX ".js"
-  RUNTIME_OUTPUT_DIRECTORY ${TUMBLE_WEB_SITE}
+  RUNTIME_OUTPUT_DIRECTORY ${TUMBLE_WEB_GAME}
   LINK_DEPENDS ${TUMBLE_WEB_DIR}/pre.js
-  # NODE_PATH for the JS optimizer, which runs inside the link step.
-  CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${TUMBLE_WEB_NODE_PATH}")
+  # The JS optimizer and the minifier run inside the link step.
+  CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${TUMBLE_WEB_NODE_PATH};EM_CLOSURE_COMPILER=${TUMBLE_CLOSURE_COMPILER}")
 target_link_options(tumble_web PRIVATE
   -Os -flto
-  --pre-js ${TUMBLE_WEB_DIR}/pre.js
+  # Closure's advanced mode renames what it can: the page's own JavaScript names browser
+  # interfaces that its externs lack by quoted property (window["localStorage"]).
+  "SHELL:--closure 1"
+  "SHELL:--pre-js ${TUMBLE_WEB_DIR}/pre.js"
   -lidbfs.js
   "SHELL:-s ENVIRONMENT=web"
   "SHELL:-s MIN_WEBGL_VERSION=1"
@@ -109,9 +133,22 @@ target_link_options(tumble_web PRIVATE
   "SHELL:-s INCOMING_MODULE_JS_API=[canvas,preRun,instantiateWasm,locateFile,print,printErr,onAbort]"
   "SHELL:-s EXPORTED_FUNCTIONS=[_main]")
 
-# The page shell next to the game.
-add_custom_target(tumble_web_shell ALL
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${TUMBLE_WEB_SITE}
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/loader.js
-          ${TUMBLE_WEB_SITE}/
-  COMMENT "Copying the page shell")
+if(TUMBLE_WEB_TEST_HOOKS)
+  target_link_options(tumble_web PRIVATE "SHELL:--pre-js ${TUMBLE_WEB_DIR}/test_hooks.js")
+  set_property(TARGET tumble_web APPEND PROPERTY LINK_DEPENDS ${TUMBLE_WEB_DIR}/test_hooks.js)
+endif()
+
+# The site: the game beside the page shell. brotli and gzip (Debian's) make the compressed
+# copies.
+find_program(TUMBLE_WEB_NODE node REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+find_program(TUMBLE_BROTLI brotli REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+find_program(TUMBLE_GZIP gzip REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+set(shell ${CMAKE_SOURCE_DIR}/web)
+add_custom_command(
+  OUTPUT ${TUMBLE_WEB_SITE}/index.html
+  COMMAND ${TUMBLE_WEB_NODE} ${shell}/tools/site.mjs ${TUMBLE_WEB_GAME} ${shell} ${TUMBLE_WEB_SITE}
+  DEPENDS tumble_web ${TUMBLE_WEB_GAME}/tumble.js ${shell}/index.html ${shell}/loader.js ${shell}/sw.js
+          ${shell}/tools/site.mjs ${shell}/tools/icons.mjs
+  COMMENT "Putting the site together"
+  VERBATIM)
+add_custom_target(tumble_web_site ALL DEPENDS ${TUMBLE_WEB_SITE}/index.html)

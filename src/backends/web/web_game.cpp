@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "backends/headless/game_paths.h"
 #include "platform/file_stores.h"
 #include "platform/png_writer.h"
 #include "platform/ui.h"
@@ -25,7 +24,6 @@ constexpr double kPacingSlackMs = 2.0;
 // Device pixels per CSS pixel of the drawing buffer at most: a phone's third pixel per CSS pixel
 // costs more than twice the fill for no difference one can see at arm's length.
 constexpr double kMaxPixelRatio = 2.0;
-constexpr platform::Vec2 kCanvasHalf{platform::kReferenceWidth / 2, platform::kReferenceHeight / 2};
 
 // Wheel deltas in CSS pixels.
 double WheelPixels(const EmscriptenWheelEvent& e) {
@@ -45,6 +43,8 @@ std::string KeyName(const EmscriptenKeyboardEvent& e) {
 }
 
 }  // namespace
+
+WebGame* runningGame = nullptr;
 
 WebGame::~WebGame() {
   emscripten_cancel_main_loop();
@@ -209,7 +209,7 @@ void WebGame::SetHidden(bool hidden) {
     emscripten_pause_main_loop();
     host_->Pause();
     savesSynced_ = host_->saves().writesCompleted();
-    SyncDataFolderNow();
+    SyncDataFolder();
   } else {
     host_->Resume();
     lastFrame_ = -1;
@@ -222,7 +222,13 @@ void WebGame::Quit() {
   if (!host_ || host_->quit()) return;
   host_->Quit();
   savesSynced_ = host_->saves().writesCompleted();
-  SyncDataFolderNow();
+  SyncDataFolder();
+}
+
+void WebGame::Stop() {
+  Quit();
+  emscripten_pause_main_loop();
+  hidden_ = true;  // no more input either
 }
 
 void WebGame::PointerPress(platform::Vec2 p) {
@@ -356,60 +362,6 @@ EM_BOOL WebGame::OnContextRestored(int, const void*, void* self) {
   g->contextLost_ = false;
   ShowNotice(Notice::kReconnecting, false);
   return EM_TRUE;
-}
-
-std::string WebGame::Query(const std::string& text) {
-  inspect::Json result = inspect::Json::object();
-  inspect::Path path;
-  inspect::Json value;
-  std::string error = inspect::ParsePath(text, path);
-  if (error.empty()) error = inspect::Read(*host_, path, value);
-  if (error.empty())
-    result["value"] = std::move(value);
-  else
-    result["error"] = error;
-  return result.dump();
-}
-
-std::string WebGame::Locate(const std::string& name) {
-  inspect::Json result = inspect::Json::object();
-  const platform::Scene& scene = host_->scene();
-  const platform::GameObject* obj = scene.Find(name);
-  if (!obj) {
-    result["error"] = "no object named " + name;
-    return result.dump();
-  }
-  // A canvas point (origin at the bottom left) of the object: interface objects by their
-  // place on the canvas, scene objects by their hit shape's centre seen through the camera.
-  platform::Vec2 c;
-  bool onCanvas = false;
-  for (const platform::Transform* t = &obj->transform; t && !onCanvas; t = t->parent())
-    onCanvas = t->gameObject->GetComponent<platform::Canvas>() != nullptr;
-  if (onCanvas) {
-    c = platform::Scene::CanvasPosition(obj) + kCanvasHalf;
-  } else if (scene.mainCamera) {
-    const auto* collider = obj->GetComponent<platform::Collider>();
-    const platform::Vec3 local = collider ? collider->center : platform::Vec3(0);
-    const glm::vec4 world = obj->transform.localToWorld() * glm::vec4(local, 1);
-    const glm::vec4 clip = scene.mainCamera->ProjectionMatrix() * scene.mainCamera->ViewMatrix() * world;
-    if (clip.w <= 0) {
-      result["error"] = name + " is behind the camera";
-      return result.dump();
-    }
-    c = {(clip.x / clip.w + 1) * 0.5f * platform::kReferenceWidth,
-         (clip.y / clip.w + 1) * 0.5f * platform::kReferenceHeight};
-  } else {
-    result["error"] = "no camera";
-    return result.dump();
-  }
-  const render::Viewport vp = render::FitCanvas(drawableWidth_, drawableHeight_);
-  const double px = vp.x + c.x * vp.scale;
-  const double pyTop = drawableHeight_ - (vp.y + c.y * vp.scale);
-  result["x"] = px * cssWidth_ / drawableWidth_;
-  result["y"] = pyTop * cssHeight_ / drawableHeight_;
-  result["active"] = obj->activeInHierarchy();
-  result["clickable"] = platform::Scene::IsClickable(obj);
-  return result.dump();
 }
 
 }  // namespace web

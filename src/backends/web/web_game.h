@@ -37,8 +37,10 @@ class WebGame {
   // used, as it also fires for pages the browser keeps and comes back to): the game stamps and
   // saves its record, journalled at once.
   void Quit();
+  // Another tab of the game takes over: the game saves as when closed, and stops for good.
+  void Stop();
 
-  // Test hooks. The value at an inspect path as JSON {"value": ...} or {"error": "..."}.
+  // Test hooks (test_hooks.cpp, in test builds only). The value at an inspect path as JSON {"value": ...} or {"error": "..."}.
   std::string Query(const std::string& path);
   // Where an object is on the page, in CSS pixels of the canvas (an interface object's centre,
   // a scene object's hit shape seen through the main camera): {"x", "y", "active",
@@ -88,5 +90,8 @@ class WebGame {
   bool firstFrameDrawn_ = false;
   std::vector<std::string> pendingShots_;
 };
+
+// The game running in the page once main has started it, for the page's calls into it.
+extern WebGame* runningGame;
 
 }  // namespace web
