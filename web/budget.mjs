@@ -7,6 +7,7 @@
 //   node budget.mjs SITE   prints the figures; exits 1 when a budget is exceeded
 import { existsSync, readdirSync, readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
+import zlib, { brotliCompressSync, gzipSync } from "node:zlib";
 
 import { PHONE, start } from "./e2e/harness.mjs";
 
@@ -25,8 +26,14 @@ if (!site) {
 
 const pad = (s, n) => String(s).padStart(n);
 // The bytes the server sends for a file in an encoding: its compressed copy where the build made
-// one, else the file itself.
-const sent = (file, suffix) => statSync(existsSync(file + suffix) ? file + suffix : file).size;
+// one; a PNG as it is; anything else compressed here as the build would.
+const sent = (file, suffix) => {
+  if (existsSync(file + suffix)) return statSync(file + suffix).size;
+  const bytes = readFileSync(file);
+  if (file.endsWith(".png")) return bytes.length;
+  return suffix === ".gz" ? gzipSync(bytes, { level: 9 }).length
+                          : brotliCompressSync(bytes, { params: { [zlib.BROTLI_PARAM_QUALITY]: 11 } }).length;
+};
 let raw = 0, gz = 0, br = 0;
 console.log("file                          raw bytes   gzip bytes   brotli bytes");
 for (const name of readdirSync(site).sort()) {
