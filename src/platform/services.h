@@ -119,6 +119,41 @@ class IFallbackAds {
   std::function<void(const std::string& location)> onDismissed;
 };
 
+// The sound effects the game can ask for, each made by the audio layer's own synthesiser.
+enum class Sound : uint8_t {
+  Tap,      // soft tap
+  Chime,    // coin chime
+  Fanfare,  // short fanfare
+  Clink,    // gem clink
+  Whoosh,   // rush of air
+  Rise,     // warm rising tone
+  Buzz,     // warning buzz
+  Cheer,    // crowd cheer
+  Chord,    // deep chord
+  Click,    // interface click
+  Thud,     // refusal thud
+};
+inline constexpr int kSoundCount = 11;
+
+// The music tracks: a calm loop, a lively loop, or none.
+enum class Music : uint8_t { None, Calm, Lively };
+
+// Sound effects and music. Calls come from the game thread and never block; a device without
+// audio output takes them all and plays nothing.
+class IAudio {
+ public:
+  virtual ~IAudio() = default;
+  // Plays one effect at `pitch` times its own pitch; nothing while effects are muted.
+  virtual void Play(Sound sound, float pitch = 1.f) = 0;
+  // Crossfades to `track` (None: fades the music out); the track already asked for carries on.
+  virtual void PlayMusic(Music track) = 0;
+  // Master volumes of effects and music, each clamped to 0..1.
+  virtual void SetVolumes(float effects, float music) = 0;
+  virtual void SetMuted(bool effects, bool music) = 0;
+  // Lowers the music while something else has the speaker (a rewarded video).
+  virtual void SetDucked(bool ducked) = 0;
+};
+
 // Everything a scene may reach outside itself, handed over in one bundle.
 struct Services {
   IPreferenceStore* prefs = nullptr;
@@ -133,6 +168,7 @@ struct Services {
   IStartupAnalytics* startupAnalytics = nullptr;
   IAdNetwork* ads = nullptr;
   IFallbackAds* fallbackAds = nullptr;
+  IAudio* audio = nullptr;
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "audio/recording_audio.h"
 #include "platform/culture.h"
 #include "platform/datetime.h"
 #include "platform/file_stores.h"
@@ -90,8 +91,11 @@ GameHost::GameHost(const HostOptions& o) : options_(o) {
   s.startupAnalytics = local_->startupAnalytics();
   s.ads = local_->ads();
   s.fallbackAds = local_->fallbackAds();
+  if (!o.audio) recordedAudio_ = std::make_unique<audio::RecordingAudio>();
+  s.audio = o.audio ? o.audio : recordedAudio_.get();
 
   scene_ = std::make_unique<platform::Scene>(s);
+  if (recordedAudio_) recordedAudio_->Follow(&scene_->time);
   local_->Attach(*scene_);
   BuildGameScene(*scene_, SceneOptions{o.deleteSave});
   scene_->Load();

@@ -12,6 +12,9 @@
 #include "platform/scene.h"
 
 class LocalServices;
+namespace audio {
+class RecordingAudio;
+}
 namespace platform {
 class ManualClock;
 class SystemClock;
@@ -34,6 +37,8 @@ struct HostOptions {
   bool immediateSaves = false;             // write each save before Save returns (no threads)
   // The backend's own preference store; null: the file "Preferences" of the data folder.
   platform::IPreferenceStore* prefs = nullptr;
+  // The backend's own audio output; null: one that records what was asked and plays nothing.
+  platform::IAudio* audio = nullptr;
 };
 
 // The application around the game: package identifier, data folder, links, screenshots.
@@ -73,6 +78,8 @@ class GameHost {
   // The device clock, when it is a manual one (not realClock); nullptr otherwise.
   platform::ManualClock* manualClock() { return manualClock_.get(); }
   platform::FileSaveStore& saves() { return *saves_; }
+  // What the game asked of the audio service, when it is the recording one; nullptr otherwise.
+  audio::RecordingAudio* recordedAudio() { return recordedAudio_.get(); }
   const HostOptions& options() const { return options_; }
 
   // One frame of `dt` seconds: advances the device clock, delivers service callbacks, runs the
@@ -96,6 +103,7 @@ class GameHost {
   std::unique_ptr<HostApplication> app_;
   std::unique_ptr<LocalServices> local_;
   std::unique_ptr<platform::ILog> log_;
+  std::unique_ptr<audio::RecordingAudio> recordedAudio_;
   std::unique_ptr<platform::Scene> scene_;
   bool quit_ = false;
 };

@@ -1,0 +1,53 @@
+#include "backends/desktop/audio_output.h"
+
+#include <SDL2/SDL.h>
+
+namespace {
+
+// SDL's audio thread: the mixer fills the device's buffer (stereo, 32-bit float).
+void FillBuffer(void* userdata, Uint8* stream, int bytes) {
+  auto* engine = static_cast<audio::AudioEngine*>(userdata);
+  engine->Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)), 2);
+}
+
+}  // namespace
+
+AudioOutput::~AudioOutput() {
+  // The device stops calling back before the engine it calls goes.
+  if (device_) SDL_CloseAudioDevice(device_);
+  engine_.reset();
+  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool AudioOutput::Open(std::string* error) {
+  if (device_) return true;
+  if (!subsystem_) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      if (error) *error = std::string("no audio: ") + SDL_GetError();
+      return false;
+    }
+    subsystem_ = true;
+  }
+  engine_ = std::make_unique<audio::AudioEngine>(kSampleRate, true);
+  SDL_AudioSpec want{};
+  want.freq = kSampleRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 512;  // about 11 ms
+  want.callback = FillBuffer;
+  want.userdata = engine_.get();
+  // No changes allowed: SDL converts to whatever the device takes.
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  if (!device_) {
+    if (error) *error = std::string("no audio device: ") + SDL_GetError();
+    engine_.reset();
+    return false;
+  }
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+platform::IAudio& AudioOutput::service() {
+  if (engine_) return *engine_;
+  return silent_;
+}
