@@ -32,7 +32,7 @@ const sent = (file, suffix) => {
   const bytes = readFileSync(file);
   if (file.endsWith(".png")) return bytes.length;
   return suffix === ".gz" ? gzipSync(bytes, { level: 9 }).length
-                          : brotliCompressSync(bytes, { params: { [zlib.BROTLI_PARAM_QUALITY]: 11 } }).length;
+                          : brotliCompressSync(bytes, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
 };
 let raw = 0, gz = 0, br = 0;
 console.log("file                          raw bytes   gzip bytes   brotli bytes");

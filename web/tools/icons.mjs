@@ -1,6 +1,7 @@
 // The game's icons, drawn here: a gold gymnast curled mid-tumble inside a circling arc, on the
-// game's night blue. Every pixel is worked out from the shapes (4×4 samples a pixel, for smooth
-// edges) and written as a palette PNG. Flat colours, so that the files stay small.
+// game's night blue. Every pixel is worked out from the shapes (samples a pixel for smooth edges:
+// 4×4, or 2×2 in the large icons, whose pixels are small on any screen) and written as a palette
+// PNG. Flat colours, so that the files stay small.
 import { deflateSync } from "node:zlib";
 
 const NIGHT = [0x16, 0x18, 0x3a], GOLD = [0xff, 0xc9, 0x3c], DUSK = [0x3a, 0x3f, 0x8f];
@@ -32,7 +33,7 @@ function colour(x, y, zoom) {
 // An icon `size` pixels square as PNG bytes: 8-bit colours of a palette (the few shades of the
 // smoothed edges between the three colours).
 export function drawIcon(size, { zoom = 1 } = {}) {
-  const samples = 4, stride = size + 1;
+  const samples = size >= 512 ? 2 : 4, stride = size + 1;
   const raw = Buffer.alloc(stride * size);  // each row: filter 0 (none; best for a palette), indices
   const palette = new Map();  // "r,g,b" -> index
   for (let py = 0; py < size; py++) {
