@@ -3,6 +3,7 @@
 #include "economy/currency_manager.h"
 #include "economy/economy_tables.h"
 #include "economy/xp_manager.h"
+#include "interface/sound_cues.h"
 #include "interface/ui_manager.h"
 #include "platform/stores.h"
 #include "record/catalogue.h"
@@ -36,7 +37,11 @@ void XPManager::BuyBoost(int boost) {
   const BoostInfo* info = FindBoost(boost);
   if (!info) return;
   SaveGameData& d = *SaveManager::data;
-  if (d.currency < info->price) return;
+  if (d.currency < info->price) {
+    SoundCues::Cue(platform::Sound::Thud);
+    return;
+  }
+  SoundCues::Cue(platform::Sound::Whoosh);
   BoostActive(boost) = true;
   BoostTimer(boost) = 0;
   CurrencyManager::instance->AddCurrency(-info->price);

@@ -2,6 +2,7 @@
 // counting is in tournament_taps.cpp.
 #include "platform/scene.h"
 #include "economy/currency_manager.h"
+#include "interface/sound_cues.h"
 
 #include <string>
 
@@ -38,6 +39,7 @@ void CurrencyManager::AddCurrency(int32_t amount) {
   SaveManager::data->currency = currentCurrency;
   currencyLabel->text = std::to_string(currentCurrency);
   UIManager::instance->CheckArrow(upgrade_arrow::boosts);
+  if (amount > 0) SoundCues::Cue(platform::Sound::Clink);
 }
 
 void CurrencyManager::UpgradeHold() {
@@ -46,6 +48,9 @@ void CurrencyManager::UpgradeHold() {
   if (d.currency >= 1) {
     AddCurrency(-1);
     level = num::SaturatingAdd(level, 1);
+    SoundCues::Purchase();
+  } else {
+    SoundCues::Cue(platform::Sound::Thud);
   }
   d.holdPowerLevel = level;
   SaveManager::SaveGameData();

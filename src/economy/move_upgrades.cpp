@@ -1,6 +1,7 @@
 // XPManager: buying move levels and unlocking moves, and the repaint of every cost button.
 #include "economy/economy_tables.h"
 #include "economy/xp_manager.h"
+#include "interface/sound_cues.h"
 #include "interface/ui_manager.h"
 #include "interface/ui_move.h"
 #include "performance/animation_manager.h"
@@ -36,7 +37,10 @@ void XPManager::UpgradeMove(int32_t moveNum) {
                          (moveNum < 2 || Requirement(moveNum));
     if (allowed) {
       AddXP(-num::TruncToInt64(GetMoveCost(moveNum)), true);
-      if (moveNum >= 2 && !(d.*move->unlockFlag)) {
+      const bool unlocking = moveNum >= 2 && !(d.*move->unlockFlag);
+      if (unlocking) SoundCues::Cue(platform::Sound::Fanfare);
+      else SoundCues::Purchase();
+      if (unlocking) {
         d.*move->unlockFlag = true;
         if (moveNum == 3 && d.rateGameCount <= 1) {
           ui->SetActive(panel::ratePrompt, true);
@@ -52,6 +56,8 @@ void XPManager::UpgradeMove(int32_t moveNum) {
       }
       level += 1;
       if (moveNum >= 2) ui->skillPointers[moveNum - 2]->gameObject->SetActive(false);
+    } else {
+      SoundCues::Cue(platform::Sound::Thud);
     }
   }
   SaveManager::SaveGameData();

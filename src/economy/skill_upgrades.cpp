@@ -1,6 +1,7 @@
 // XPManager: buying skill levels.
 #include "economy/economy_tables.h"
 #include "economy/xp_manager.h"
+#include "interface/sound_cues.h"
 #include "interface/skill.h"
 #include "interface/ui_manager.h"
 #include "record/catalogue.h"
@@ -22,8 +23,11 @@ void XPManager::UpgradeSkill(int32_t skillNum) {
       level <= kMaxSkillLevel - 1) {
     AddXP(-GetSkillCost(skillNum), false);
     level += 1;
+    SoundCues::Purchase();
     if (level == 2)
       PluginsManager::instance->LogAnalyticsEvent("Upgrade Purchased", std::string(skill->displayName), 2, "", "");
+  } else {
+    SoundCues::Cue(platform::Sound::Thud);
   }
   UIManager::instance->skills[skillNum - 1]->Initialize();
   SaveManager::SaveGameData();

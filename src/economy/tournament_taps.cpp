@@ -3,6 +3,7 @@
 #include <string>
 
 #include "economy/currency_manager.h"
+#include "interface/sound_cues.h"
 #include "interface/ui_manager.h"
 #include "performance/animation_manager.h"
 #include "performance/game_scene_manager.h"
@@ -34,6 +35,7 @@ void CurrencyManager::DisplayTournamentUI() {
 }
 
 void CurrencyManager::CurrencyLogic() {
+  SoundCues::Cue(platform::Sound::Tap);
   platform::Rigidbody* gem = nullptr;
   for (platform::Rigidbody* body : tournamentCurrency) {
     if (!body->gameObject->activeSelf()) {
@@ -51,6 +53,7 @@ void CurrencyManager::CurrencyLogic() {
     gem->gameObject->SetActive(true);
     const int r = scene().services.random->Range(-5, 5);
     gem->AddForce(platform::Vec3(5.f * static_cast<float>(r), 100.f, 0));
+    SoundCues::Cue(platform::Sound::Clink);
     currentCurrency = num::SaturatingAdd(currentCurrency, 1);
     tournamentCurrencyLabel->text = std::to_string(currentCurrency);
   }

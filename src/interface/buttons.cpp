@@ -9,6 +9,7 @@
 #include "economy/currency_manager.h"
 #include "economy/offline_management.h"
 #include "economy/xp_manager.h"
+#include "interface/sound_cues.h"
 #include "interface/ui_manager.h"
 #include "performance/animation_manager.h"
 #include "performance/game_scene_manager.h"
@@ -256,5 +257,8 @@ void Buttons::OnClick() {
   // Stage 3: boosts and general commands.
   if (!command) return;
   if (command->kind == Kind::boost) XPManager::instance->BuyBoost(command->number);
-  else if (command->kind == Kind::general) command->run(s);
+  else if (command->kind == Kind::general) {
+    SoundCues::Cue(platform::Sound::Click);  // tabs and dialog buttons; purchases have their own
+    command->run(s);
+  }
 }

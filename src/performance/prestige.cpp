@@ -4,6 +4,7 @@
 #include "economy/xp_manager.h"
 #include "interface/ui_manager.h"
 #include "interface/ui_move.h"
+#include "interface/sound_cues.h"
 #include "performance/animation_manager.h"
 #include "performance/game_scene_manager.h"
 #include "performance/power_manager.h"
@@ -48,6 +49,7 @@ void GameSceneManager::Prestige() {
   AnimationManager::instance->tournamentActive = false;
   HideChosenGymnast();
   d.currentLevel = num::SaturatingAdd(d.currentLevel, 1);
+  SoundCues::Cue(platform::Sound::Chord);
   UIManager::instance->DisplayPrestige(false, true);
   XPManager::instance->LevelUp();
   PowerManager::instance->EnablePowerMeter(true);

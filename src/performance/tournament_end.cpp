@@ -1,6 +1,7 @@
 // GameSceneManager: the end of a tournament routine and the bonus offer that follows it.
 #include "economy/currency_manager.h"
 #include "interface/ui_manager.h"
+#include "interface/sound_cues.h"
 #include "performance/animation_manager.h"
 #include "performance/game_scene_manager.h"
 #include "performance/progress_bar_tournament.h"
@@ -14,6 +15,7 @@ platform::Task GameSceneManager::EndTournament() {
     scene().tweens.Rotate(&a->transform(), platform::Vec3(0, 180, 0), 0.5f);  // face the judges
   co_await platform::Wait{0.5f};
   director->PlayAnim(ClipState::Celebration);
+  SoundCues::Cue(platform::Sound::Cheer);
   CurrencyManager::instance->confettiFX->SetActive(true);
   UIManager::instance->activeTournamentUI[tournament_ui::running]->SetActive(false);
   SetFigureStates(1);

@@ -10,6 +10,7 @@
 #include "economy/offline_management.h"
 #include "economy/xp_manager.h"
 #include "interface/effects.h"
+#include "interface/sound_cues.h"
 #include "interface/ui_manager.h"
 #include "performance/animation_manager.h"
 #include "performance/game_scene_manager.h"
@@ -38,6 +39,7 @@ void BuildManagers(SceneParts& parts, const SceneOptions& options) {
   parts.stage = managers->AddComponent<GameSceneManager>();
   parts.offline = managers->AddComponent<OfflineManagement>();
   parts.plugins = managers->AddComponent<PluginsManager>();
+  managers->AddComponent<SoundCues>();
 }
 
 // The canvas object and its first child, the camera that looks at the interface.

@@ -1,4 +1,5 @@
 #include "services/plugins_manager.h"
+#include "interface/sound_cues.h"
 
 #include <string>
 #include <utility>
@@ -78,6 +79,7 @@ void PluginsManager::Start() {
       }
     };
     s.ads->onAdClosed = [this](const platform::Ad&) {
+      SoundCues::Duck(false);
       RequestInterstitial();
       scene().time.timeScale = 1;
     };
@@ -176,6 +178,7 @@ void PluginsManager::AttemptToPlayRewardedVideo(const std::string& location) {
       UIManager::instance->mainVideoRewardLabel->text = std::to_string(currentGemsInSession);
     }
     LogRewardedVideoEvent(location, gemsToAward);
+    SoundCues::Duck(true);
     if (platform::IAdNetwork* ads = scene().services.ads) ads->Show(*RewardedAd);
     return;
   }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "audio/recording_audio.h"
 #include "backends/headless/host.h"
 #include "economy/currency_manager.h"
 #include "economy/offline_management.h"
@@ -393,7 +394,7 @@ const TableBase* FindTable(std::string_view name) {
 }
 
 // Game-wide roots that take no argument.
-constexpr const char* kPlainRoots[] = {"timeScale", "clock", "time", "events", "haptics", "ads"};
+constexpr const char* kPlainRoots[] = {"timeScale", "clock", "time", "events", "haptics", "audio", "ads"};
 
 bool IsPlainRoot(std::string_view r) {
   for (const char* p : kPlainRoots)
@@ -633,6 +634,28 @@ std::string ReadRoot(GameHost& host, const Path& path, Json& out) {
   }
   if (path.root == "haptics") {
     out = host.local().hapticsPlayed();
+    return "";
+  }
+  if (path.root == "audio") {
+    // What the game asked of its sound: the settings now and each request, when.
+    out = Json::object();
+    audio::RecordingAudio* a = host.recordedAudio();
+    if (!a) return "this backend plays its audio and keeps no record";
+    const audio::AudioSettings& st = a->settings();
+    out["effectsVolume"] = FloatJson(st.effectsVolume);
+    out["musicVolume"] = FloatJson(st.musicVolume);
+    out["effectsMuted"] = st.effectsMuted;
+    out["musicMuted"] = st.musicMuted;
+    out["ducked"] = st.ducked;
+    out["music"] = audio::RecordingAudio::TrackName(st.track);
+    Json log = Json::array();
+    for (const audio::RecordingAudio::Entry& e : a->entries()) {
+      Json entry = Json::object();
+      entry["frame"] = e.frame;
+      entry["what"] = e.what;
+      log.push_back(entry);
+    }
+    out["log"] = log;
     return "";
   }
   if (path.root == "ads") {

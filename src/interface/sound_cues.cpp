@@ -1,0 +1,112 @@
+#include "interface/sound_cues.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "economy/xp_manager.h"
+#include "performance/animation_manager.h"
+#include "performance/game_scene_manager.h"
+#include "performance/power_manager.h"
+#include "platform/stores.h"
+#include "platform/ui.h"
+
+SoundCues* SoundCues::instance = nullptr;
+
+namespace {
+// A stored volume in percent as 0..1; anything outside 0..100 is clamped.
+float StoredVolume(platform::IPreferenceStore* prefs, const char* key, int fallback) {
+  const int percent = prefs ? prefs->GetInt(key, fallback) : fallback;
+  return static_cast<float>(std::clamp(percent, 0, 100)) / 100.f;
+}
+}  // namespace
+
+void SoundCues::Awake() {
+  instance = this;
+  platform::IPreferenceStore* prefs = scene().services.prefs;
+  effectsMuted_ = prefs && prefs->GetInt(kEffectsMutedKey, 0) == 1;
+  musicMuted_ = prefs && prefs->GetInt(kMusicMutedKey, 0) == 1;
+  if (platform::IAudio* a = audio()) {
+    a->SetVolumes(StoredVolume(prefs, kEffectsVolumeKey, 100), StoredVolume(prefs, kMusicVolumeKey, 50));
+    a->SetMuted(effectsMuted_, musicMuted_);
+  }
+}
+
+void SoundCues::OnDestroy() {
+  if (platform::IAudio* a = audio()) a->PlayMusic(platform::Music::None);
+  if (instance == this) instance = nullptr;
+}
+
+void SoundCues::Cue(platform::Sound sound, float pitch) {
+  if (!instance) return;
+  if (platform::IAudio* a = instance->audio()) a->Play(sound, pitch);
+}
+
+void SoundCues::Purchase() {
+  if (!instance) return;
+  const double now = instance->scene().time.realtimeSinceStartup;
+  instance->repeatSteps_ =
+      now - instance->lastPurchase_ <= kRepeatWindow ? std::min(instance->repeatSteps_ + 1, kMaxRepeatSteps) : 0;
+  instance->lastPurchase_ = now;
+  Cue(platform::Sound::Chime, std::exp2(static_cast<float>(instance->repeatSteps_) / 12.f));
+}
+
+void SoundCues::Duck(bool ducked) {
+  if (!instance) return;
+  if (platform::IAudio* a = instance->audio()) a->SetDucked(ducked);
+}
+
+void SoundCues::SetMuted(bool effects, bool music) {
+  effectsMuted_ = effects;
+  musicMuted_ = music;
+  if (platform::IPreferenceStore* prefs = scene().services.prefs) {
+    prefs->SetInt(kEffectsMutedKey, effects ? 1 : 0);
+    prefs->SetInt(kMusicMutedKey, music ? 1 : 0);
+  }
+  if (platform::IAudio* a = audio()) a->SetMuted(effects, music);
+}
+
+void SoundCues::ToggleAll() {
+  const bool mute = !(effectsMuted_ && musicMuted_);
+  SetMuted(mute, mute);
+}
+
+void SoundCues::Update() {
+  platform::Scene& s = scene();
+  if (s.input.GetKeyDown("M")) ToggleAll();
+  Watch();
+}
+
+// Sounds for what changes from one frame to the next: the first touch, the music of the stage,
+// the needle's climb, a burnout, a full level bar.
+void SoundCues::Watch() {
+  const platform::Scene& s = scene();
+  GameSceneManager* game = GameSceneManager::instance;
+  AnimationManager* director = AnimationManager::instance;
+  PowerManager* power = PowerManager::instance;
+  XPManager* xp = XPManager::instance;
+  const bool playing = game && game->gameState == GameState::playing;
+  const bool tournament = director && director->tournamentActive;
+  const bool cooldown = power && power->cooldown;
+  const bool barFull = xp && xp->xpProgressBar && xp->xpProgressBar->value >= 1;
+  const float needle = power && power->needle && power->needle->needleTransform
+                           ? power->needle->needleTransform->localPosition.y
+                           : 0.f;
+  if (watching_) {
+    if (playing && !wasPlaying_ && !tournament) Cue(platform::Sound::Tap);
+    if (cooldown && !wasCooldown_) Cue(platform::Sound::Buzz);
+    if (barFull && !wasBarFull_) Cue(platform::Sound::Fanfare);
+    // The rising tone repeats while the needle climbs, each a little higher than it starts.
+    if (needle > lastNeedle_ + 1e-3f && playing && !tournament && !cooldown && s.input.pointerHeld &&
+        s.time.realtimeSinceStartup >= nextRise_) {
+      Cue(platform::Sound::Rise);
+      nextRise_ = s.time.realtimeSinceStartup + 0.3;
+    }
+  }
+  if (platform::IAudio* a = audio()) a->PlayMusic(tournament ? platform::Music::Lively : platform::Music::Calm);
+  watching_ = true;
+  wasPlaying_ = playing;
+  wasTournament_ = tournament;
+  wasCooldown_ = cooldown;
+  wasBarFull_ = barFull;
+  lastNeedle_ = needle;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The game's sounds: which effect goes with which moment of play, the music of the scene (calm in
+// training, lively in a tournament, ducked under a rewarded video) and the two mute toggles,
+// kept in the preferences and restored at start.
+#include "platform/scene.h"
+#include "platform/services.h"
+
+class SoundCues : public platform::Component {
+ public:
+  static SoundCues* instance;
+
+  // Preference keys: 1 when muted; volumes in percent (0..100, clamped).
+  static constexpr const char* kEffectsMutedKey = "SoundMuted";
+  static constexpr const char* kMusicMutedKey = "MusicMuted";
+  static constexpr const char* kEffectsVolumeKey = "SoundVolume";
+  static constexpr const char* kMusicVolumeKey = "MusicVolume";
+  // Purchases within this many seconds of each other climb in pitch, a semitone each.
+  static constexpr double kRepeatWindow = 1.0;
+  static constexpr int kMaxRepeatSteps = 8;
+
+  void Awake() override;
+  void OnDestroy() override;
+  void Update() override;
+
+  // Plays `sound` through the scene's audio, if there is a scene with sounds.
+  static void Cue(platform::Sound sound, float pitch = 1.f);
+  // A purchase: the chime, a little higher for each purchase soon after the one before.
+  static void Purchase();
+  // Lowers the music while a rewarded video plays.
+  static void Duck(bool ducked);
+
+  void SetMuted(bool effects, bool music);
+  // Mutes both unless both are muted already, then unmutes both (the M key, the speaker button).
+  void ToggleAll();
+  bool effectsMuted() const { return effectsMuted_; }
+  bool musicMuted() const { return musicMuted_; }
+
+ private:
+  platform::IAudio* audio() const { return scene().services.audio; }
+  void Watch();
+
+  bool effectsMuted_ = false, musicMuted_ = false;
+  double lastPurchase_ = -1e9;
+  int repeatSteps_ = 0;
+  double nextRise_ = 0;
+  // What was seen last frame, to sound the moments things change.
+  bool wasPlaying_ = false, wasCooldown_ = false, wasBarFull_ = false, wasTournament_ = false;
+  float lastNeedle_ = 0;
+  bool watching_ = false;
+};

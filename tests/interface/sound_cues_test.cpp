@@ -1,0 +1,98 @@
+// The game's sounds as the headless recording hears them: the first touch, purchases climbing in
+// pitch, an unlock, a refusal, the full level bar; nothing while muted, and the mute toggles
+// kept across a restart.
+#include "interface/sound_cues.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "audio/recording_audio.h"
+#include "economy/xp_manager.h"
+#include "interface/ui_manager.h"
+#include "platform/ui.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+class SoundCuesTest : public GameFixture {
+ protected:
+  audio::RecordingAudio& recorded() { return *host().recordedAudio(); }
+  // The entries recorded since the last call.
+  std::vector<std::string> Heard() {
+    std::vector<std::string> what;
+    for (const auto& e : recorded().entries()) what.push_back(e.what);
+    recorded().Clear();
+    return what;
+  }
+  static bool Has(const std::vector<std::string>& heard, const std::string& what) {
+    return std::find(heard.begin(), heard.end(), what) != heard.end();
+  }
+};
+
+TEST_F(SoundCuesTest, EachMomentOfALevelHasItsSound) {
+  Start();
+  EXPECT_TRUE(Has(Heard(), "music calm"));
+  ChooseGymnast();
+  Heard();
+  Tap();
+  EXPECT_TRUE(Has(Heard(), "play tap")) << "the first touch";
+
+  data().currentEnergy = 1'000'000'000;
+  for (int i = 0; i < 3; ++i) Click("Button_Upgrade_1");
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"play chime", "play chime x1.06", "play chime x1.12"}));
+  Run(1.2);
+  Heard();
+  Click("Button_Upgrade_1");
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"play chime"})) << "a second later the pitch starts over";
+
+  for (int i = 0; i < 5; ++i) Click("Button_Upgrade_1");
+  Run(1.2);
+  Heard();
+  Click("Button_Upgrade_2");
+  EXPECT_TRUE(Has(Heard(), "play fanfare")) << "the unlock";
+
+  data().currentEnergy = 0;
+  Click("Button_Upgrade_1");
+  EXPECT_TRUE(Has(Heard(), "play thud")) << "unaffordable";
+
+  XPManager::instance->xpProgressBar->value = 1;
+  Frame();
+  EXPECT_TRUE(Has(Heard(), "play fanfare")) << "the level bar is full";
+}
+
+TEST_F(SoundCuesTest, MKeyMutesBothNothingPlaysAndTheTogglesOutliveARestart) {
+  Start();
+  ChooseGymnast();
+  scene().input.keysDown.insert("M");
+  Frame();
+  EXPECT_TRUE(SoundCues::instance->effectsMuted());
+  EXPECT_TRUE(SoundCues::instance->musicMuted());
+  Heard();
+  Tap();
+  data().currentEnergy = 1'000'000'000;
+  Click("Button_Upgrade_1");
+  for (const std::string& w : Heard()) EXPECT_NE(w.rfind("play ", 0), 0u) << w;
+
+  Start();
+  EXPECT_TRUE(recorded().settings().effectsMuted);
+  EXPECT_TRUE(recorded().settings().musicMuted);
+  scene().input.keysDown.insert("M");
+  Frame();
+  EXPECT_FALSE(recorded().settings().effectsMuted) << "pressed again, both come back";
+  EXPECT_FALSE(recorded().settings().musicMuted);
+}
+
+TEST_F(SoundCuesTest, StoredVolumesAreClampedAndMuteFlagsReadStrictly) {
+  Start();
+  scene().services.prefs->SetInt(SoundCues::kEffectsVolumeKey, 250);
+  scene().services.prefs->SetInt(SoundCues::kMusicVolumeKey, -40);
+  scene().services.prefs->SetInt(SoundCues::kEffectsMutedKey, 7);
+  Start();
+  EXPECT_EQ(recorded().settings().effectsVolume, 1.f);
+  EXPECT_EQ(recorded().settings().musicVolume, 0.f);
+  EXPECT_FALSE(recorded().settings().effectsMuted);
+}
+
+}  // namespace
