@@ -17,6 +17,7 @@
 #include "interface/buttons.h"
 #include "interface/effects.h"
 #include "interface/skill.h"
+#include "interface/sound_cues.h"
 #include "interface/ui_manager.h"
 #include "interface/ui_move.h"
 #include "performance/animation_events.h"
@@ -78,7 +79,7 @@ TEST_F(BuiltScene, ManagersAreCreatedFirstInWakingOrder) {
   GameObject* managers = scene.objects().front().get();
   EXPECT_EQ(managers->name, "Managers");
   const auto& c = managers->components();
-  ASSERT_EQ(c.size(), 9u);
+  ASSERT_EQ(c.size(), 10u);
   EXPECT_NE(dynamic_cast<SaveManager*>(c[0].get()), nullptr);
   EXPECT_NE(dynamic_cast<XPManager*>(c[1].get()), nullptr);
   EXPECT_NE(dynamic_cast<CurrencyManager*>(c[2].get()), nullptr);
@@ -88,6 +89,7 @@ TEST_F(BuiltScene, ManagersAreCreatedFirstInWakingOrder) {
   EXPECT_NE(dynamic_cast<GameSceneManager*>(c[6].get()), nullptr);
   EXPECT_NE(dynamic_cast<OfflineManagement*>(c[7].get()), nullptr);
   EXPECT_NE(dynamic_cast<PluginsManager*>(c[8].get()), nullptr);
+  EXPECT_NE(dynamic_cast<SoundCues*>(c[9].get()), nullptr);
   EXPECT_TRUE(Manager<SaveManager>()->deleteSave);
 
   Scene keep(platform::Services{});
