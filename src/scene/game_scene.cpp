@@ -77,4 +77,5 @@ void BuildGameScene(platform::Scene& scene, const SceneOptions& options) {
   BuildTournamentPanel(parts);
   BuildCharacterSelect(parts);
   BuildDialogs(parts);
+  BuildSaveNotice(parts);
 }

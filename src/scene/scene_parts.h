@@ -44,3 +44,4 @@ void BuildTournamentPanel(SceneParts& parts);  // panel::tournament (tournament_
 void BuildCharacterSelect(SceneParts& parts);  // panel::characterSelection (character_select.cpp)
 // panel::newMove, offlineEarnings, prestige, gemReward, rewardNotification and ratePrompt (dialogs.cpp)
 void BuildDialogs(SceneParts& parts);
+void BuildSaveNotice(SceneParts& parts);       // shown while saves fail (save_notice.cpp)

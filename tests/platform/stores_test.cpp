@@ -2,8 +2,6 @@
 #include "platform/file_stores.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "support/temp_folder.h"
+#include "support/write_faults.h"
 
 namespace {
 const char* ModeName(platform::FileSaveStore::Mode mode) {
@@ -35,22 +34,6 @@ std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; 
 struct CaptureLog : platform::ILog {
   std::vector<std::string> lines;
   void Log(const std::string& line) override { lines.push_back(line); }
-};
-
-// Caps the size of files this process writes while it lives; writes beyond fail with EFBIG.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &old_); }
-
- private:
-  rlimit old_{};
 };
 
 class SaveStoreTest : public testing::TestWithParam<FileSaveStore::Mode> {
