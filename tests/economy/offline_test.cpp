@@ -102,4 +102,46 @@ TEST_F(OfflineTest, AColdStartOffersWhatWasEarnedSinceTheQuit) {
   EXPECT_EQ(ui().awayText->text, "You were away for 45 Seconds");
 }
 
+TEST_F(OfflineTest, AClockSetBackAndForwardAgainPaysNothingExtra) {
+  data().handstandLevel = 3;
+  for (int cycle = 0; cycle < 5; ++cycle) {
+    SCOPED_TRACE(cycle);
+    Away(-5 * 3600.0);  // the clock set back five hours
+    EXPECT_FALSE(ui().Active(6));
+    Away(5 * 3600.0);  // and forward to the real time again: no time has passed
+    EXPECT_FALSE(ui().Active(6)) << ui().awayText->text;
+    EXPECT_EQ(offline().offlineXP, 0);
+  }
+  Away(3600);  // a real absence still pays, counted from the latest time seen
+  EXPECT_EQ(ui().awayText->text, "You were away for 1 Hours");
+  EXPECT_EQ(offline().offlineXP, 1860 * 3);
+}
+
+// A clock that was wrong pays no time away; time counts again from the clock of now.
+TEST_F(OfflineTest, AWrongClockPaysNothingAndTimeCountsAgainFromNow) {
+  struct Case {
+    const char* name;
+    int64_t wrongTicks;  // where the clock stood while the game was away
+  };
+  data().handstandLevel = 3;
+  const int64_t now = scene().services.clock->NowLocalTicks();
+  for (const Case c : {Case{"year 0001", platform::kTicksPerDay}, Case{"60 days ahead", now + 60 * platform::kTicksPerDay}}) {
+    SCOPED_TRACE(c.name);
+    host().Pause();
+    host().manualClock()->Set(c.wrongTicks);
+    host().Resume();  // a forward jump cannot be told from a real absence
+    if (ui().Active(6)) Click("Button_CollectOfflineXP");
+    Run(1);
+    host().Pause();  // stamped at the wrong time
+    host().manualClock()->Set(now);
+    host().Resume();
+    EXPECT_FALSE(ui().Active(6));
+    EXPECT_EQ(offline().offlineXP, 0);
+    Away(60);
+    EXPECT_EQ(ui().awayText->text, "You were away for 1 Minutes");
+    EXPECT_EQ(offline().offlineXP, 60 * 3);
+    Click("Button_CollectOfflineXP");
+  }
+}
+
 }  // namespace
