@@ -1,5 +1,6 @@
 #include "interface/effects.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/numeric.h"
@@ -167,6 +168,9 @@ void TakeSS::Update() {
 }
 
 Task TakeSS::Capture() {
+  // Numbering goes on from the pictures already there, so no earlier one is overwritten.
+  if (platform::IApplication* app = scene().services.app)
+    shotNumber = std::max(shotNumber, app->HighestScreenshotNumber("SS_"));
   for (;;) {
     shotNumber += 1;
     if (platform::IApplication* app = scene().services.app) app->CaptureScreenshot("SS_" + std::to_string(shotNumber));

@@ -126,6 +126,13 @@ std::string FormatDateTime(int64_t ticks) {
   return std::string(buf, sizeof buf);
 }
 
+std::string FormatUtcStamp(int64_t utcTicks) {
+  char buf[20];
+  PutDateTime(buf, CivilFromTicks(utcTicks), 'T');
+  buf[19] = 'Z';
+  return std::string(buf, sizeof buf);
+}
+
 std::string FormatIsoDateTime(int64_t ticks) {
   const CivilDateTime t = CivilFromTicks(ticks);
   char buf[27];

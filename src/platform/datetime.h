@@ -42,6 +42,8 @@ std::optional<int64_t> ParseDateTime(std::string_view text);
 std::string FormatDateTime(int64_t ticks);
 // "YYYY-MM-DDTHH:MM:SS.fffffff", the full tick precision.
 std::string FormatIsoDateTime(int64_t ticks);
+// "YYYY-MM-DDTHH:MM:SSZ" of universal ticks, for log lines.
+std::string FormatUtcStamp(int64_t utcTicks);
 
 // Parses exactly "+HH:MM" or "-HH:MM" (hours 00..23, minutes 00..59) into signed ticks.
 std::optional<int64_t> ParseUtcOffset(std::string_view text);

@@ -48,6 +48,9 @@ class IApplication {
   virtual void SetTargetFrameRate(int fps) = 0;
   // Captures the screen to `fileName` inside the persistent data folder.
   virtual void CaptureScreenshot(const std::string& fileName) = 0;
+  // The highest N of the screenshots already named `prefix` followed by N (with or without an
+  // extension) where screenshots are written; 0 when there are none.
+  virtual int32_t HighestScreenshotNumber(const std::string& prefix) { return 0; }
 };
 
 enum class HapticKind { Selection, LightImpact, MediumImpact, HeavyImpact, Success, Warning, Failure };

@@ -129,6 +129,7 @@ class Player {
   // Lets the game's screenshot requests reach the window.
   void Attach(GameHost& host) {
     host.app().captureHook = [this](const std::string& path) { Capture(path); };
+    host.app().screenshotFolder = options_.screenshotsDir;
     host.app().openUrlHook = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
     router_.Cancel();
   }

@@ -1,5 +1,10 @@
 #include "backends/headless/host.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -16,16 +21,27 @@
 
 namespace {
 
-// The platform log: stderr and a line-per-entry file in the data folder.
+// The platform log: stderr, and the file "tumble.log" in the data folder with a UTC time
+// before each line. At 1 MB the file becomes "tumble.log.1" (replacing the older copy) and a
+// new one starts. The file is opened for appending only, never through a link.
 class HostLog : public platform::ILog {
  public:
+  static constexpr off_t kRotateBytes = 1 << 20;
+
   explicit HostLog(const std::string& dir) : path_(dir + "/tumble.log") {}
   void Log(const std::string& line) override {
     std::fprintf(stderr, "%s\n", line.c_str());
-    if (std::FILE* f = std::fopen(path_.c_str(), "a")) {
-      std::fprintf(f, "%s\n", line.c_str());
-      std::fclose(f);
+    const std::string entry = platform::FormatUtcStamp(platform::UtcNowTicks()) + " " + line + "\n";
+    struct stat st;
+    if (::lstat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size + static_cast<off_t>(entry.size()) > kRotateBytes)
+      ::rename(path_.c_str(), (path_ + ".1").c_str());
+    int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+      ssize_t ignored = ::write(fd, entry.data(), entry.size());
+      (void)ignored;
     }
+    ::close(fd);
   }
 
  private:
@@ -39,6 +55,22 @@ std::string HostApplication::PackageIdentifier() { return TUMBLE_PACKAGE_ID; }
 void HostApplication::OpenURL(const std::string& url) {
   openedUrls.push_back(url);
   if (openUrlHook) openUrlHook(url);
+}
+
+int32_t HostApplication::HighestScreenshotNumber(const std::string& prefix) {
+  int32_t highest = 0;
+  std::error_code ec;
+  const std::string folder = screenshotFolder.empty() ? dataDir_ : screenshotFolder;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().stem().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    int32_t n = 0;
+    const char* first = name.data() + prefix.size();
+    const char* last = name.data() + name.size();
+    auto [ptr, err] = std::from_chars(first, last, n);
+    if (err == std::errc() && ptr == last && n > highest) highest = n;
+  }
+  return highest;
 }
 
 void HostApplication::CaptureScreenshot(const std::string& fileName) {

@@ -53,6 +53,11 @@ class HostApplication : public platform::IApplication {
   // Asks the backend's capture hook for the picture; without one writes a blank PNG of the
   // reference screen size.
   void CaptureScreenshot(const std::string& fileName) override;
+  int32_t HighestScreenshotNumber(const std::string& prefix) override;
+
+  // Where the pictures end up (the capture hook may put them elsewhere): the data folder
+  // unless a backend says otherwise.
+  std::string screenshotFolder;
 
   std::function<void(const std::string& path)> captureHook;
   std::function<void(const std::string& url)> openUrlHook;
