@@ -92,6 +92,19 @@ void Records(const fs::path& dir) {
   limits.outfitColor = {0, 0, 0, 0};
   WriteFile(dir / "limits", Encode(limits));
 
+  // Every number field at an extreme no play can reach: brought into range at start-up, after
+  // which no arithmetic on it may overflow.
+  SaveGameData extreme(start);
+  extreme.player = 1;
+  for (const FieldInfo& f : RecordFields()) {
+    if (f.kind == FieldKind::int32) f.In<int32_t>(extreme) = std::numeric_limits<int32_t>::max();
+    if (f.kind == FieldKind::int64) f.In<int64_t>(extreme) = std::numeric_limits<int64_t>::min();
+    if (f.kind == FieldKind::float32) f.In<float>(extreme) = -std::numeric_limits<float>::max();
+    if (f.kind == FieldKind::boolean) f.In<bool>(extreme) = true;
+  }
+  extreme.player = std::numeric_limits<int32_t>::min();
+  WriteFile(dir / "extreme", Encode(extreme));
+
   SaveGameData epoch(0);
   epoch.player = 2;
   WriteFile(dir / "epoch", Encode(epoch));

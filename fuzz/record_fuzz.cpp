@@ -14,6 +14,7 @@
 #include "platform/datetime.h"
 #include "platform/scene.h"
 #include "record/record_codec.h"
+#include "record/record_fields.h"
 #include "record/save_manager.h"
 
 namespace {
@@ -103,9 +104,14 @@ void CheckStartUp(std::span<const uint8_t> bytes, bool withBackup) {
   EncodeRecord(*SaveManager::data, 0, live);
 
   if (sound) {
-    Require(live.size() == bytes.size() && std::equal(live.begin(), live.end(), bytes.begin()),
-            "a sound record was not loaded as stored");
-    Require(log.lines.empty() && store.movedAside.empty(), "a sound record was treated as damaged");
+    // Loaded as stored, but for the values no play can give, brought into range and logged.
+    SaveGameData expected = decoded;
+    const bool clamped = !ClampToRanges(expected).empty();
+    std::vector<uint8_t> want;
+    EncodeRecord(expected, 0, want);
+    Require(live == want, "a sound record was not loaded as stored");
+    Require(store.movedAside.empty(), "a sound record was treated as damaged");
+    Require(log.lines.size() == (clamped ? 1u : 0u), "a sound record was not logged once exactly when clamped");
     return;
   }
   Require(store.movedAside.size() == 1, "a damaged record was not moved aside");

@@ -1,4 +1,5 @@
 // XPManager: the six timed boosts — purchase and countdown.
+#include "platform/numeric.h"
 #include "platform/scene.h"
 #include "economy/currency_manager.h"
 #include "economy/economy_tables.h"
@@ -48,7 +49,7 @@ void XPManager::BuyBoost(int boost) {
   UIManager* ui = UIManager::instance;
   ui->DisplayBoostPanel(true);
   PluginsManager::instance->TriggerHaptic(platform::HapticKind::Selection);
-  d.*info->purchasedCount += 1;
+  d.*info->purchasedCount = num::SaturatingAdd(d.*info->purchasedCount, 1);
   PluginsManager::instance->LogAnalyticsEvent("BoostPurchased", "", 0, "", std::string(info->name));
   ui->CheckArrow(upgrade_arrow::boosts);
   ui->upgradeArrows[upgrade_arrow::boosts]->SetActive(false);

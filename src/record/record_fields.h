@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/math.h"
 #include "record/save_game_data.h"
@@ -19,13 +20,26 @@ enum class FieldKind : uint8_t {
   color,      // four named float components
 };
 
-// One field: its stored name, how it is stored and where it lives in the record.
+// The values the game can give a number field (every component, for a colour).
+struct FieldRange {
+  double min = 0, max = 0;
+};
+
+// One field: its stored name, how it is stored, where it lives in the record and, for the
+// number fields, the values the game can give it.
 struct FieldInfo {
   std::string_view name;
   FieldKind kind;
   std::variant<int64_t SaveGameData::*, int32_t SaveGameData::*, float SaveGameData::*,
                bool SaveGameData::*, platform::Color SaveGameData::*>
       member;
+  FieldRange range;
+
+  // Whether `value` lies in the field's range (always for flags and times, which the codec
+  // checks itself).
+  bool InRange(double value) const {
+    return kind == FieldKind::boolean || kind == FieldKind::localTime || (value >= range.min && value <= range.max);
+  }
 
   // The field in `r`; T must match the kind (int64_t for localTime and int64), which the
   // table guarantees for every row.
@@ -40,3 +54,7 @@ std::span<const FieldInfo> RecordFields();
 
 // The field with this exact name; nullptr if none.
 const FieldInfo* FindField(std::string_view name);
+
+// Brings every number field of `record` into its range (a NaN goes to the range's low end);
+// returns the names of the fields that were changed, in stored order.
+std::vector<std::string_view> ClampToRanges(SaveGameData& record);

@@ -166,6 +166,32 @@ std::string SetFieldFromJson(SaveGameData& record, std::string_view name, const 
 
 int64_t SystemUtcOffsetTicks() { return platform::LocalNowTicks().utcOffsetTicks; }
 
+std::string CheckFieldValue(std::string_view name, const nlohmann::ordered_json& value) {
+  SaveGameData scratch(0);
+  if (std::string e = SetFieldFromJson(scratch, name, value); !e.empty()) return e;
+  const FieldInfo& f = *FindField(name);
+  bool ok = true;
+  switch (f.kind) {
+    case FieldKind::int32: ok = f.InRange(f.In<int32_t>(scratch)); break;
+    case FieldKind::int64: ok = f.InRange(static_cast<double>(f.In<int64_t>(scratch))); break;
+    case FieldKind::float32: ok = f.InRange(f.In<float>(scratch)); break;
+    case FieldKind::color: {
+      const platform::Color& c = f.In<platform::Color>(scratch);
+      ok = f.InRange(c.r) && f.InRange(c.g) && f.InRange(c.b) && f.InRange(c.a);
+      break;
+    }
+    case FieldKind::boolean:
+    case FieldKind::localTime: break;
+  }
+  if (ok) return "";
+  auto number = [](double x) {
+    if (x == std::floor(x) && std::fabs(x) < 9.2e18) return std::to_string(static_cast<int64_t>(x));
+    if (x == std::floor(x)) return std::string("9223372036854775807");
+    return nlohmann::json(x).dump();
+  };
+  return std::string(name) + " takes " + number(f.range.min) + " to " + number(f.range.max);
+}
+
 int ShowRecord(const std::string& path, std::ostream& out, std::ostream& err) {
   return ShowRecord(path, out, err, SystemUtcOffsetTicks());
 }

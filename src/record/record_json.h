@@ -28,6 +28,10 @@ bool FieldToJson(const SaveGameData& record, std::string_view name, nlohmann::or
 // or what is wrong, leaving the record unchanged.
 std::string SetFieldFromJson(SaveGameData& record, std::string_view name, const nlohmann::ordered_json& value);
 
+// Whether the field `name` may be set to `value` by a script: of the field's type and within
+// the values the game can give it. Returns an empty string, or what is wrong.
+std::string CheckFieldValue(std::string_view name, const nlohmann::ordered_json& value);
+
 // Local minus universal time on this machine now, in ticks.
 int64_t SystemUtcOffsetTicks();
 

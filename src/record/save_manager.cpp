@@ -6,6 +6,7 @@
 #include "platform/scene.h"
 #include "platform/stores.h"
 #include "record/record_codec.h"
+#include "record/record_fields.h"
 
 ::SaveGameData* SaveManager::data = nullptr;
 SaveManager* SaveManager::instance = nullptr;
@@ -63,6 +64,15 @@ std::unique_ptr<::SaveGameData> SaveManager::LoadOrCreate() {
     problems += std::string(problems.empty() ? "" : "; ") + CopyName(copy) + " " +
                 (result == platform::LoadResult::unreadable ? "is not a readable record file"
                                                             : "is damaged (" + error.ToString() + ")");
+  }
+  if (good >= 0) {
+    // Values no play could have given are brought back into range, and said so once.
+    const std::vector<std::string_view> clamped = ClampToRanges(*record);
+    if (!clamped.empty()) {
+      std::string names;
+      for (std::string_view n : clamped) names += std::string(names.empty() ? "" : ", ") + std::string(n);
+      Log(s, "save: " + CopyName(good) + " held values out of range, brought into range: " + names);
+    }
   }
   if (good == 0) return record;
   if (good < 0 && damaged.empty()) return fresh();  // a first start

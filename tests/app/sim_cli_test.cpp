@@ -130,6 +130,37 @@ TEST(SimCli, WrongValuesForSetStopTheScript) {
   }
 }
 
+TEST(SimCli, ValuesOutOfRangeStopBeforeTheGameStartsAndChangeNothing) {
+  Folder dir;
+  StoreRecord(dir, 4321);
+  const std::string stored = ReadFile(dir / "Data");
+  const auto entries = dir.Entries();
+  struct Case {
+    const char* line;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"wait 1e308", "wait takes at most 1000000 seconds"},
+      {"frame 1e300", "frame takes at most 3600 seconds"},
+      {"clock -1e300", "clock moves at most"},
+      {"set record.handstandLevel 1e400", "handstandLevel takes a 32-bit integer"},
+      {"set record.handstandLevel 501", "handstandLevel takes 1 to 500"},
+      {"set record.currentEnergy -5", "currentEnergy takes 0 to 9223372036854775807"},
+      {"set record.currentLevel 6", "currentLevel takes 1 to 5"},
+      {"set record.skinColor 0.9", "skinColor takes 0 to 0.7"},
+      {"set timeScale -1", "timeScale takes a number of 0 or more"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const Result r = Sim(std::string("set record.currentEnergy 1\nwait 2\n") + c.line + "\n",
+                         kClock + " --data " + app_test::Quote(dir.path()));
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("line 3: " + std::string(c.says)), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(ReadFile(dir / "Data"), stored);
+  EXPECT_EQ(dir.Entries(), entries);
+}
+
 TEST(SimCli, SetChangesManagerFieldsAndTheGameSeesThem) {
   const Result r = Sim(
       "frame\n"

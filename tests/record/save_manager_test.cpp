@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "platform/file_stores.h"
 #include "platform/scene.h"
 #include "record/record_codec.h"
+#include "record/record_fields.h"
+#include "support/game_fixture.h"
 #include "support/record_print.h"
 #include "support/temp_folder.h"
 
@@ -226,6 +229,37 @@ INSTANTIATE_TEST_SUITE_P(
                     FolderCase{"NoBackup", Found::truncated, Found::none, Found::none, Found::none}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SaveManagerTest, ValuesNoPlayCouldGiveAreBroughtIntoRangeWithOneLogLine) {
+  WriteBytes(dir / "Data", EncodedWith([](SaveGameData& r) {
+    r.player = 7;
+    r.currentEnergy = -5;
+    r.handstandLevel = 2147483647;
+    r.strength = -3;
+    r.currentLevel = 0;
+    r.boost1PurchasedCount = -1;
+    r.skinColor = std::numeric_limits<float>::quiet_NaN();
+    r.outfitColor.g = 9;
+    r.rateGameCount = 1000;
+    r.cartwheelLevel = 250;  // in range: kept
+  }));
+  Start();
+  const SaveGameData& d = *SaveManager::data;
+  EXPECT_EQ(d.player, 2);
+  EXPECT_EQ(d.currentEnergy, 0);
+  EXPECT_EQ(d.handstandLevel, 500);
+  EXPECT_EQ(d.strength, 1);
+  EXPECT_EQ(d.currentLevel, 1);
+  EXPECT_EQ(d.boost1PurchasedCount, 0);
+  EXPECT_EQ(d.skinColor, 0);
+  EXPECT_EQ(d.outfitColor.g, 1);
+  EXPECT_EQ(d.rateGameCount, 2);
+  EXPECT_EQ(d.cartwheelLevel, 250);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0],
+            "save: Data held values out of range, brought into range: player, skinColor, outfitColor, strength, "
+            "currentEnergy, currentLevel, handstandLevel, boost1PurchasedCount, rateGameCount");
+}
+
 TEST_F(SaveManagerTest, DeleteSaveErasesTheRecordAndEveryPreference) {
   Start();
   SaveManager::data->player = 2;
@@ -249,6 +283,36 @@ TEST_F(SaveManagerTest, DestroyingTheSceneClearsTheRecordReference) {
   SaveManager::SaveGameData();  // no live record: nothing happens
   saves->Flush();
   EXPECT_FALSE(saves->Exists("Data"));
+}
+
+// A record whose every number is at an extreme plays, buys and earns after it is brought into
+// range; the sanitizer suite reports any overflow left in the arithmetic on record values.
+class ExtremeRecordTest : public GameFixture {};
+
+TEST_F(ExtremeRecordTest, PlaysBuysAndEarnsWithoutOverflow) {
+  SaveGameData r(*options_.clockTicks - 3600 * platform::kTicksPerSecond);
+  for (const FieldInfo& f : RecordFields()) {
+    if (f.kind == FieldKind::int32) f.In<int32_t>(r) = std::numeric_limits<int32_t>::max();
+    if (f.kind == FieldKind::int64) f.In<int64_t>(r) = std::numeric_limits<int64_t>::max();
+    if (f.kind == FieldKind::boolean) f.In<bool>(r) = true;
+  }
+  r.player = 1;
+  std::vector<uint8_t> bytes;
+  EncodeRecord(r, 0, bytes);
+  std::filesystem::create_directories(options_.dataDir);
+  WriteBytes(options_.dataDir + "/Data", bytes);
+
+  Start();
+  ASSERT_EQ(data().player, 1);
+  EXPECT_EQ(data().handstandLevel, 500);
+  Tap();
+  Run(2);
+  for (const char* button : {"Button_Upgrade_0", "Button_Upgrade_1", "Button_Boost_1", "Button_Boost_6"})
+    ClickAnyway(button);
+  Run(2);
+  EXPECT_GE(data().currentEnergy, 0);
+  EXPECT_GE(data().currency, 0);
+  EXPECT_EQ(data().boost1PurchasedCount, std::numeric_limits<int32_t>::max());
 }
 
 }  // namespace

@@ -193,7 +193,7 @@ TEST(CrashSafety, KilledAtRandomMomentsTheStoredRecordStaysSoundAndCurrent) {
     ASSERT_TRUE(LoadStored(data, now)) << "after kill " << kills;
     ASSERT_EQ(now.player, 1) << "after kill " << kills;
     const std::string log = ReadAll(data + "/tumble.log");
-    ASSERT_EQ(log.find("save: record \"Data\""), std::string::npos) << "the game had to recover:\n" << log;
+    ASSERT_EQ(log.find("save: Data"), std::string::npos) << "the game had to recover:\n" << log;
 
     // Never behind what the previous run started from.
     ASSERT_GE(now.currentEnergy, previous) << "kill " << kills << ": progress went back";

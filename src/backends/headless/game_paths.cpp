@@ -706,6 +706,7 @@ std::string Write(GameHost& host, const Path& path, const Json& value) {
   if (std::string e = CheckSettable(path); !e.empty()) return e;
   if (path.root == "record") {
     if (!SaveManager::data) return "there is no live record";
+    if (std::string e = CheckFieldValue(path.field, value); !e.empty()) return e;
     return SetFieldFromJson(*SaveManager::data, path.field, value);
   }
   if (path.root == "timeScale") {

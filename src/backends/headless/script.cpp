@@ -14,6 +14,7 @@
 #include "platform/datetime.h"
 #include "platform/file_stores.h"
 #include "platform/scene.h"
+#include "record/record_json.h"
 
 namespace {
 
@@ -78,6 +79,12 @@ bool HasSpace(std::string_view s) {
   return false;
 }
 
+// The longest `wait` (about eleven days: at 1000 frames a second still a countable number of
+// frames), the longest single frame and the farthest `clock` move (within the clock's range).
+constexpr double kMaxWaitSeconds = 1'000'000;
+constexpr double kMaxFrameSeconds = 3600;
+constexpr double kMaxClockSeconds = 10000.0 * 365.25 * 86400;
+
 // Parses the arguments of one command; returns what is wrong, or empty.
 std::string ParseArguments(ScriptCommand& c, const std::string& name, std::string_view args) {
   auto noArgs = [&]() -> std::string {
@@ -86,11 +93,13 @@ std::string ParseArguments(ScriptCommand& c, const std::string& name, std::strin
   switch (c.kind) {
     case CommandKind::Wait:
       if (!ParseNumber(args, c.number) || c.number < 0) return "wait takes a number of seconds, 0 or more: wait S";
+      if (c.number > kMaxWaitSeconds) return "wait takes at most 1000000 seconds";
       c.hasNumber = true;
       return "";
     case CommandKind::Frame:
       if (args.empty()) return "";
       if (!ParseNumber(args, c.number) || c.number < 0) return "frame takes a frame time in seconds, 0 or more: frame [DT]";
+      if (c.number > kMaxFrameSeconds) return "frame takes at most 3600 seconds";
       c.hasNumber = true;
       return "";
     case CommandKind::Touches:
@@ -99,6 +108,7 @@ std::string ParseArguments(ScriptCommand& c, const std::string& name, std::strin
       return "";
     case CommandKind::Clock:
       if (!ParseNumber(args, c.number)) return "clock takes a number of seconds: clock +S or clock -S";
+      if (std::fabs(c.number) > kMaxClockSeconds) return "clock moves at most 10000 years either way";
       c.hasNumber = true;
       return "";
     case CommandKind::Click:
@@ -131,6 +141,14 @@ std::string ParseArguments(ScriptCommand& c, const std::string& name, std::strin
       // JSON when it reads as JSON, otherwise the plain text as a string.
       c.value = inspect::Json::parse(valueText.begin(), valueText.end(), nullptr, false);
       if (c.value.is_discarded()) c.value = std::string(valueText);
+      // Values whose range is known without the game are checked before it starts.
+      if (c.path.root == "record" && !c.path.field.empty() && c.path.steps.empty())
+        return CheckFieldValue(c.path.field, c.value);
+      if (c.path.root == "timeScale") {
+        double ts = 0;
+        if (!c.value.is_number() || !std::isfinite(ts = c.value.get<double>()) || ts < 0 || ts > 3.4e38)
+          return "timeScale takes a number of 0 or more";
+      }
       return "";
     }
     case CommandKind::Down:
