@@ -431,7 +431,12 @@ bool FileSaveStore::Restore(const std::string& id, std::span<const uint8_t> byte
 
 SaveStatus FileSaveStore::Status() {
   std::lock_guard lock(mutex_);
-  return status_;
+  return device_ != SaveStatus::ok ? device_ : status_;
+}
+
+void FileSaveStore::SetDeviceStatus(SaveStatus status) {
+  std::lock_guard lock(mutex_);
+  device_ = status;
 }
 
 void FileSaveStore::Flush() {

@@ -87,6 +87,9 @@ class FileSaveStore : public ISaveStore {
   void Flush() override;
   // Drops every save not yet written (what is on the device stays as it is).
   void DiscardPending();
+  // A failure beneath the files that only the backend knows of (a browser that keeps nothing
+  // of what is written): Status() reports it until it is set back to ok.
+  void SetDeviceStatus(SaveStatus status);
 
   const std::string& folder() const { return folder_; }
   // Path of the file that holds `id` (a plain file name).
@@ -130,6 +133,7 @@ class FileSaveStore : public ISaveStore {
   std::vector<uint8_t> work_;  // the buffer the writer is writing
   std::vector<std::string> errors_;
   SaveStatus status_ = SaveStatus::ok;
+  SaveStatus device_ = SaveStatus::ok;
   SaveStatus logged_ = SaveStatus::ok;  // the failure last written to the log
   uint64_t flushRequested_ = 0;
   uint64_t flushDone_ = 0;

@@ -195,6 +195,8 @@ void WebGame::SyncIfSaved() {
   if (writes == savesSynced_) return;
   savesSynced_ = writes;
   SyncDataFolder();
+  // The files always write in memory; whether the browser keeps them is the page's to say.
+  host_->saves().SetDeviceStatus(ProgressIsKept() ? platform::SaveStatus::ok : platform::SaveStatus::failed);
 }
 
 void WebGame::SetHidden(bool hidden) {
