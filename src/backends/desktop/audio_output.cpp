@@ -1,8 +1,37 @@
 #include "backends/desktop/audio_output.h"
 
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 namespace {
+
+// Quiets standard error while SDL looks for a device: the sound libraries it tries print their
+// own complaints there, and the game says once, itself, that it plays without sound.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    fflush(stderr);
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+    }
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
 
 // SDL's audio thread: the mixer fills the device's buffer (stereo, 32-bit float).
 void FillBuffer(void* userdata, Uint8* stream, int bytes) {
@@ -21,6 +50,7 @@ AudioOutput::~AudioOutput() {
 
 bool AudioOutput::Open(std::string* error) {
   if (device_) return true;
+  QuietStderr quiet;
   if (!subsystem_) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       if (error) *error = std::string("no audio: ") + SDL_GetError();

@@ -16,6 +16,7 @@
 
 #include "backends/headless/host.h"
 #include "backends/headless/script.h"
+#include "backends/desktop/audio_output.h"
 #include "backends/desktop/window.h"
 #include "platform/file_stores.h"
 #include "render/pointer_router.h"
@@ -81,8 +82,8 @@ void RememberPlacement(const GameWindow& window, platform::IPreferenceStore& pre
 // Runs the game in the window: events, frames, drawing, pacing, pause and quit.
 class Player {
  public:
-  Player(const PlayOptions& o, GameWindow& w, platform::IPreferenceStore& prefs)
-      : options_(o), window_(w), prefs_(prefs) {}
+  Player(const PlayOptions& o, GameWindow& w, platform::IPreferenceStore& prefs, platform::IAudio& audio)
+      : options_(o), window_(w), prefs_(prefs), audio_(audio) {}
 
   // Whether the game ran; not when another copy holds the data folder.
   bool started() const { return started_; }
@@ -91,6 +92,7 @@ class Player {
     HostOptions host;
     host.dataDir = options_.dataDir;
     host.prefs = &prefs_;
+    host.audio = &audio_;
     std::optional<ParsedScript> script;
     if (!options_.scriptPath.empty()) {
       std::ifstream in(options_.scriptPath);
@@ -337,6 +339,7 @@ class Player {
   const PlayOptions& options_;
   GameWindow& window_;
   platform::IPreferenceStore& prefs_;
+  platform::IAudio& audio_;
   GameSession* session_ = nullptr;
   render::PointerRouter router_;
   std::optional<SDL_FingerID> finger_;
@@ -371,7 +374,10 @@ int RunDesktop(const PlayOptions& requested) {
     return 2;
   }
   if (!prefs) prefs = std::make_unique<platform::FilePreferenceStore>(options.dataDir);
-  Player player(options, window, *prefs);
+  // Without a device the game plays on in silence; the toggles still keep their settings.
+  AudioOutput audio;
+  if (!audio.Open(&error)) std::cerr << "tumble: " << error << "; playing without sound\n";
+  Player player(options, window, *prefs, audio.service());
   const int code = player.Run();
   // Only the copy of the game that holds the data folder writes its preferences.
   if (player.started()) RememberPlacement(window, *prefs);
