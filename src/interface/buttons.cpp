@@ -200,6 +200,7 @@ constexpr std::pair<std::string_view, void (*)(platform::Scene&)> kGeneralComman
      }},
     {"Button_No_Notify", [](platform::Scene&) { Ui().SetActive(panel::ratePrompt, false); }},
     {"Button_ConfirmSelection", ConfirmSelection},
+    {"Button_Sound", [](platform::Scene&) { if (SoundCues::instance) SoundCues::instance->ToggleAll(); }},
 };
 
 }  // namespace

@@ -31,6 +31,12 @@ void SoundCues::Awake() {
   }
 }
 
+void SoundCues::Start() { ShowToggles(); }
+
+void SoundCues::ShowToggles() {
+  if (speakerIcon) speakerIcon->shape = effectsMuted_ && musicMuted_ ? "speaker off" : "speaker";
+}
+
 void SoundCues::OnDestroy() {
   if (platform::IAudio* a = audio()) a->PlayMusic(platform::Music::None);
   if (instance == this) instance = nullptr;
@@ -63,6 +69,7 @@ void SoundCues::SetMuted(bool effects, bool music) {
     prefs->SetInt(kMusicMutedKey, music ? 1 : 0);
   }
   if (platform::IAudio* a = audio()) a->SetMuted(effects, music);
+  ShowToggles();
 }
 
 void SoundCues::ToggleAll() {

@@ -4,6 +4,7 @@
 // kept in the preferences and restored at start.
 #include "platform/scene.h"
 #include "platform/services.h"
+#include "platform/ui.h"
 
 class SoundCues : public platform::Component {
  public:
@@ -19,6 +20,7 @@ class SoundCues : public platform::Component {
   static constexpr int kMaxRepeatSteps = 8;
 
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
   void Update() override;
 
@@ -35,9 +37,13 @@ class SoundCues : public platform::Component {
   bool effectsMuted() const { return effectsMuted_; }
   bool musicMuted() const { return musicMuted_; }
 
+  // The main screen's speaker button's icon: "speaker" while anything sounds, else "speaker off".
+  platform::Sprite* speakerIcon = nullptr;
+
  private:
   platform::IAudio* audio() const { return scene().services.audio; }
   void Watch();
+  void ShowToggles();
 
   bool effectsMuted_ = false, musicMuted_ = false;
   double lastPurchase_ = -1e9;

@@ -24,7 +24,8 @@ class Graphic : public Component {
 };
 
 // A filled shape: "rounded" rectangle, "rect", "circle", or an icon name the renderer knows
-// ("energy", "gem", "lock", "arrow", "pointer", "hand", "star", "needle", "meter", "check").
+// ("energy", "gem", "lock", "arrow", "pointer", "hand", "star", "needle", "meter", "check",
+// "speaker", "speaker off").
 class Sprite : public Graphic {
  public:
   std::string shape = "rounded";

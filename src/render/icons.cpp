@@ -82,6 +82,25 @@ float Hand(Vec2 p) {
   return d;
 }
 
+// A loudspeaker facing right: the magnet box and the cone, left of the middle.
+float Speaker(Vec2 p) {
+  const std::vector<Vec2> cone = {{-0.55f, 0.28f}, {0.05f, 0.75f}, {0.05f, -0.75f}, {-0.55f, -0.28f}};
+  return Union(RoundBox(p, {-0.62f, 0}, {0.26f, 0.3f}, 0.06f), Polygon(p, cone));
+}
+
+// Two sound waves to the right of the speaker.
+float Waves(Vec2 p) {
+  const float right = 0.12f - p.x;
+  const float near = std::fabs(Circle(p, {0.f, 0.f}, 0.42f)) - 0.08f;
+  const float far = std::fabs(Circle(p, {0.f, 0.f}, 0.78f)) - 0.08f;
+  return Intersect(Union(near, far), Intersect(right, std::fabs(p.y) - 0.62f));
+}
+
+// A cross to the right of the speaker: the sound is off.
+float Cross(Vec2 p) {
+  return Union(Segment(p, {0.3f, -0.32f}, {0.9f, 0.32f}, 0.1f), Segment(p, {0.3f, 0.32f}, {0.9f, -0.32f}, 0.1f));
+}
+
 using ShapeFn = std::function<float(Vec2)>;
 
 const std::vector<ShapeFn>& Shapes() {
@@ -105,6 +124,9 @@ const std::vector<ShapeFn>& Shapes() {
       /* 13 check */
       [](Vec2 p) { return Union(Segment(p, {-0.7f, 0.02f}, {-0.22f, -0.48f}, 0.17f),
                                 Segment(p, {-0.22f, -0.48f}, {0.72f, 0.62f}, 0.17f)); },
+      /* 14 speaker */ Speaker,
+      /* 15 speaker's waves */ Waves,
+      /* 16 cross */ Cross,
   };
   return shapes;
 }
@@ -120,6 +142,8 @@ const std::vector<Icon>& IconTable() {
       {"hand", {{10, R::Ink, 0.1f}, {10, R::Main, 0}}},
       {"star", {{11, R::Dark, 0.1f}, {11, R::Main, 0}, {12, R::Light, 0}}},
       {"check", {{13, R::Dark, 0.1f}, {13, R::Main, 0}}},
+      {"speaker", {{14, R::Main, 0}, {15, R::Main, 0}}},
+      {"speaker off", {{14, R::Main, 0}, {16, R::Main, 0}}},
   };
   return icons;
 }

@@ -39,7 +39,7 @@ void BuildManagers(SceneParts& parts, const SceneOptions& options) {
   parts.stage = managers->AddComponent<GameSceneManager>();
   parts.offline = managers->AddComponent<OfflineManagement>();
   parts.plugins = managers->AddComponent<PluginsManager>();
-  managers->AddComponent<SoundCues>();
+  parts.sound = managers->AddComponent<SoundCues>();
 }
 
 // The canvas object and its first child, the camera that looks at the interface.

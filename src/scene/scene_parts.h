@@ -10,6 +10,7 @@ class OfflineManagement;
 class PluginsManager;
 class PowerManager;
 class SaveManager;
+class SoundCues;
 class UIManager;
 class XPManager;
 
@@ -24,6 +25,7 @@ struct SceneParts {
   GameSceneManager* stage = nullptr;
   OfflineManagement* offline = nullptr;
   PluginsManager* plugins = nullptr;
+  SoundCues* sound = nullptr;
 
   platform::Camera* mainCamera = nullptr;  // also the camera of the character pick
   platform::GameObject* canvas = nullptr;  // the interface root
