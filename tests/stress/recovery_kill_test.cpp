@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -104,6 +105,8 @@ TEST(RecoveryKill, KilledAnywhereInARecoveryTheNextStartHasTheNewestProgress) {
     EXPECT_EQ(next.Value("record.player"), "1");
   }
   EXPECT_GT(killedEarly, 0) << "no run was killed before it ended";
+  std::printf("[ recovery ] %d runs, %d killed before the recovery ended (an undisturbed run takes %lld ms)\n", runs,
+              killedEarly, static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(whole).count()));
 }
 
 #endif  // TUMBLE_BINARY
