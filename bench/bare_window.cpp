@@ -4,11 +4,15 @@
 //   bare_window --triangle  also draws one triangle with the simplest shader: what drawing
 //                           anything at all costs on top (a software GL compiles its first
 //                           shader variant at the first draw)
+//   bare_window --loop      clears and shows a frame 60 times a second until it is stopped:
+//                           the floor for the CPU a window showing a game spends per minute
 #include <SDL2/SDL.h>
 #include <GLES2/gl2.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -36,6 +40,7 @@ void DrawOneTriangle() {
 
 int main(int argc, char** argv) {
   const bool triangle = argc > 1 && std::strcmp(argv[1], "--triangle") == 0;
+  const bool loop = argc > 1 && std::strcmp(argv[1], "--loop") == 0;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "bare_window: %s\n", SDL_GetError());
     return 1;
@@ -64,6 +69,19 @@ int main(int argc, char** argv) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (triangle) DrawOneTriangle();
   SDL_GL_SwapWindow(window);
+  // Paced the way the game paces itself: a deadline per frame, one period after the last.
+  using Clock = std::chrono::steady_clock;
+  const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60));
+  auto deadline = Clock::now();
+  for (bool running = loop; running;) {
+    while (SDL_PollEvent(&e))
+      if (e.type == SDL_QUIT) running = false;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SDL_GL_SwapWindow(window);
+    const auto now = Clock::now();
+    deadline = deadline + period < now ? now + period : deadline + period;
+    std::this_thread::sleep_until(deadline);
+  }
   glFinish();
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);

@@ -200,6 +200,8 @@ int RunSim(int argc, char** argv) {
       return 1;
     }
     dataDir = temporary->path();
+    // Removed when the run ends: its saves are written as usual but never synced.
+    options.durableSaves = false;
   }
   options.dataDir = dataDir;
 

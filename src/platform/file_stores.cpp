@@ -119,7 +119,7 @@ LoadResult ReadFileLimited(const std::string& path, size_t maxBytes, std::vector
 }
 
 std::string WriteFileAtomic(const std::string& folder, const std::string& name, std::span<const uint8_t> bytes,
-                            SaveStatus* status) {
+                            SaveStatus* status, bool sync) {
   const std::string path = folder + "/" + name;
   std::string temp;
   int fd = -1;
@@ -136,7 +136,7 @@ std::string WriteFileAtomic(const std::string& folder, const std::string& name, 
   std::string error;
   int e = WriteAll(fd, bytes);
   if (e != 0) error = "cannot write " + temp + ": " + ErrnoText(e);
-  if (error.empty() && ::fsync(fd) != 0) error = "cannot sync " + temp + ": " + ErrnoText(e = errno);
+  if (error.empty() && sync && ::fsync(fd) != 0) error = "cannot sync " + temp + ": " + ErrnoText(e = errno);
   if (::close(fd) != 0 && error.empty()) error = "cannot close " + temp + ": " + ErrnoText(e = errno);
   if (error.empty() && ::rename(temp.c_str(), path.c_str()) != 0)
     error = "cannot rename " + temp + " to " + path + ": " + ErrnoText(e = errno);
@@ -242,7 +242,7 @@ bool FileSaveStore::WorkOnce(std::unique_lock<std::mutex>& lock) {
       const std::string name = id;
       lock.unlock();
       SaveStatus status = SaveStatus::ok;
-      std::string error = WriteFileAtomic(folder_, name, work_, &status);
+      std::string error = WriteFileAtomic(folder_, name, work_, &status, durable_);
       lock.lock();
       slot.inFlight = false;
       if (error.empty()) {
@@ -265,7 +265,8 @@ bool FileSaveStore::WorkOnce(std::unique_lock<std::mutex>& lock) {
         backups.emplace_back(id, &slot.written);
       }
     lock.unlock();
-    SyncFolder(folder_);
+    const bool durable = durable_;
+    if (durable) SyncFolder(folder_);
     SaveStatus status = SaveStatus::ok;
     std::string failed;
     for (auto& [id, bytes] : backups) {
@@ -276,13 +277,13 @@ bool FileSaveStore::WorkOnce(std::unique_lock<std::mutex>& lock) {
         if (PresentAt(from)) ::rename(from.c_str(), PathOf(CopyName(id, copy)).c_str());
       }
       SaveStatus one = SaveStatus::ok;
-      std::string error = WriteFileAtomic(folder_, CopyName(id, 1), *bytes, &one);
+      std::string error = WriteFileAtomic(folder_, CopyName(id, 1), *bytes, &one, durable);
       if (!error.empty()) {
         status = one;
         failed = "backup: " + error;
       }
     }
-    if (!backups.empty()) SyncFolder(folder_);
+    if (!backups.empty() && durable) SyncFolder(folder_);
     lock.lock();
     if (status != SaveStatus::ok) Note(status, failed);
     flushDone_ = target;

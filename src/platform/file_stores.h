@@ -1,5 +1,6 @@
 #pragma once
 // File-backed stores in the application's data folder.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -24,8 +25,9 @@ LoadResult ReadFileLimited(const std::string& path, size_t maxBytes, std::vector
 // Writes `bytes` as the file `name` of `folder`: a new temporary file with a unique name,
 // created exclusively and never through a link, synced and renamed over `name`. Returns an
 // empty string or what went wrong; `status` (when given) receives the kind of failure.
+// Without `sync` the file is not forced onto the device (for folders thrown away afterwards).
 std::string WriteFileAtomic(const std::string& folder, const std::string& name, std::span<const uint8_t> bytes,
-                            SaveStatus* status = nullptr);
+                            SaveStatus* status = nullptr, bool sync = true);
 
 // Removes temporary files that writes cut off by a crash left in `folder`.
 void RemoveStaleTemporaryFiles(const std::string& folder);
@@ -103,6 +105,10 @@ class FileSaveStore : public ISaveStore {
   void HoldWrites(bool hold);
   // Record files written so far (each a complete replace).
   uint64_t writesCompleted();
+  // Whether the writer's record writes and flushes sync the files and the folder (the default).
+  // A folder that is removed when the run ends needs no syncing: its files are written and
+  // renamed the same way, only never forced onto the device.
+  void SetDurable(bool durable) { durable_ = durable; }
 
  private:
   struct Slot {
@@ -140,6 +146,7 @@ class FileSaveStore : public ISaveStore {
   uint64_t writes_ = 0;
   bool hold_ = false;
   bool stop_ = false;
+  std::atomic<bool> durable_{true};
   std::thread writer_;
 };
 

@@ -16,6 +16,8 @@ void Transform::SetParent(Transform* p) {
   }
   parent_ = p;
   if (p) p->children_.push_back(this);
+  // Moving under another parent can show or hide the object.
+  gameObject->scene().RefreshTree(gameObject);
 }
 
 Transform* Transform::root() {
@@ -72,6 +74,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && gameObject->acti
 void Component::SetEnabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;
+  scene().Refresh(this);
   if (!gameObject->activeInHierarchy() || !awoken_) return;
   if (e) {
     OnEnable();
@@ -105,6 +108,7 @@ void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool parentActive = !transform.parent() || transform.parent()->gameObject->activeInHierarchy();
   activeSelf_ = active;
+  scene_->RefreshTree(this);
   if (parentActive && scene_->loaded_) PropagateActive(active);
 }
 
@@ -129,6 +133,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   scene_->Register(raw);
   if (scene_->loaded_ && activeInHierarchy()) {
     raw->awoken_ = true;
+    scene_->Refresh(raw);
     raw->Awake();
     if (raw->enabled_) raw->OnEnable();
   }

@@ -1,5 +1,6 @@
 #pragma once
 // Scene objects, their transforms and the components attached to them.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -97,6 +98,11 @@ class Component {
   bool awoken_ = false;
   bool started_ = false;
   bool updates_ = true;  // has an Update of its own
+  // The scene's bookkeeping: creation order, and which of its per-frame lists hold it.
+  uint64_t order_ = 0;
+  bool animates_ = false;   // an Animator
+  bool inUpdates_ = false;
+  bool inAnimators_ = false;
 };
 
 // A named node of the scene with a transform, a layer and components.

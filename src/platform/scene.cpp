@@ -31,6 +31,7 @@ float EffectiveAlpha(const GameObject* obj) {
 Scene::Scene(Services s) : services(s) {}
 
 Scene::~Scene() {
+  tearingDown_ = true;
   for (auto& r : coroutines_)
     if (r.handle) r.handle.destroy();
   coroutines_.clear();
@@ -49,11 +50,62 @@ GameObject* Scene::CreateObject(const std::string& name, Transform* parent) {
 }
 
 void Scene::Register(Component* c) {
+  c->order_ = nextOrder_++;
   components_.push_back(c);
+  unstarted_.push_back(c);
   // The per-frame passes over animators, bodies and hit shapes walk their own lists.
-  if (auto* a = dynamic_cast<Animator*>(c)) animators_.push_back(a);
+  if (auto* a = dynamic_cast<Animator*>(c)) {
+    animators_.push_back(a);
+    c->animates_ = true;
+  }
   if (auto* b = dynamic_cast<Rigidbody*>(c)) bodies_.push_back(b);
   if (auto* h = dynamic_cast<Collider*>(c)) colliders_.push_back(h);
+}
+
+void Scene::SetMember(std::vector<Component*>& list, Component* c, bool& member, bool want) {
+  if (member == want) return;
+  member = want;
+  auto at = std::lower_bound(list.begin(), list.end(), c->order_,
+                             [](const Component* a, uint64_t order) { return a->order_ < order; });
+  if (want)
+    list.insert(at, c);
+  else
+    list.erase(at);
+  listsVersion_++;
+}
+
+void Scene::Refresh(Component* c) {
+  if (tearingDown_) return;
+  const bool running = c->isActiveAndEnabled();
+  SetMember(updates_, c, c->inUpdates_, running && c->started_ && c->updates_);
+  SetMember(activeAnimators_, c, c->inAnimators_, running && c->awoken_ && c->animates_);
+}
+
+void Scene::RefreshTree(GameObject* obj) {
+  if (tearingDown_) return;
+  for (auto& c : obj->components_) Refresh(c.get());
+  for (Transform* ch : obj->transform.children()) RefreshTree(ch->gameObject);
+}
+
+// Calls `f` for each component of `list` in creation order, as the list stands when each is
+// reached: one hidden, shown, enabled or disabled by an earlier one in the same pass is
+// skipped or visited just as a walk over every component testing each in turn would.
+template <typename F>
+void Scene::ForEachListed(const std::vector<Component*>& list, F&& f) {
+  size_t i = 0;
+  uint64_t seen = listsVersion_, next = 0;
+  for (;;) {
+    if (seen != listsVersion_) {
+      seen = listsVersion_;
+      i = static_cast<size_t>(std::lower_bound(list.begin(), list.end(), next,
+                                               [](const Component* a, uint64_t order) { return a->order_ < order; }) -
+                              list.begin());
+    }
+    if (i >= list.size()) return;
+    Component* c = list[i++];
+    next = c->order_ + 1;
+    f(c);
+  }
 }
 
 template <typename T>
@@ -67,6 +119,7 @@ void Scene::OnObjectActivated(GameObject* obj) {
     Component* c = obj->components_[i].get();
     if (!c->awoken_) {
       c->awoken_ = true;
+      Refresh(c);
       c->Awake();
     }
     if (c->enabled_ && obj->activeInHierarchy()) c->OnEnable();
@@ -79,6 +132,7 @@ void Scene::Load() {
     Component* c = components_[i];
     if (!c || c->awoken_ || !c->gameObject->activeInHierarchy()) continue;
     c->awoken_ = true;
+    Refresh(c);
     c->Awake();
     if (c->enabled_ && c->gameObject->activeInHierarchy()) c->OnEnable();
   }
@@ -93,6 +147,7 @@ void Scene::Destroy(GameObject* obj) {
       StopCoroutinesOf(c.get());
     }
     o->destroyed_ = true;
+    for (auto& c : o->components_) Refresh(c.get());
     tweens.Kill(&o->transform);
     toDestroy_.push_back(o);
     for (Transform* ch : o->transform.children()) mark(ch->gameObject);
@@ -107,6 +162,9 @@ void Scene::FlushDestroyed() {
       if (c->awoken_) c->OnDestroy();
       std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
       Forget(animators_, c.get());
+      Forget(unstarted_, c.get());
+      SetMember(updates_, c.get(), c->inUpdates_, false);
+      SetMember(activeAnimators_, c.get(), c->inAnimators_, false);
       Forget(bodies_, c.get());
       Forget(colliders_, c.get());
     }
@@ -137,24 +195,25 @@ void Scene::Tick(float dt) {
   time.realtimeSinceStartup += dt;
   time.frameCount++;
 
-  // Start steps, before any component's first update.
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c && c->awoken_ && !c->started_ && c->isActiveAndEnabled()) {
+  // Start steps, before any component's first update. Components added by a start step join
+  // the end of the list and start in the same pass.
+  bool startedAny = false;
+  for (size_t i = 0; i < unstarted_.size(); ++i) {
+    Component* c = unstarted_[i];
+    if (c->awoken_ && !c->started_ && c->isActiveAndEnabled()) {
       c->started_ = true;
+      startedAny = true;
+      Refresh(c);
       c->Start();
     }
   }
+  if (startedAny)
+    unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), [](const Component* c) { return c->started_; }),
+                     unstarted_.end());
   // Updates of the components that have started.
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c && c->updates_ && c->started_ && c->isActiveAndEnabled()) c->Update();
-  }
+  ForEachListed(updates_, [](Component* c) { c->Update(); });
   // Animators fire their clip events.
-  for (size_t i = 0; i < animators_.size(); ++i) {
-    Animator* a = animators_[i];
-    if (a->awoken_ && a->isActiveAndEnabled()) a->Advance(time.deltaTime);
-  }
+  ForEachListed(activeAnimators_, [this](Component* c) { static_cast<Animator*>(c)->Advance(time.deltaTime); });
   RunCoroutines();
   tweens.Advance(time.deltaTime);
   StepPhysics(time.deltaTime);

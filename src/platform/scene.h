@@ -91,6 +91,11 @@ class Scene {
   void StopCoroutinesOf(const Component* owner);
   size_t runningCoroutines() const { return coroutines_.size(); }
 
+  // Keeps the per-frame lists up to date after a change to `c`'s state, or to the state of every
+  // component of `obj` and its descendants (shown, hidden, moved to another parent).
+  void Refresh(Component* c);
+  void RefreshTree(GameObject* obj);
+
  private:
   friend class GameObject;
   friend class Component;
@@ -111,6 +116,17 @@ class Scene {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order
+  // What a frame walks, each in creation order: the components not started yet, the started,
+  // active and enabled ones with an Update, and the awoken, active and enabled animators.
+  std::vector<Component*> unstarted_;
+  std::vector<Component*> updates_;
+  std::vector<Component*> activeAnimators_;
+  uint64_t listsVersion_ = 0;  // changes whenever updates_ or activeAnimators_ does
+  uint64_t nextOrder_ = 0;
+  bool tearingDown_ = false;
+  void SetMember(std::vector<Component*>& list, Component* c, bool& member, bool want);
+  template <typename F>
+  void ForEachListed(const std::vector<Component*>& list, F&& f);
   std::vector<Animator*> animators_;    // the same, by kind, for the passes that need one kind
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> colliders_;

@@ -1,7 +1,9 @@
 // The engine layer's frame, lifecycle, sequences, animators, hit tests and transforms.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/scene.h"
@@ -46,6 +48,76 @@ TEST_F(SceneTest, LifecycleRunsAwakeAtLoadStartBeforeFirstUpdateAndWaitsForActiv
   a->SetActive(false);
   scene.Tick(0.1f);
   EXPECT_EQ(journal, (std::vector<std::string>{"b.Awake", "b.OnEnable", "a.OnDisable", "b.Start", "b.Update"}));
+}
+
+// Changes the scene from inside its own Update, once.
+class Mutator : public Component {
+ public:
+  std::function<void()> action;
+  void Update() override {
+    journal.push_back("m.Update");
+    if (action) std::exchange(action, nullptr)();
+  }
+};
+
+// A frame walks only what runs, yet a change made by an update is seen by the components after
+// it in creation order at once, and by those before it from the next frame, as a walk over every
+// component testing each in turn would see it.
+TEST_F(SceneTest, ChangesMadeDuringTheUpdatePassTakeEffectInCreationOrder) {
+  struct Case {
+    const char* name;
+    bool mutatorFirst;
+    std::function<void(GameObject* x, GameObject* y, GameObject* hidden)> change;
+    std::vector<std::string> thisFrame, nextFrame;
+  };
+  const std::vector<Case> cases = {
+      {"hiding a later one", true, [](GameObject*, GameObject* y, GameObject*) { y->SetActive(false); },
+       {"m", "x", "z"}, {"m", "x", "z"}},
+      {"disabling a later one", true,
+       [](GameObject*, GameObject* y, GameObject*) { y->GetComponent<Probe>()->SetEnabled(false); },
+       {"m", "x", "z"}, {"m", "x", "z"}},
+      {"moving a later one under a hidden parent", true,
+       [](GameObject*, GameObject* y, GameObject* hidden) { y->transform.SetParent(&hidden->transform); },
+       {"m", "x", "z"}, {"m", "x", "z"}},
+      {"destroying a later one", true, [](GameObject* x, GameObject*, GameObject*) { x->scene().Destroy(x); },
+       {"m", "y", "z"}, {"m", "y", "z"}},
+      {"hiding an earlier one", false, [](GameObject* x, GameObject*, GameObject*) { x->SetActive(false); },
+       {"x", "y", "z", "m"}, {"y", "z", "m"}},
+      {"showing a hidden started one later on", true,
+       [](GameObject*, GameObject*, GameObject* hidden) { hidden->SetActive(true); },
+       {"m", "h", "x", "y", "z"}, {"m", "h", "x", "y", "z"}},
+      {"showing a hidden started one earlier on", false,
+       [](GameObject*, GameObject*, GameObject* hidden) { hidden->SetActive(true); },
+       {"x", "y", "z", "m"}, {"h", "x", "y", "z", "m"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s{Services{}};
+    Mutator* m = nullptr;
+    if (c.mutatorFirst) m = s.CreateObject("m")->AddComponent<Mutator>();
+    GameObject* hidden = s.CreateObject("h");
+    hidden->AddComponent<Probe>("h");
+    GameObject* x = s.CreateObject("x");
+    x->AddComponent<Probe>("x");
+    GameObject* y = s.CreateObject("y");
+    y->AddComponent<Probe>("y");
+    s.CreateObject("z")->AddComponent<Probe>("z");
+    if (!c.mutatorFirst) m = s.CreateObject("m")->AddComponent<Mutator>();
+    s.Load();
+    s.Tick(0.1f);  // everything starts
+    hidden->SetActive(false);
+    auto updates = [&] {
+      journal.clear();
+      s.Tick(0.1f);
+      std::vector<std::string> names;
+      for (const std::string& e : journal)
+        if (e.ends_with(".Update")) names.push_back(e.substr(0, e.find('.')));
+      return names;
+    };
+    m->action = [&] { c.change(x, y, hidden); };
+    EXPECT_EQ(updates(), c.thisFrame);
+    EXPECT_EQ(updates(), c.nextFrame);
+  }
 }
 
 class Sequencer : public Component {

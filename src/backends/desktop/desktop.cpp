@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "backends/headless/host.h"
@@ -78,6 +80,8 @@ void RememberPlacement(const GameWindow& window, platform::IPreferenceStore& pre
   prefs.SetInt(kXKey, p.x.value_or(0));
   prefs.SetInt(kYKey, p.y.value_or(0));
 }
+
+using Clock = std::chrono::steady_clock;
 
 // Runs the game in the window: events, frames, drawing, pacing, pause and quit.
 class Player {
@@ -274,6 +278,7 @@ class Player {
   int RunInteractive(GameSession& session) {
     uint64_t last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    Clock::time_point deadline = Clock::now();
     bool running = true;
     while (running) {
       GameHost& host = session.host();
@@ -289,6 +294,7 @@ class Player {
           }
         }
         last = SDL_GetPerformanceCounter();
+        deadline = Clock::now();
         continue;
       }
       while (SDL_PollEvent(&e)) {
@@ -306,11 +312,14 @@ class Player {
       Frame(host, dt);
       if (options_.exitAfterFirstFrame) break;
       if (host.quit()) break;
-      // At most the game's frame rate (60), whether or not the display waits for its refresh.
+      // At most the game's frame rate (60), whether or not the display waits for its refresh:
+      // each frame has its own deadline, one period after the last one, so the rate is exact
+      // rather than cut to whole milliseconds. A frame that ran late starts the count afresh.
       const int fps = host.app().targetFrameRate > 0 ? host.app().targetFrameRate : 60;
-      const double budget = 1.0 / fps;
-      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-      if (spent < budget) SDL_Delay(static_cast<uint32_t>((budget - spent) * 1000.0));
+      const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+      const Clock::time_point t = Clock::now();
+      deadline = deadline + period < t ? t + period : deadline + period;
+      std::this_thread::sleep_until(deadline);
     }
     session.host().Quit();
     return 0;

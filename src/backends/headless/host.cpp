@@ -107,6 +107,7 @@ GameHost::GameHost(const HostOptions& o) : options_(o) {
   // A stored record is never larger than the layout; a little room is left for what a
   // later version might add.
   saves_ = std::make_unique<platform::FileSaveStore>(o.dataDir, saveMode, log_.get(), EncodedRecordSize() + 4096);
+  saves_->SetDurable(o.durableSaves);
   if (!o.prefs) prefs_ = std::make_unique<platform::FilePreferenceStore>(o.dataDir, log_.get());
   app_ = std::make_unique<HostApplication>(o.dataDir);
   local_ = std::make_unique<LocalServices>(LocalServicesOptions{o.dataDir, o.adsReady, o.hapticsSupported});

@@ -35,6 +35,7 @@ struct HostOptions {
   bool hapticsSupported = true;
   bool deleteSave = false;                 // erase the record and preferences at start
   bool immediateSaves = false;             // write each save before Save returns (no threads)
+  bool durableSaves = true;                // sync record writes onto the device (off for throwaway folders)
   // The backend's own preference store; null: the file "Preferences" of the data folder.
   platform::IPreferenceStore* prefs = nullptr;
   // The backend's own audio output; null: one that records what was asked and plays nothing.
