@@ -68,12 +68,20 @@ void Frames(benchmark::State& state, bool tournament) {
       return;
     }
     GameHost& host = session.host();
+    // As the game's window does: a frame in which nothing shown changed is not presented.
+    int64_t drawn = 0;
+    double pixels = 0;
     for (auto _ : state) {
       host.Frame(1.f / 60);
-      window.Draw(host.scene());
-      window.Present();
+      if (window.Draw(host.scene())) {
+        window.Present();
+        drawn++;
+        pixels += static_cast<double>(window.stats().pixels);
+      }
       window.Finish();
     }
+    state.counters["drawn_share"] = static_cast<double>(drawn) / static_cast<double>(state.iterations());
+    state.counters["pixels_drawn"] = drawn ? pixels / static_cast<double>(drawn) : 0;
     state.counters["draws"] = window.stats().drawCalls;
     state.counters["triangles"] = window.stats().triangles;
     state.counters["ui_vertices"] = window.stats().uiVertices;

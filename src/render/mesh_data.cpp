@@ -1,5 +1,6 @@
 #include "render/mesh_data.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -71,7 +72,14 @@ void MeshBuilder::Box(Vec3 lo, Vec3 hi) {
   Quad(p[0], p[1], p[5], p[4]);  // -y
 }
 
+int MeshBuilder::Segments(int asked, int least) const {
+  if (detail >= 1) return asked;
+  return std::max(std::min(asked, least), static_cast<int>(std::lround(static_cast<float>(asked) * detail)));
+}
+
 void MeshBuilder::Ellipsoid(Vec3 c, Vec3 r, int slices, int stacks) {
+  slices = Segments(slices, 5);
+  stacks = Segments(stacks, 3);
   const uint16_t base = static_cast<uint16_t>(out_.vertices.size());
   for (int i = 0; i <= stacks; ++i) {
     const float phi = kPi * static_cast<float>(i) / stacks;  // 0 at the top
@@ -91,6 +99,7 @@ void MeshBuilder::Ellipsoid(Vec3 c, Vec3 r, int slices, int stacks) {
 }
 
 void MeshBuilder::Cylinder(Vec3 a, Vec3 b, float ra, float rb, int slices, bool caps) {
+  slices = Segments(slices, 5);
   const Vec3 axis = glm::normalize(b - a);
   const float len = glm::length(b - a);
   Vec3 u, v;
@@ -130,6 +139,7 @@ void MeshBuilder::Cylinder(Vec3 a, Vec3 b, float ra, float rb, int slices, bool 
 }
 
 void MeshBuilder::Capsule(Vec3 a, Vec3 b, float ra, float rb, int slices) {
+  slices = Segments(slices, 5);
   const Vec3 axis = glm::normalize(b - a);
   Vec3 u, v;
   Basis(axis, u, v);
@@ -167,6 +177,8 @@ void MeshBuilder::Capsule(Vec3 a, Vec3 b, float ra, float rb, int slices) {
 }
 
 void MeshBuilder::Torus(Vec3 c, Vec3 axis, float R, float r, int seg, int tube) {
+  seg = Segments(seg, 6);
+  tube = Segments(tube, 3);
   axis = glm::normalize(axis);
   Vec3 u, v;
   Basis(axis, u, v);

@@ -40,6 +40,9 @@ class MeshBuilder {
   Slot slot = Slot::Fixed;
   int bone = 0;
   bool glow = false;  // unlit: drawn at full colour
+  // Share of the round shapes' segments kept (1: as asked). A low-detail copy of a model
+  // builds the same shapes with fewer segments, never fewer than a shape needs to stay round.
+  float detail = 1;
 
   // A box between two corners.
   void Box(platform::Vec3 lo, platform::Vec3 hi);
@@ -66,6 +69,7 @@ class MeshBuilder {
   void Triangle(uint16_t a, uint16_t b, uint16_t c);
 
  private:
+  int Segments(int asked, int least) const;
   MeshData& out_;
 };
 

@@ -156,8 +156,9 @@ float GroundedCentreY(const BodyBuild& b, Pose p) {
   return -LowestPoint(b, Evaluate(b, p));
 }
 
-void BuildBodyMesh(const BodyBuild& b, MeshData& out) {
+void BuildBodyMesh(const BodyBuild& b, MeshData& out, float detail) {
   MeshBuilder mb(out);
+  mb.detail = detail;
   const bool male = b.figure == Figure::Male;
   const bool spectator = b.figure == Figure::Spectator;
   const Color white(1, 1, 1);

@@ -84,6 +84,6 @@ platform::Vec3 BoneTip(const BodyBuild& build, const Skeleton& skeleton, Bone bo
 
 // The body's mesh in bone space (each vertex tagged with its bone): skin in the main slot,
 // outfit in the second slot, hair and details fixed.
-void BuildBodyMesh(const BodyBuild& build, MeshData& out);
+void BuildBodyMesh(const BodyBuild& build, MeshData& out, float detail = 1);
 
 }  // namespace render

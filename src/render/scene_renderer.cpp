@@ -155,6 +155,23 @@ void main() {
 }
 )";
 
+// Shows the finished frame: the offscreen target copied over the whole drawable.
+const char* kVertexCopy = R"(
+attribute vec2 aPos;
+varying vec2 vUv;
+void main() {
+  vUv = aPos * 0.5 + 0.5;
+  gl_Position = vec4(aPos, 0.0, 1.0);
+}
+)";
+
+const char* kFragmentCopy = R"(
+precision mediump float;
+uniform sampler2D uFrame;
+varying vec2 vUv;
+void main() { gl_FragColor = texture2D(uFrame, vUv); }
+)";
+
 GLuint Compile(GLenum type, const char* src, std::string* error) {
   GLuint s = glCreateShader(type);
   glShaderSource(s, 1, &src, nullptr);
@@ -195,14 +212,27 @@ GLuint Link(const char* vs, const char* fs, const std::vector<const char*>& attr
   return p;
 }
 
+// A box in some space; empty while lo > hi.
+struct Box {
+  Vec3 lo{1e30f}, hi{-1e30f};
+  void Add(Vec3 p) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  bool empty() const { return lo.x > hi.x; }
+};
+
 struct GpuMesh {
   GLuint vbo = 0, ibo = 0;
   GLsizei count = 0;
+  Box bones[kBoneCount];  // the vertices of each bone, in its own space (static meshes: all in bone 0)
 };
 
 GpuMesh Upload(const MeshData& m) {
   GpuMesh g;
   if (m.indices.empty()) return g;
+  for (const Vertex& v : m.vertices)
+    g.bones[std::clamp(static_cast<int>(v.bone + 0.5f), 0, kBoneCount - 1)].Add({v.px, v.py, v.pz});
   glGenBuffers(1, &g.vbo);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(Vertex)), m.vertices.data(),
@@ -259,6 +289,67 @@ struct PoseMemory {
 
 constexpr float kBlendSeconds = 0.14f;
 
+// A rectangle of drawable pixels, GL's convention (origin at the bottom left), half-open.
+struct Rect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x0 >= x1 || y0 >= y1; }
+  void Add(const Rect& r) {
+    if (r.empty()) return;
+    if (empty()) {
+      *this = r;
+      return;
+    }
+    x0 = std::min(x0, r.x0), y0 = std::min(y0, r.y0), x1 = std::max(x1, r.x1), y1 = std::max(y1, r.y1);
+  }
+  Rect Cut(const Rect& r) const {
+    return {std::max(x0, r.x0), std::max(y0, r.y0), std::min(x1, r.x1), std::min(y1, r.y1)};
+  }
+  bool Meets(const Rect& r) const { return !Cut(r).empty(); }
+  long area() const { return empty() ? 0 : static_cast<long>(x1 - x0) * (y1 - y0); }
+};
+
+// One draw of the 3D pass, as the GPU is given it.
+struct DrawCmd {
+  const GpuMesh* mesh = nullptr;  // null: the frame's confetti
+  uint32_t firstBone = 0, boneCount = 0;
+  uint32_t firstIndex = 0, indexCount = 0;  // confetti: its range of the frame's stream
+  Mat4 model{1.f};
+  Color t1, t2;
+  float alpha = 1;
+  bool twoSided = false;
+  bool shadow = false;     // a contact shadow
+  bool breathing = false;  // a body in its idle pose, which changes slowly
+  Rect bounds;             // the pixels it can touch
+};
+
+// Everything one frame draws: compared with the frame on screen to find what changed.
+struct FrameRecord {
+  int width = 0, height = 0;
+  bool camera = false;
+  Mat4 viewProj{1.f}, view{1.f};
+  Vec3 eye{0};
+  Color background;
+  std::vector<DrawCmd> cmds;
+  std::vector<Mat4> bones;
+  std::vector<Vertex> confettiVertices;
+  std::vector<uint16_t> confettiIndices;
+  UiBatch ui;
+};
+
+bool SameCmd(const FrameRecord& a, const DrawCmd& x, const FrameRecord& b, const DrawCmd& y) {
+  if (x.mesh != y.mesh || x.boneCount != y.boneCount || x.twoSided != y.twoSided || x.shadow != y.shadow ||
+      x.alpha != y.alpha || x.model != y.model || x.t1.r != y.t1.r || x.t1.g != y.t1.g || x.t1.b != y.t1.b ||
+      x.t2.r != y.t2.r || x.t2.g != y.t2.g || x.t2.b != y.t2.b)
+    return false;
+  if (!x.mesh && (a.confettiVertices.size() != b.confettiVertices.size() ||
+                  std::memcmp(a.confettiVertices.data(), b.confettiVertices.data(),
+                              a.confettiVertices.size() * sizeof(Vertex)) != 0))
+    return false;
+  return std::memcmp(&a.bones[x.firstBone], &b.bones[y.firstBone], x.boneCount * sizeof(Mat4)) == 0;
+}
+
+bool SameUiVertex(const UiVertex& a, const UiVertex& b) { return std::memcmp(&a, &b, sizeof(UiVertex)) == 0; }
+
 }  // namespace
 
 struct SceneRenderer::Impl {
@@ -270,8 +361,19 @@ struct SceneRenderer::Impl {
     GLint scale, atlas;
   } u2;
   std::unordered_map<std::string, GpuMesh> meshes;
-  GpuMesh bodies[3];
+  GpuMesh bodies[3], lowBodies[3];
   GpuMesh blob;
+  // The frame on screen and the one being made.
+  FrameRecord shown, next;
+  bool shownValid = false;
+  // Frames are drawn into this target and shown from it, so that a frame can draw only what
+  // changed over the last one. Without it (the browser) every changed frame is drawn whole.
+  bool offscreen = true;
+  GLuint fbo = 0, fboColor = 0, fboDepth = 0;
+  int fboW = 0, fboH = 0;
+  GLuint progCopy = 0;
+  GLint copySampler = -1;
+  GLuint copyVbo = 0;
   GLuint atlasTex = 0;
   int atlasW = 1024, atlasH = 1024;
   Font font;
@@ -300,11 +402,11 @@ struct SceneRenderer::Impl {
     return g.count ? &slot : nullptr;
   }
 
-  const GpuMesh& Body(Figure f) {
-    GpuMesh& g = bodies[static_cast<int>(f)];
+  const GpuMesh& Body(Figure f, bool low) {
+    GpuMesh& g = (low ? lowBodies : bodies)[static_cast<int>(f)];
     if (!g.count) {
       MeshData data;
-      BuildBodyMesh(BuildOf(f), data);
+      BuildBodyMesh(BuildOf(f), data, low ? kLowDetail : 1.f);
       g = Upload(data);
     }
     return g;
@@ -320,27 +422,77 @@ struct SceneRenderer::Impl {
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, st, reinterpret_cast<void*>(offsetof(Vertex, bone)));
   }
 
-  // Draws a mesh with `count` bone matrices already multiplied by the model matrix.
-  void DrawMesh(const GpuMesh& m, const Mat4* bones, int count, const Mat4& model, Color t1, Color t2, float alpha,
-                bool twoSided) {
-    Bind3D(m);
-    glUniformMatrix4fv(u3.bones, count, GL_FALSE, glm::value_ptr(bones[0]));
-    const glm::mat3 m3(model);
+  // ---- recording: what the frame draws, without drawing it ----
+
+  // The pixels of the box `b` seen through `mvp`: the whole canvas when it reaches behind the eye.
+  Rect Project(const Mat4& mvp, const Box& b) const {
+    const Rect whole{vp.x, vp.y, vp.x + vp.w, vp.y + vp.h};
+    if (b.empty()) return {};
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int i = 0; i < 8; ++i) {
+      const Vec3 c(i & 1 ? b.hi.x : b.lo.x, i & 2 ? b.hi.y : b.lo.y, i & 4 ? b.hi.z : b.lo.z);
+      const glm::vec4 q = mvp * glm::vec4(c, 1);
+      if (q.w <= 1e-4f) return whole;
+      const float x = vp.x + (q.x / q.w * 0.5f + 0.5f) * vp.w, y = vp.y + (q.y / q.w * 0.5f + 0.5f) * vp.h;
+      x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+    // A pixel's margin for the edges' smoothing, then cut to the canvas.
+    const float lim = 1e6f;
+    Rect r{static_cast<int>(std::floor(std::clamp(x0, -lim, lim))) - 2, static_cast<int>(std::floor(std::clamp(y0, -lim, lim))) - 2,
+           static_cast<int>(std::ceil(std::clamp(x1, -lim, lim))) + 2, static_cast<int>(std::ceil(std::clamp(y1, -lim, lim))) + 2};
+    return r.Cut(whole);
+  }
+
+  // Records a mesh with `count` bone matrices already multiplied by the model matrix.
+  void Record(FrameRecord& f, const GpuMesh* m, const Mat4* bones, int count, const Mat4& model, Color t1, Color t2,
+              float alpha, bool twoSided, bool shadow = false, bool breathing = false) {
+    DrawCmd c;
+    c.mesh = m;
+    c.firstBone = static_cast<uint32_t>(f.bones.size());
+    c.boneCount = static_cast<uint32_t>(count);
+    f.bones.insert(f.bones.end(), bones, bones + count);
+    c.model = model;
+    c.t1 = t1, c.t2 = t2;
+    c.alpha = alpha;
+    c.twoSided = twoSided;
+    c.shadow = shadow;
+    c.breathing = breathing;
+    if (m) {
+      for (int i = 0; i < kBoneCount; ++i)
+        c.bounds.Add(Project(f.viewProj * bones[std::min(i, count - 1)], m->bones[i]));
+    }
+    f.cmds.push_back(c);
+  }
+
+  // Draws one recorded command.
+  void DrawCmdNow(const FrameRecord& f, const DrawCmd& c) {
+    GpuMesh confettiMesh;
+    const GpuMesh* m = c.mesh;
+    if (!m) {
+      confettiMesh.vbo = dynVbo, confettiMesh.ibo = dynIbo;
+      m = &confettiMesh;
+    }
+    Bind3D(*m);
+    const Mat4* bones = &f.bones[c.firstBone];
+    glUniformMatrix4fv(u3.bones, static_cast<GLsizei>(c.boneCount), GL_FALSE, glm::value_ptr(bones[0]));
+    const glm::mat3 m3(c.model);
     const glm::mat3 fix = glm::inverseTranspose(m3) * glm::inverse(m3);
     glUniformMatrix3fv(u3.normalFix, 1, GL_FALSE, glm::value_ptr(fix));
-    glUniform3f(u3.tint1, t1.r, t1.g, t1.b);
-    glUniform3f(u3.tint2, t2.r, t2.g, t2.b);
-    glUniform1f(u3.alpha, alpha);
+    glUniform3f(u3.tint1, c.t1.r, c.t1.g, c.t1.b);
+    glUniform3f(u3.tint2, c.t2.r, c.t2.g, c.t2.b);
+    glUniform1f(u3.alpha, c.alpha);
     // Meshes wind counter-clockwise seen from outside; the camera's mirror turns that over.
-    const float det = glm::determinant(glm::mat3(view * model));
+    const float det = glm::determinant(glm::mat3(f.view * c.model));
     glFrontFace(det < 0 ? GL_CW : GL_CCW);
-    if (twoSided)
+    if (c.twoSided)
       glDisable(GL_CULL_FACE);
     else
       glEnable(GL_CULL_FACE);
-    glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_SHORT, nullptr);
+    const GLsizei count = c.mesh ? m->count : static_cast<GLsizei>(c.indexCount);
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(c.mesh ? 0 : c.firstIndex) * sizeof(uint16_t)));
     stats.drawCalls++;
-    stats.triangles += m.count / 3;
+    stats.triangles += count / 3;
   }
 
   Pose PoseOf(const platform::Animator* anim, const BodyBuild& build, double sceneTime) {
@@ -376,7 +528,13 @@ struct SceneRenderer::Impl {
     return shown;
   }
 
-  void DrawBody(const Item& it, const platform::Scene& scene, std::vector<std::pair<Vec3, float>>& shadows) {
+  // Spectators under this many pixels tall on screen (at most a third of the canvas) are drawn
+  // with the low-detail mesh: about a tenth of the triangles, the same shapes with fewer
+  // segments. The gymnast, the subject of every screen, keeps every triangle.
+  static constexpr float kLowDetailPixels = 320;
+  static constexpr float kLowDetail = 0.3f;
+
+  void RecordBody(FrameRecord& f, const Item& it, const platform::Scene& scene) {
     const std::string& name = it.rend->mesh;
     const Figure fig = name == mesh::kGymnastMale ? Figure::Male
                        : name == mesh::kFigure    ? Figure::Spectator
@@ -399,20 +557,30 @@ struct SceneRenderer::Impl {
       t1 = Color(skin.r * k.r, skin.g * k.g, skin.b * k.b);
       t2 = mats.size() > 1 ? mats[1].color : Color(0.85f, 0.2f, 0.45f);
     }
+    // Only the idle pose of a gymnast without an animator breathes on its own.
+    const bool breathing = fig != Figure::Spectator && !anim;
     const Skeleton sk = Evaluate(build, pose);
     const float height = fig == Figure::Spectator ? 1.f : mesh::kGymnastHeight;
     const Mat4 model = it.model * glm::scale(Mat4(1.f), Vec3(height));
     Mat4 bones[kBoneCount];
     for (int i = 0; i < kBoneCount; ++i) bones[i] = model * sk.bones[i];
-    DrawMesh(Body(fig), bones, kBoneCount, model, t1, t2, it.alpha, false);
+    const Mat4 mvp = f.viewProj * model;
+    const glm::vec4 foot = mvp * glm::vec4(0, 0, 0, 1), head = mvp * glm::vec4(0, 1, 0, 1);
+    bool low = false;
+    if (fig == Figure::Spectator && foot.w > 1e-4f && head.w > 1e-4f) {
+      const glm::vec2 a(foot.x / foot.w * vp.w, foot.y / foot.w * vp.h), b(head.x / head.w * vp.w, head.y / head.w * vp.h);
+      low = glm::length(b - a) * 0.5f < kLowDetailPixels;
+    }
+    Record(f, &Body(fig, low), bones, kBoneCount, model, t1, t2, it.alpha, false, false, breathing);
     // A contact shadow under the body, fainter as it rises.
     const Vec3 ground = Vec3(model * glm::vec4(pose.centre.x, 0, pose.centre.z, 1));
     const float lift = std::max(0.f, LowestPoint(build, sk));
     const float scale = glm::length(Vec3(model[0]));
-    shadows.push_back({ground, scale * (1.f - std::min(lift, 0.8f) * 0.5f) * (fig == Figure::Spectator ? 0.8f : 1.f)});
+    shadows.push_back({ground, scale * (1.f - std::min(lift, 0.8f) * 0.5f) * (fig == Figure::Spectator ? 0.8f : 1.f),
+                       breathing});
   }
 
-  void DrawConfetti(const Item& it, double time) {
+  void RecordConfetti(FrameRecord& f, const Item& it, double time) {
     confetti.vertices.clear();
     confetti.indices.clear();
     MeshBuilder mb(confetti);
@@ -440,19 +608,19 @@ struct SceneRenderer::Impl {
       mb.Quad(c - u - v, c + u - v, c + u + v, c - u + v);
     }
     if (confetti.indices.empty()) return;
-    if (!dynVbo) {
-      glGenBuffers(1, &dynVbo);
-      glGenBuffers(1, &dynIbo);
-    }
-    GpuMesh m{dynVbo, dynIbo, static_cast<GLsizei>(confetti.indices.size())};
-    glBindBuffer(GL_ARRAY_BUFFER, dynVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(confetti.vertices.size() * sizeof(Vertex)),
-                 confetti.vertices.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(confetti.indices.size() * sizeof(uint16_t)),
-                 confetti.indices.data(), GL_STREAM_DRAW);
+    // Every shower of the frame shares one stream, each its own range of indices.
+    const uint32_t firstVertex = static_cast<uint32_t>(f.confettiVertices.size());
+    const uint32_t firstIndex = static_cast<uint32_t>(f.confettiIndices.size());
+    f.confettiVertices.insert(f.confettiVertices.end(), confetti.vertices.begin(), confetti.vertices.end());
+    for (uint16_t i : confetti.indices) f.confettiIndices.push_back(static_cast<uint16_t>(i + firstVertex));
     const Mat4 id(1.f);
-    DrawMesh(m, &id, 1, id, Color(1, 1, 1), Color(1, 1, 1), it.alpha, true);
+    Record(f, nullptr, &id, 1, id, Color(1, 1, 1), Color(1, 1, 1), it.alpha, true);
+    DrawCmd& c = f.cmds.back();
+    c.firstIndex = firstIndex;
+    c.indexCount = static_cast<uint32_t>(confetti.indices.size());
+    Box b;
+    for (const Vertex& v : confetti.vertices) b.Add({v.px, v.py, v.pz});
+    c.bounds = Project(f.viewProj, b);
   }
 
   void Collect(const GameObject* obj, std::vector<Item>& items) {
@@ -478,73 +646,138 @@ struct SceneRenderer::Impl {
     for (const platform::Transform* ch : obj->transform.children()) Collect(ch->gameObject, items);
   }
 
-  void Draw3D(const platform::Scene& scene) {
+  // Makes the offscreen target (the drawable's size) the one drawn into.
+  void BindTarget(int w, int h) {
+    if (!fbo || fboW != w || fboH != h) {
+      if (!fbo) {
+        glGenFramebuffers(1, &fbo);
+        glGenTextures(1, &fboColor);
+        glGenRenderbuffers(1, &fboDepth);
+      }
+      fboW = w, fboH = h;
+      glBindTexture(GL_TEXTURE_2D, fboColor);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glBindRenderbuffer(GL_RENDERBUFFER, fboDepth);
+      // The depth the window had: 24 bits where the driver has them.
+      const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+      const bool deep = ext && std::strstr(ext, "GL_OES_depth24");
+      glRenderbufferStorage(GL_RENDERBUFFER, deep ? 0x81A6 /* DEPTH_COMPONENT24_OES */ : GL_DEPTH_COMPONENT16, w, h);
+      glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fboColor, 0);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, fboDepth);
+      shownValid = false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  }
+
+  // Copies the offscreen target over the drawable.
+  void ShowTarget(int w, int h) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(progCopy);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, fboColor);
+    glUniform1i(copySampler, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, copyVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisableVertexAttribArray(0);
+    stats.drawCalls++;
+  }
+
+  struct Shadow {
+    Vec3 at;
+    float size;
+    bool breathing;
+  };
+  std::vector<Shadow> shadows;
+
+  // The 3D part of the frame: every drawn object, opaque ones near to far, then the see-through
+  // ones far to near, then the contact shadows.
+  void Record3D(FrameRecord& f, const platform::Scene& scene) {
     const platform::Camera* cam = scene.mainCamera;
     if (!cam || !cam->isActiveAndEnabled()) return;
-    view = cam->ViewMatrix();
-    viewProj = cam->ProjectionMatrix() * view;
-    eye = cam->transform().position();
+    f.camera = true;
+    f.view = view = cam->ViewMatrix();
+    f.viewProj = viewProj = cam->ProjectionMatrix() * view;
+    f.eye = eye = cam->transform().position();
+    f.background = cam->background;
 
     std::vector<Item> items;
     for (const auto& o : scene.objects())
       if (!o->transform.parent()) Collect(o.get(), items);
-    // Opaque first, near to far; then the see-through ones far to near.
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
       const bool ta = a.alpha < 0.999f, tb = b.alpha < 0.999f;
       if (ta != tb) return !ta;
       return ta ? a.depth > b.depth : a.depth < b.depth;
     });
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    // Opaque surfaces are drawn with blending on as well (their alpha is 1): the contact shadows
-    // then share their state, and a software rasteriser compiles one variant fewer.
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(prog3d);
-    for (GLuint i = 0; i < 4; ++i) glEnableVertexAttribArray(i);
-    glUniformMatrix4fv(u3.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    const Vec3 light = glm::normalize(Vec3(-0.45f, 0.85f, -0.5f));
-    glUniform3f(u3.lightDir, light.x, light.y, light.z);
-    glUniform3f(u3.eye, eye.x, eye.y, eye.z);
-    glUniform1f(u3.mode, 0);
-    const Color bg = cam->background;
-    glUniform3f(u3.fogColor, bg.r, bg.g, bg.b);
-
-    std::vector<std::pair<Vec3, float>> shadows;
-    bool blending = false;
+    shadows.clear();
     for (const Item& it : items) {
-      const bool see = it.alpha < 0.999f;
-      if (see != blending) {
-        blending = see;
-        glDepthMask(see ? GL_FALSE : GL_TRUE);
-      }
       switch (it.kind) {
         case Kind::Gymnast:
-        case Kind::Figure: DrawBody(it, scene, shadows); break;
-        case Kind::Confetti: DrawConfetti(it, scene.time.time); break;
+        case Kind::Figure: RecordBody(f, it, scene); break;
+        case Kind::Confetti: RecordConfetti(f, it, scene.time.time); break;
         case Kind::Static: {
           const GpuMesh* m = MeshFor(it.rend->mesh);
           if (!m) break;
           const auto& mats = it.rend->materials;
           const Color t1 = mats.empty() ? Color(1, 1, 1) : mats[0].color;
           const Color t2 = mats.size() > 1 ? mats[1].color : Color(1, 1, 1);
-          DrawMesh(*m, &it.model, 1, it.model, t1, t2, it.alpha, false);
+          Record(f, m, &it.model, 1, it.model, t1, t2, it.alpha, false);
           break;
         }
       }
     }
-    // Contact shadows, laid just above the floor under the bodies.
-    if (!shadows.empty()) {
-      glDepthMask(GL_TRUE);
-      glUniform1f(u3.mode, 1);
-      for (const auto& [at, size] : shadows) {
-        const Mat4 m = glm::translate(Mat4(1.f), at + Vec3(0, 0.006f, 0)) *
-                       glm::scale(Mat4(1.f), Vec3(0.3f * size, 1, 0.22f * size));
-        DrawMesh(blob, &m, 1, m, Color(1, 1, 1), Color(1, 1, 1), 0.45f, true);
+    for (const Shadow& sh : shadows) {
+      const Mat4 m = glm::translate(Mat4(1.f), sh.at + Vec3(0, 0.006f, 0)) *
+                     glm::scale(Mat4(1.f), Vec3(0.3f * sh.size, 1, 0.22f * sh.size));
+      Record(f, &blob, &m, 1, m, Color(1, 1, 1), Color(1, 1, 1), 0.45f, true, true, sh.breathing);
+    }
+  }
+
+  // Draws the recorded 3D commands that reach into `area`.
+  void Render3D(const FrameRecord& f, const Rect& area) {
+    if (!f.camera) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    // Opaque surfaces cover what is behind them: no blending for them, and near to far they let
+    // the depth test turn away the hidden pixels early.
+    glDisable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(prog3d);
+    for (GLuint i = 0; i < 4; ++i) glEnableVertexAttribArray(i);
+    glUniformMatrix4fv(u3.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
+    const Vec3 light = glm::normalize(Vec3(-0.45f, 0.85f, -0.5f));
+    glUniform3f(u3.lightDir, light.x, light.y, light.z);
+    glUniform3f(u3.eye, f.eye.x, f.eye.y, f.eye.z);
+    glUniform1f(u3.mode, 0);
+    glUniform3f(u3.fogColor, f.background.r, f.background.g, f.background.b);
+    bool blending = false, shadowMode = false;
+    for (const DrawCmd& c : f.cmds) {
+      if (!c.bounds.Meets(area)) continue;
+      const bool see = c.alpha < 0.999f || c.shadow;
+      if (see != blending) {
+        blending = see;
+        if (see)
+          glEnable(GL_BLEND);
+        else
+          glDisable(GL_BLEND);
+        glDepthMask(see && !c.shadow ? GL_FALSE : GL_TRUE);
       }
-      glUniform1f(u3.mode, 0);
+      if (c.shadow != shadowMode) {
+        shadowMode = c.shadow;
+        glDepthMask(GL_TRUE);
+        glUniform1f(u3.mode, c.shadow ? 1.f : 0.f);
+      }
+      DrawCmdNow(f, c);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -552,9 +785,33 @@ struct SceneRenderer::Impl {
     for (GLuint i = 0; i < 4; ++i) glDisableVertexAttribArray(i);
   }
 
-  void DrawUI(const platform::Scene& scene) {
-    painter->Paint(scene, vp.scale, batch);
-    stats.uiVertices = static_cast<int>(batch.vertices.size());
+  // Uploads the interface batch (only when it changed) and the frame's confetti.
+  void UploadFrame(const FrameRecord& f, bool uiChanged) {
+    if (uiChanged && !f.ui.indices.empty()) {
+      glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.ui.vertices.size() * sizeof(UiVertex)),
+                   f.ui.vertices.data(), GL_DYNAMIC_DRAW);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.ui.indices.size() * sizeof(uint16_t)),
+                   f.ui.indices.data(), GL_DYNAMIC_DRAW);
+    }
+    if (!f.confettiIndices.empty()) {
+      if (!dynVbo) {
+        glGenBuffers(1, &dynVbo);
+        glGenBuffers(1, &dynIbo);
+      }
+      glBindBuffer(GL_ARRAY_BUFFER, dynVbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.confettiVertices.size() * sizeof(Vertex)),
+                   f.confettiVertices.data(), GL_STREAM_DRAW);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynIbo);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.confettiIndices.size() * sizeof(uint16_t)),
+                   f.confettiIndices.data(), GL_STREAM_DRAW);
+    }
+  }
+
+  // Draws the interface batch inside `area`.
+  void RenderUI(const FrameRecord& f, const Rect& area) {
+    const UiBatch& batch = f.ui;
     if (batch.indices.empty()) return;
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
@@ -565,11 +822,7 @@ struct SceneRenderer::Impl {
     glBindTexture(GL_TEXTURE_2D, atlasTex);
     glUniform1i(u2.atlas, 0);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(UiVertex)),
-                 batch.vertices.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.indices.size() * sizeof(uint16_t)),
-                 batch.indices.data(), GL_STREAM_DRAW);
     const GLsizei st = sizeof(UiVertex);
     for (GLuint i = 0; i < 4; ++i) glEnableVertexAttribArray(i);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, st, reinterpret_cast<void*>(offsetof(UiVertex, x)));
@@ -578,26 +831,124 @@ struct SceneRenderer::Impl {
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, st, reinterpret_cast<void*>(offsetof(UiVertex, mode)));
     for (const UiDraw& d : batch.draws) {
       if (d.indexCount == 0) continue;
+      Rect r = area;
       if (d.clip) {
-        // Canvas units (origin at the centre) to drawable pixels, inside the canvas area.
-        const int x0 = vp.x + static_cast<int>(std::floor((d.clipX0 + kHalfWidth) * vp.scale));
-        const int y0 = vp.y + static_cast<int>(std::floor((d.clipY0 + kHalfHeight) * vp.scale));
-        const int x1 = vp.x + static_cast<int>(std::ceil((d.clipX1 + kHalfWidth) * vp.scale));
-        const int y1 = vp.y + static_cast<int>(std::ceil((d.clipY1 + kHalfHeight) * vp.scale));
-        const int cx0 = std::max(x0, vp.x), cy0 = std::max(y0, vp.y);
-        const int cx1 = std::min(x1, vp.x + vp.w), cy1 = std::min(y1, vp.y + vp.h);
-        glScissor(cx0, cy0, std::max(0, cx1 - cx0), std::max(0, cy1 - cy0));
-      } else {
-        glScissor(vp.x, vp.y, vp.w, vp.h);
+        // Canvas units (origin at the centre) to drawable pixels.
+        r = r.Cut({vp.x + static_cast<int>(std::floor((d.clipX0 + kHalfWidth) * vp.scale)),
+                   vp.y + static_cast<int>(std::floor((d.clipY0 + kHalfHeight) * vp.scale)),
+                   vp.x + static_cast<int>(std::ceil((d.clipX1 + kHalfWidth) * vp.scale)),
+                   vp.y + static_cast<int>(std::ceil((d.clipY1 + kHalfHeight) * vp.scale))});
+        if (r.empty()) continue;
       }
+      glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.indexCount), GL_UNSIGNED_SHORT,
                      reinterpret_cast<void*>(static_cast<uintptr_t>(d.firstIndex) * sizeof(uint16_t)));
       stats.drawCalls++;
       stats.triangles += static_cast<int>(d.indexCount / 3);
     }
-    glScissor(vp.x, vp.y, vp.w, vp.h);
+    glScissor(area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0);
     for (GLuint i = 0; i < 4; ++i) glDisableVertexAttribArray(i);
     glDisable(GL_BLEND);
+  }
+
+  // The pixels the interface's vertices [from, to) cover, drawable pixels.
+  Rect UiBounds(const UiBatch& b, size_t from, size_t to) const {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (size_t i = from; i < to && i < b.vertices.size(); ++i) {
+      const UiVertex& v = b.vertices[i];
+      x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+    }
+    if (x0 > x1) return {};
+    const Rect whole{vp.x, vp.y, vp.x + vp.w, vp.y + vp.h};
+    return Rect{vp.x + static_cast<int>(std::floor((x0 + kHalfWidth) * vp.scale)) - 2,
+                vp.y + static_cast<int>(std::floor((y0 + kHalfHeight) * vp.scale)) - 2,
+                vp.x + static_cast<int>(std::ceil((x1 + kHalfWidth) * vp.scale)) + 2,
+                vp.y + static_cast<int>(std::ceil((y1 + kHalfHeight) * vp.scale)) + 2}
+        .Cut(whole);
+  }
+
+  // What changed between the frame on screen and the next one: the areas to draw again, none
+  // when nothing did. `uiChanged` says whether the interface batch must be uploaded again, and
+  // `slowOnly` whether all that changed is a body breathing in its idle pose.
+  std::vector<Rect> Changes(const FrameRecord& a, const FrameRecord& b, bool& uiChanged, bool& slowOnly) const {
+    const Rect whole{vp.x, vp.y, vp.x + vp.w, vp.y + vp.h};
+    uiChanged = true;
+    slowOnly = false;
+    if (a.width != b.width || a.height != b.height || a.camera != b.camera || a.viewProj != b.viewProj ||
+        a.eye != b.eye || a.background.r != b.background.r || a.background.g != b.background.g ||
+        a.background.b != b.background.b || a.cmds.size() != b.cmds.size())
+      return {whole};
+    std::vector<Rect> out;
+    bool fast = false;
+    for (size_t i = 0; i < a.cmds.size(); ++i) {
+      if (SameCmd(a, a.cmds[i], b, b.cmds[i])) continue;
+      out.push_back(a.cmds[i].bounds);
+      out.push_back(b.cmds[i].bounds);
+      if (!b.cmds[i].breathing) fast = true;
+    }
+    // The interface: the vertices between the common start and the common end changed.
+    const UiBatch &ua = a.ui, &ub = b.ui;
+    bool sameDraws = ua.draws.size() == ub.draws.size();
+    for (size_t i = 0; sameDraws && i < ua.draws.size(); ++i) {
+      const UiDraw &x = ua.draws[i], &y = ub.draws[i];
+      sameDraws = x.clip == y.clip && x.clipX0 == y.clipX0 && x.clipY0 == y.clipY0 && x.clipX1 == y.clipX1 &&
+                  x.clipY1 == y.clipY1 && (ua.draws.size() == 1 || (x.firstIndex == y.firstIndex && x.indexCount == y.indexCount));
+    }
+    if (!sameDraws) {
+      out.push_back(UiBounds(ua, 0, ua.vertices.size()));
+      out.push_back(UiBounds(ub, 0, ub.vertices.size()));
+      fast = true;
+    } else {
+      const size_t na = ua.vertices.size(), nb = ub.vertices.size();
+      size_t front = 0;
+      while (front < na && front < nb && SameUiVertex(ua.vertices[front], ub.vertices[front])) ++front;
+      size_t back = 0;
+      while (back < na - front && back < nb - front && SameUiVertex(ua.vertices[na - 1 - back], ub.vertices[nb - 1 - back]))
+        ++back;
+      if (front == na && front == nb) {
+        uiChanged = false;
+      } else {
+        front -= front % 4;  // whole quads
+        out.push_back(UiBounds(ua, front, na - back));
+        out.push_back(UiBounds(ub, front, nb - back));
+        fast = true;
+      }
+    }
+    out.erase(std::remove_if(out.begin(), out.end(), [](const Rect& r) { return r.empty(); }), out.end());
+    if (out.empty()) return out;
+    slowOnly = !fast;
+    // Few areas: each is drawn with every command that reaches it. Overlapping or near ones
+    // merge, and so do the ones whose merging costs least, down to four.
+    for (bool merged = true; merged;) {
+      merged = false;
+      for (size_t i = 0; i < out.size() && !merged; ++i)
+        for (size_t j = i + 1; j < out.size() && !merged; ++j) {
+          Rect u = out[i];
+          u.Add(out[j]);
+          if (u.area() <= out[i].area() + out[j].area()) {
+            out[i] = u;
+            out.erase(out.begin() + static_cast<long>(j));
+            merged = true;
+          }
+        }
+    }
+    while (out.size() > 4) {
+      size_t bi = 0, bj = 1;
+      long best = -1;
+      for (size_t i = 0; i < out.size(); ++i)
+        for (size_t j = i + 1; j < out.size(); ++j) {
+          Rect u = out[i];
+          u.Add(out[j]);
+          const long cost = u.area() - out[i].area() - out[j].area();
+          if (best < 0 || cost < best) best = cost, bi = i, bj = j;
+        }
+      out[bi].Add(out[bj]);
+      out.erase(out.begin() + static_cast<long>(bj));
+    }
+    long total = 0;
+    for (const Rect& r : out) total += r.area();
+    if (total * 10 > whole.area() * 7) return {whole};
+    return out;
   }
 };
 
@@ -610,7 +961,16 @@ bool SceneRenderer::Init(std::string* error) {
   if (!m.prog3d) return false;
   m.prog2d = Link(kVertex2D, kFragment2D, {"aPos", "aLocal", "aColor", "aParam"}, error);
   if (!m.prog2d) return false;
+  m.progCopy = Link(kVertexCopy, kFragmentCopy, {"aPos"}, error);
+  if (!m.progCopy) return false;
   auto u = [&](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+  m.copySampler = u(m.progCopy, "uFrame");
+  {
+    static const float kCorners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    glGenBuffers(1, &m.copyVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.copyVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof kCorners, kCorners, GL_STATIC_DRAW);
+  }
   m.u3 = {u(m.prog3d, "uViewProj"), u(m.prog3d, "uBones"), u(m.prog3d, "uNormalFix"), u(m.prog3d, "uTint1"),
           u(m.prog3d, "uTint2"),    u(m.prog3d, "uLightDir"), u(m.prog3d, "uEye"),     u(m.prog3d, "uAlpha"),
           u(m.prog3d, "uMode"),     u(m.prog3d, "uFogColor")};
@@ -651,36 +1011,79 @@ bool SceneRenderer::Init(std::string* error) {
   return true;
 }
 
-void SceneRenderer::Draw(const platform::Scene& scene, int w, int h) {
+bool SceneRenderer::Draw(const platform::Scene& scene, int w, int h, bool force) {
   Impl& m = *impl_;
   m.stats = {};
   m.frame++;
   m.vp = FitCanvas(w, h);
-  glDisable(GL_SCISSOR_TEST);
-  glViewport(0, 0, w, h);
-  glClearColor(0.04f, 0.05f, 0.09f, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glViewport(m.vp.x, m.vp.y, m.vp.w, m.vp.h);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(m.vp.x, m.vp.y, m.vp.w, m.vp.h);
-  const Color bg = scene.mainCamera ? scene.mainCamera->background : Color(0.1f, 0.1f, 0.15f);
-  glClearColor(bg.r, bg.g, bg.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  m.Draw3D(scene);
-  m.DrawUI(scene);
-  glDisable(GL_SCISSOR_TEST);
+  // What the frame would draw, recorded without drawing.
+  FrameRecord& f = m.next;
+  f.width = w, f.height = h;
+  f.camera = false;
+  f.viewProj = f.view = Mat4(1.f);
+  f.eye = Vec3(0);
+  f.background = scene.mainCamera ? scene.mainCamera->background : Color(0.1f, 0.1f, 0.15f);
+  f.cmds.clear();
+  f.bones.clear();
+  f.confettiVertices.clear();
+  f.confettiIndices.clear();
+  m.Record3D(f, scene);
+  m.painter->Paint(scene, m.vp.scale, f.ui);
+  m.stats.uiVertices = static_cast<int>(f.ui.vertices.size());
   // Forget animators that were not drawn for a while (their objects were hidden or destroyed).
   if (m.frame % 600 == 0) {
     for (auto it = m.poses.begin(); it != m.poses.end();)
       it = it->second.frame + 600 < m.frame ? m.poses.erase(it) : std::next(it);
   }
+
+  const Rect whole{0, 0, w, h};
+  bool uiChanged = true, slowOnly = false;
+  std::vector<Rect> areas;
+  if (force || !m.shownValid) {
+    areas = {whole};
+  } else {
+    areas = m.Changes(m.shown, f, uiChanged, slowOnly);
+    // A body breathing in its idle pose is shown at half the frame rate.
+    if (slowOnly && m.frame % 2 == 1) areas.clear();
+    if (!m.offscreen && !areas.empty()) areas = {whole};
+  }
+  if (areas.empty()) return false;
+  m.stats.drawn = true;
+
+  if (m.offscreen) m.BindTarget(w, h);
+  glViewport(0, 0, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  if (areas.size() == 1 && areas[0].x0 == 0 && areas[0].y0 == 0 && areas[0].x1 == w && areas[0].y1 == h) {
+    glScissor(0, 0, w, h);
+    glClearColor(0.04f, 0.05f, 0.09f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    areas[0] = {m.vp.x, m.vp.y, m.vp.x + m.vp.w, m.vp.y + m.vp.h};
+    uiChanged = true;
+  }
+  m.UploadFrame(f, uiChanged);
+  glViewport(m.vp.x, m.vp.y, m.vp.w, m.vp.h);
+  glClearColor(f.background.r, f.background.g, f.background.b, 1);
+  for (const Rect& r : areas) {
+    m.stats.pixels += r.area();
+    glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m.Render3D(f, r);
+    m.RenderUI(f, r);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  if (m.offscreen) m.ShowTarget(w, h);
+  std::swap(m.shown, m.next);
+  m.shownValid = true;
+  return true;
 }
 
 std::vector<uint8_t> SceneRenderer::ReadPixels(int* width, int* height) const {
   const Viewport& vp = impl_->vp;
   std::vector<uint8_t> px(static_cast<size_t>(vp.w) * vp.h * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  if (impl_->fbo) glBindFramebuffer(GL_FRAMEBUFFER, impl_->fbo);
   glReadPixels(vp.x, vp.y, vp.w, vp.h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  if (impl_->fbo) glBindFramebuffer(GL_FRAMEBUFFER, 0);
   // GL's rows run bottom to top.
   const size_t row = static_cast<size_t>(vp.w) * 4;
   std::vector<uint8_t> tmp(row);
@@ -698,6 +1101,7 @@ std::vector<uint8_t> SceneRenderer::ReadPixels(int* width, int* height) const {
 }
 
 const FrameStats& SceneRenderer::stats() const { return impl_->stats; }
+void SceneRenderer::SetOffscreen(bool on) { impl_->offscreen = on; }
 const Viewport& SceneRenderer::viewport() const { return impl_->vp; }
 
 }  // namespace render

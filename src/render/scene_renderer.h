@@ -25,6 +25,8 @@ struct FrameStats {
   int drawCalls = 0;
   int triangles = 0;
   int uiVertices = 0;
+  bool drawn = false;  // whether the frame drew anything (false: nothing it shows changed)
+  long pixels = 0;     // pixels drawn again
 };
 
 class SceneRenderer {
@@ -37,8 +39,21 @@ class SceneRenderer {
   // Compiles the shaders and loads the font and icons; needs a current GL ES 2 (or WebGL 1)
   // context. On failure returns false with the reason in `error`.
   bool Init(std::string* error);
-  // Draws one frame into the current framebuffer of the given size.
-  void Draw(const platform::Scene& scene, int drawableWidth, int drawableHeight);
+  // Draws one frame into the current framebuffer of the given size, if anything it shows
+  // changed: only the areas that changed, over the frame before, and a body breathing in its
+  // idle pose at half the rate. Returns whether it drew (and so whether there is a new frame
+  // to present); `force` draws the whole frame whatever changed.
+  //
+  // What changed is found by comparison: the renderer records every draw of the frame (mesh,
+  // bone matrices, colours, the interface's vertices) before it draws, and keeps the record of
+  // the frame on screen. A component changes what is drawn by changing what the renderer reads
+  // (a transform, a material, a text, an alpha, an animator's clip and time): nothing else has to
+  // be told, and nothing that changes can be missed.
+  bool Draw(const platform::Scene& scene, int drawableWidth, int drawableHeight, bool force = false);
+  // Whether frames are drawn into an offscreen target and copied to the drawable (the default),
+  // which lets a frame draw only what changed. Off, every frame with a change is drawn whole
+  // into the current framebuffer (for a browser, whose drawing buffer is not kept).
+  void SetOffscreen(bool on);
   // The canvas area of the frame just drawn: RGBA, rows top to bottom, opaque.
   std::vector<uint8_t> ReadPixels(int* width, int* height) const;
 

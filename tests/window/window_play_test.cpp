@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -245,6 +246,59 @@ void LevelTwoHasItsOwnBackdrop(const PlayRun& run) {
   EXPECT_GT(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 40)
       << "level 1 (" << a.r << "," << a.g << "," << a.b << ") level 2 (" << b.r << "," << b.g << "," << b.b << ")";
   EXPECT_GT(shots::ChangedFraction(one, two, wall, 60), 0.4);
+}
+
+// Frames draw only the areas that changed over the frame before; a run that draws every frame
+// whole takes the same screenshots to the byte, through the meter, a move, a tab change and a list.
+TEST(WindowPlay, DrawingOnlyWhatChangedShowsWhatDrawingEverythingShows) {
+  if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed";
+  constexpr const char* kShort = R"(frame
+pick Female_HP
+wait 1
+click Button_ConfirmSelection
+click Button_ConfirmSelection
+wait 2.5
+shot standing
+tap
+wait 0.4
+shot move
+down
+wait 1.2
+shot held
+up
+wait 0.3
+click Button_Skills
+wait 0.4
+shot skills
+click Button_Upgrades
+wait 0.4
+shot upgrades
+)";
+  const fs::path dir = fs::temp_directory_path() / ("tumble_redraw_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "short.tumble") << kShort;
+  auto run = [&](const std::string& name, const char* env) {
+    fs::create_directories(dir / name);
+    const std::string cmd = std::string("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" ") + env +
+                            " LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x1024x24' '" +
+                            std::string(TUMBLE_BINARY) + "' play --data '" + (dir / name / "data").string() +
+                            "' --script '" + (dir / "short.tumble").string() + "' --screenshots '" +
+                            (dir / name).string() + "' > /dev/null 2>&1";
+    return std::system(cmd.c_str());
+  };
+  ASSERT_EQ(run("changed", ""), 0);
+  ASSERT_EQ(run("whole", "TUMBLE_REDRAW_ALL=1"), 0);
+  auto bytes = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  for (const char* shot : {"standing", "move", "held", "skills", "upgrades"}) {
+    const std::string a = bytes(dir / "changed" / (std::string(shot) + ".png"));
+    EXPECT_FALSE(a.empty()) << shot;
+    EXPECT_TRUE(a == bytes(dir / "whole" / (std::string(shot) + ".png"))) << shot << " differs";
+  }
+  fs::remove_all(dir);
 }
 
 TEST(WindowPlay, PlaysATourInTheWindowAndTheScreenshotsShowIt) {

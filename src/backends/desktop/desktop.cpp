@@ -157,11 +157,15 @@ class Player {
     inFrame_ = true;
     host.Frame(dt);
     inFrame_ = false;
-    window_.Draw(host.scene());
+    // A frame in which nothing shown changed is not presented: the window keeps the last one.
+    // TUMBLE_REDRAW_ALL=1 draws every frame whole, to compare with drawing only what changed.
+    static const bool everyFrameWhole = std::getenv("TUMBLE_REDRAW_ALL") != nullptr;
+    const bool drawn = window_.Draw(host.scene(), !firstFrameDone_ || redrawAll_ || everyFrameWhole);
+    redrawAll_ = false;
     for (const std::string& p : pendingShots_)
       if (!window_.Save(p)) std::cerr << "tumble: cannot write the screenshot " << p << "\n";
     pendingShots_.clear();
-    window_.Present();
+    if (drawn) window_.Present();
     if (!firstFrameDone_) {
       firstFrameDone_ = true;
       window_.Finish();
@@ -183,6 +187,11 @@ class Player {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
           if (interactive && !(SDL_GetWindowFlags(window_.sdl()) & SDL_WINDOW_MINIMIZED)) SetBackground(host, false);
+          redrawAll_ = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          redrawAll_ = true;  // the window's pixels may be gone: the next frame is shown whole
           break;
         default: break;
       }
@@ -289,7 +298,7 @@ class Player {
           if (!WindowEvent(e, host, true)) running = false;
           // A paused window that is uncovered shows the game as it stood.
           if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED && background_) {
-            window_.Draw(host.scene());
+            window_.Draw(host.scene(), true);
             window_.Present();
           }
         }
@@ -357,6 +366,7 @@ class Player {
   bool background_ = false;
   bool firstFrameDone_ = false;
   bool started_ = false;
+  bool redrawAll_ = false;
 };
 
 }  // namespace

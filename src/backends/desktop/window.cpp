@@ -62,7 +62,8 @@ bool GameWindow::Open(std::string* error, const WindowPlacement& placement, bool
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  // The frame is drawn offscreen with its own depth buffer: the window needs none.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
   if (placement.x && placement.y && OnSomeDisplay(*placement.x, *placement.y, placement.width)) {
     x = *placement.x;
@@ -105,10 +106,10 @@ bool GameWindow::filledByScreen() const {
   return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0;
 }
 
-void GameWindow::Draw(const platform::Scene& scene) {
+bool GameWindow::Draw(const platform::Scene& scene, bool force) {
   int w, h;
   SDL_GL_GetDrawableSize(window_, &w, &h);
-  renderer_->Draw(scene, w, h);
+  return renderer_->Draw(scene, w, h, force);
 }
 
 void GameWindow::Present() { SDL_GL_SwapWindow(window_); }

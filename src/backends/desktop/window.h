@@ -36,8 +36,9 @@ class GameWindow {
   WindowPlacement placement() const;
   // Fullscreen or maximized: a size the screen chose, not one to open at next time.
   bool filledByScreen() const;
-  // Draws the scene into the back buffer.
-  void Draw(const platform::Scene& scene);
+  // Draws the scene into the back buffer if anything it shows changed since the last frame
+  // drawn, or whatever changed with `force`; returns whether there is a new frame to present.
+  bool Draw(const platform::Scene& scene, bool force = false);
   // Shows the back buffer.
   void Present();
   // Waits until everything drawn so far is on screen.

@@ -55,6 +55,8 @@ WebGame::~WebGame() {
 
 bool WebGame::CreateRenderer(std::string* error) {
   renderer_ = std::make_unique<render::SceneRenderer>();
+  // The page's drawing buffer is not kept between frames: a changed frame is drawn whole.
+  renderer_->SetOffscreen(false);
   if (renderer_->Init(error)) return true;
   renderer_.reset();
   return false;
@@ -173,8 +175,10 @@ void WebGame::Frame() {
 
 void WebGame::Draw() {
   if (contextLost_ || !renderer_) return;
-  renderer_->Draw(host_->scene(), drawableWidth_, drawableHeight_);
-  if (pendingShots_.empty()) return;
+  // A refresh in which nothing shown changed draws nothing: the canvas keeps showing the last
+  // frame. A screenshot needs this frame in the drawing buffer.
+  const bool force = !pendingShots_.empty() || !firstFrameDrawn_;
+  if (!renderer_->Draw(host_->scene(), drawableWidth_, drawableHeight_, force) || pendingShots_.empty()) return;
   // The drawing buffer still holds this frame until the browser composites it.
   int w = 0, h = 0;
   const std::vector<uint8_t> pixels = renderer_->ReadPixels(&w, &h);
