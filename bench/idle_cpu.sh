@@ -80,7 +80,7 @@ for i in $(seq 1 "$samples"); do
   sample "$work/bare" "$bare" --loop
   for screen in main away fresh; do
     play "$tumble" "$screen" new
-    [ -n "$baseline" ] && play "$baseline" "$screen" old
+    if [ -n "$baseline" ]; then play "$baseline" "$screen" old; fi
   done
 done
 EOF

@@ -78,8 +78,8 @@ int MeshBuilder::Segments(int asked, int least) const {
 }
 
 void MeshBuilder::Ellipsoid(Vec3 c, Vec3 r, int slices, int stacks) {
-  slices = Segments(slices, 5);
-  stacks = Segments(stacks, 3);
+  slices = Segments(slices, 3);
+  stacks = Segments(stacks, 2);
   const uint16_t base = static_cast<uint16_t>(out_.vertices.size());
   for (int i = 0; i <= stacks; ++i) {
     const float phi = kPi * static_cast<float>(i) / stacks;  // 0 at the top
@@ -99,7 +99,7 @@ void MeshBuilder::Ellipsoid(Vec3 c, Vec3 r, int slices, int stacks) {
 }
 
 void MeshBuilder::Cylinder(Vec3 a, Vec3 b, float ra, float rb, int slices, bool caps) {
-  slices = Segments(slices, 5);
+  slices = Segments(slices, 3);
   const Vec3 axis = glm::normalize(b - a);
   const float len = glm::length(b - a);
   Vec3 u, v;
@@ -139,7 +139,7 @@ void MeshBuilder::Cylinder(Vec3 a, Vec3 b, float ra, float rb, int slices, bool 
 }
 
 void MeshBuilder::Capsule(Vec3 a, Vec3 b, float ra, float rb, int slices) {
-  slices = Segments(slices, 5);
+  slices = Segments(slices, 3);
   const Vec3 axis = glm::normalize(b - a);
   Vec3 u, v;
   Basis(axis, u, v);

@@ -320,6 +320,7 @@ struct DrawCmd {
   bool shadow = false;     // a contact shadow
   bool breathing = false;  // a body in its idle pose, which changes slowly
   Rect bounds;             // the pixels it can touch
+  Box world;               // the space it takes in the world
 };
 
 // Everything one frame draws: compared with the frame on screen to find what changed.
@@ -336,16 +337,29 @@ struct FrameRecord {
   UiBatch ui;
 };
 
+// Matrices that differ by less than this in every element place things less than a hundredth
+// of a pixel apart: a transform that only trembles in its last bits (a follow that has arrived,
+// a position set through its parent's inverse) is not a change to draw. The frame on screen is
+// the one compared with, so a slow drift still shows once it adds up.
+bool Near(const Mat4& a, const Mat4& b) {
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r)
+      if (std::fabs(a[c][r] - b[c][r]) > 1e-5f) return false;
+  return true;
+}
+
 bool SameCmd(const FrameRecord& a, const DrawCmd& x, const FrameRecord& b, const DrawCmd& y) {
   if (x.mesh != y.mesh || x.boneCount != y.boneCount || x.twoSided != y.twoSided || x.shadow != y.shadow ||
-      x.alpha != y.alpha || x.model != y.model || x.t1.r != y.t1.r || x.t1.g != y.t1.g || x.t1.b != y.t1.b ||
+      x.alpha != y.alpha || !Near(x.model, y.model) || x.t1.r != y.t1.r || x.t1.g != y.t1.g || x.t1.b != y.t1.b ||
       x.t2.r != y.t2.r || x.t2.g != y.t2.g || x.t2.b != y.t2.b)
     return false;
   if (!x.mesh && (a.confettiVertices.size() != b.confettiVertices.size() ||
                   std::memcmp(a.confettiVertices.data(), b.confettiVertices.data(),
                               a.confettiVertices.size() * sizeof(Vertex)) != 0))
     return false;
-  return std::memcmp(&a.bones[x.firstBone], &b.bones[y.firstBone], x.boneCount * sizeof(Mat4)) == 0;
+  for (uint32_t i = 0; i < x.boneCount; ++i)
+    if (!Near(a.bones[x.firstBone + i], b.bones[y.firstBone + i])) return false;
+  return true;
 }
 
 bool SameUiVertex(const UiVertex& a, const UiVertex& b) { return std::memcmp(&a, &b, sizeof(UiVertex)) == 0; }
@@ -366,9 +380,9 @@ struct SceneRenderer::Impl {
   // The frame on screen and the one being made.
   FrameRecord shown, next;
   bool shownValid = false;
-  // Frames are drawn into this target and shown from it, so that a frame can draw only what
-  // changed over the last one. Without it (the browser) every changed frame is drawn whole.
-  bool offscreen = true;
+  // Where frames are drawn (see SceneRenderer::Target).
+  bool offscreen = true;     // into the offscreen target, shown from it
+  bool partial = true;       // only what changed, over the last frame
   GLuint fbo = 0, fboColor = 0, fboDepth = 0;
   int fboW = 0, fboH = 0;
   GLuint progCopy = 0;
@@ -458,8 +472,15 @@ struct SceneRenderer::Impl {
     c.shadow = shadow;
     c.breathing = breathing;
     if (m) {
-      for (int i = 0; i < kBoneCount; ++i)
-        c.bounds.Add(Project(f.viewProj * bones[std::min(i, count - 1)], m->bones[i]));
+      for (int i = 0; i < kBoneCount; ++i) {
+        const Mat4& b = bones[std::min(i, count - 1)];
+        c.bounds.Add(Project(f.viewProj * b, m->bones[i]));
+        const Box& box = m->bones[i];
+        if (box.empty()) continue;
+        for (int k = 0; k < 8; ++k)
+          c.world.Add(Vec3(b * glm::vec4(k & 1 ? box.hi.x : box.lo.x, k & 2 ? box.hi.y : box.lo.y,
+                                         k & 4 ? box.hi.z : box.lo.z, 1)));
+      }
     }
     f.cmds.push_back(c);
   }
@@ -532,7 +553,7 @@ struct SceneRenderer::Impl {
   // with the low-detail mesh: about a tenth of the triangles, the same shapes with fewer
   // segments. The gymnast, the subject of every screen, keeps every triangle.
   static constexpr float kLowDetailPixels = 320;
-  static constexpr float kLowDetail = 0.3f;
+  static constexpr float kLowDetail = 0.2f;
 
   void RecordBody(FrameRecord& f, const Item& it, const platform::Scene& scene) {
     const std::string& name = it.rend->mesh;
@@ -621,6 +642,7 @@ struct SceneRenderer::Impl {
     Box b;
     for (const Vertex& v : confetti.vertices) b.Add({v.px, v.py, v.pz});
     c.bounds = Project(f.viewProj, b);
+    c.world = b;
   }
 
   void Collect(const GameObject* obj, std::vector<Item>& items) {
@@ -867,6 +889,29 @@ struct SceneRenderer::Impl {
         .Cut(whole);
   }
 
+  // Whether the view moved by a quarter of a pixel or more anywhere on what is drawn (a camera
+  // easing towards its aim in slowed time moves by far less a frame: it is drawn again once the
+  // motion adds up), or the eye moved enough to change the lighting.
+  bool CameraMoved(const FrameRecord& a, const FrameRecord& b) const {
+    if (Near(a.viewProj, b.viewProj)) return false;
+    if (glm::any(glm::greaterThan(glm::abs(a.eye - b.eye), Vec3(1e-3f)))) return true;
+    for (const DrawCmd& c : b.cmds) {
+      const Box& box = c.world;
+      if (box.empty()) continue;  // draws nothing
+      for (int k = 0; k < 8; ++k) {
+        const glm::vec4 p(k & 1 ? box.hi.x : box.lo.x, k & 2 ? box.hi.y : box.lo.y, k & 4 ? box.hi.z : box.lo.z, 1);
+        const glm::vec4 qa = a.viewProj * p, qb = b.viewProj * p;
+        // Corners at or behind the eye: what of a box is seen lies further out, and is judged by
+        // its other corners and by the boxes around it.
+        if (qa.w <= 0.3f || qb.w <= 0.3f) continue;
+        const float dx = (qa.x / qa.w - qb.x / qb.w) * 0.5f * static_cast<float>(vp.w);
+        const float dy = (qa.y / qa.w - qb.y / qb.w) * 0.5f * static_cast<float>(vp.h);
+        if (dx * dx + dy * dy >= 0.0625f) return true;
+      }
+    }
+    return false;
+  }
+
   // What changed between the frame on screen and the next one: the areas to draw again, none
   // when nothing did. `uiChanged` says whether the interface batch must be uploaded again, and
   // `slowOnly` whether all that changed is a body breathing in its idle pose.
@@ -874,8 +919,7 @@ struct SceneRenderer::Impl {
     const Rect whole{vp.x, vp.y, vp.x + vp.w, vp.y + vp.h};
     uiChanged = true;
     slowOnly = false;
-    if (a.width != b.width || a.height != b.height || a.camera != b.camera || a.viewProj != b.viewProj ||
-        a.eye != b.eye || a.background.r != b.background.r || a.background.g != b.background.g ||
+    if (a.width != b.width || a.height != b.height || a.camera != b.camera || CameraMoved(a, b) || a.background.r != b.background.r || a.background.g != b.background.g ||
         a.background.b != b.background.b || a.cmds.size() != b.cmds.size())
       return {whole};
     std::vector<Rect> out;
@@ -1045,7 +1089,7 @@ bool SceneRenderer::Draw(const platform::Scene& scene, int w, int h, bool force)
     areas = m.Changes(m.shown, f, uiChanged, slowOnly);
     // A body breathing in its idle pose is shown at half the frame rate.
     if (slowOnly && m.frame % 2 == 1) areas.clear();
-    if (!m.offscreen && !areas.empty()) areas = {whole};
+    if (!m.partial && !areas.empty()) areas = {whole};
   }
   if (areas.empty()) return false;
   m.stats.drawn = true;
@@ -1101,7 +1145,11 @@ std::vector<uint8_t> SceneRenderer::ReadPixels(int* width, int* height) const {
 }
 
 const FrameStats& SceneRenderer::stats() const { return impl_->stats; }
-void SceneRenderer::SetOffscreen(bool on) { impl_->offscreen = on; }
+void SceneRenderer::SetTarget(Target t) {
+  impl_->offscreen = t == Target::offscreen;
+  impl_->partial = t != Target::freshBackBuffer;
+  impl_->shownValid = false;
+}
 const Viewport& SceneRenderer::viewport() const { return impl_->vp; }
 
 }  // namespace render

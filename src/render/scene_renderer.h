@@ -50,10 +50,12 @@ class SceneRenderer {
   // (a transform, a material, a text, an alpha, an animator's clip and time): nothing else has to
   // be told, and nothing that changes can be missed.
   bool Draw(const platform::Scene& scene, int drawableWidth, int drawableHeight, bool force = false);
-  // Whether frames are drawn into an offscreen target and copied to the drawable (the default),
-  // which lets a frame draw only what changed. Off, every frame with a change is drawn whole
-  // into the current framebuffer (for a browser, whose drawing buffer is not kept).
-  void SetOffscreen(bool on);
+  // Where frames are drawn. A frame can draw only what changed when the last frame is still in
+  // the buffer it draws into: the back buffer, where the display keeps it between frames (a
+  // copying swap); otherwise an offscreen target, copied to the drawable each frame (the
+  // default). A browser's drawing buffer is fresh every frame: a changed frame is drawn whole.
+  enum class Target { offscreen, keptBackBuffer, freshBackBuffer };
+  void SetTarget(Target target);
   // The canvas area of the frame just drawn: RGBA, rows top to bottom, opaque.
   std::vector<uint8_t> ReadPixels(int* width, int* height) const;
 

@@ -62,8 +62,7 @@ bool GameWindow::Open(std::string* error, const WindowPlacement& placement, bool
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  // The frame is drawn offscreen with its own depth buffer: the window needs none.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
   if (placement.x && placement.y && OnSomeDisplay(*placement.x, *placement.y, placement.width)) {
     x = *placement.x;
@@ -88,7 +87,24 @@ bool GameWindow::Open(std::string* error, const WindowPlacement& placement, bool
     *error = "the renderer cannot start: " + why;
     return false;
   }
+  if (BackBufferKept()) renderer_->SetTarget(render::SceneRenderer::Target::keptBackBuffer);
   return true;
+}
+
+bool GameWindow::BackBufferKept() {
+  // Two frames of different colours: if the back buffer shows the second after it was
+  // presented, the display copies the frame out and leaves it in place for the next one.
+  auto frame = [&](float v) {
+    glClearColor(v, v, v, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SDL_GL_SwapWindow(window_);
+  };
+  frame(0.04f);
+  frame(0.8f);
+  uint8_t px[4] = {};
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  return px[0] == 204 && px[1] == 204 && px[2] == 204;
 }
 
 WindowPlacement GameWindow::placement() const {

@@ -51,6 +51,8 @@ class GameWindow {
   SDL_Window* sdl() const { return window_; }
 
  private:
+  // Whether the back buffer still holds the last frame after it is presented.
+  bool BackBufferKept();
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool sdlStarted_ = false;

@@ -56,7 +56,7 @@ WebGame::~WebGame() {
 bool WebGame::CreateRenderer(std::string* error) {
   renderer_ = std::make_unique<render::SceneRenderer>();
   // The page's drawing buffer is not kept between frames: a changed frame is drawn whole.
-  renderer_->SetOffscreen(false);
+  renderer_->SetTarget(render::SceneRenderer::Target::freshBackBuffer);
   if (renderer_->Init(error)) return true;
   renderer_.reset();
   return false;
