@@ -2,13 +2,16 @@
 #include "interface/buttons.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "economy/currency_manager.h"
+#include "economy/economy_tables.h"
 #include "economy/offline_management.h"
 #include "economy/xp_manager.h"
+#include "interface/feedback.h"
 #include "interface/sound_cues.h"
 #include "interface/ui_manager.h"
 #include "performance/animation_manager.h"
@@ -236,15 +239,49 @@ void Buttons::CheckTutorialAsset() {
 }
 
 void Buttons::OnClick() {
+  SaveGameData& d = *SaveManager::data;
+  const int64_t energy = d.currentEnergy;
+  const int32_t gems = d.currency;
+  const int64_t baseRate = OfflineManagement::OfflineBaseRate();
+  const ButtonCommand* command = Dispatch();
+  Feedback* fx = Feedback::instance;
+  if (!fx) return;
+  if (!command || command->kind == ButtonCommand::Kind::general || !purchaseTried_) {
+    fx->Pressed(gameObject);
+    return;
+  }
+  // A purchase spends energy or gems; a press that spent nothing was refused.
+  if (d.currentEnergy >= energy && d.currency >= gems) {
+    fx->Refused(gameObject);
+    return;
+  }
+  std::string text = "+1";
+  if (command->kind == ButtonCommand::Kind::upgrade && command->number == 0) {
+    text = "+1%";  // one more percent of hold power
+  } else if (command->kind == ButtonCommand::Kind::upgrade) {
+    const int64_t gain = OfflineManagement::OfflineBaseRate() - baseRate;
+    if (gain > 0) text = "+" + Ui().ValueFormat(gain);
+  } else if (command->kind == ButtonCommand::Kind::boost) {
+    if (const BoostEconomy* e = FindBoostEconomy(command->number)) {
+      const float term = e->boostNum == 1 ? e->incomeTerm - 1 : e->incomeTerm;
+      text = "+" + std::to_string(static_cast<int>(std::lround(term * 100))) + "%";
+    }
+  }
+  fx->Purchased(gameObject, text);
+}
+
+const ButtonCommand* Buttons::Dispatch() {
   platform::Scene& s = scene();
   const ButtonCommand* command = FindButtonCommand(gameObject->name);
   using Kind = ButtonCommand::Kind;
   UIManager& ui = Ui();
   const bool running = s.time.timeScale >= 1;
+  purchaseTried_ = false;
 
   // Stage 1: the upgrades panel.
   if (running && ui.Shown(panel::upgrades)) {
     if (command && command->kind == Kind::upgrade) {
+      purchaseTried_ = true;
       if (command->number == 0) CurrencyManager::instance->UpgradeHold();
       else XPManager::instance->UpgradeMove(command->number);
       CheckTutorialAsset();
@@ -253,13 +290,19 @@ void Buttons::OnClick() {
   }
   // Stage 2: the skills panel.
   if (running && ui.Shown(panel::skills)) {
-    if (command && command->kind == Kind::skill) XPManager::instance->UpgradeSkill(command->number);
+    if (command && command->kind == Kind::skill) {
+      purchaseTried_ = true;
+      XPManager::instance->UpgradeSkill(command->number);
+    }
   }
   // Stage 3: boosts and general commands.
-  if (!command) return;
-  if (command->kind == Kind::boost) XPManager::instance->BuyBoost(command->number);
-  else if (command->kind == Kind::general) {
+  if (!command) return nullptr;
+  if (command->kind == Kind::boost) {
+    purchaseTried_ = true;
+    XPManager::instance->BuyBoost(command->number);
+  } else if (command->kind == Kind::general) {
     SoundCues::Cue(platform::Sound::Click);  // tabs and dialog buttons; purchases have their own
     command->run(s);
   }
+  return command;
 }

@@ -30,7 +30,13 @@ const ButtonCommand* FindButtonCommand(std::string_view objectName);
 class Buttons : public platform::Component {
  public:
   void Awake() override;  // listens to the Button on the same object
+  // Runs the command, then lets the interface answer the press (punch, shake or a rising text).
   void OnClick();
   // Records the first upgrade when its hint is showing, and hides the hint.
   static void CheckTutorialAsset();
+
+ private:
+  // Runs the command of the clicked name; returns it (nullptr for none).
+  const ButtonCommand* Dispatch();
+  bool purchaseTried_ = false;  // the last click reached a purchase
 };

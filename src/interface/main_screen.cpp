@@ -5,6 +5,7 @@
 #include "economy/currency_manager.h"
 #include "economy/xp_manager.h"
 #include "interface/skill.h"
+#include "interface/feedback.h"
 #include "interface/ui_manager.h"
 #include "performance/animation_manager.h"
 #include "performance/game_scene_manager.h"
@@ -19,7 +20,9 @@ void UIManager::DisplayEnergyCostsAndEarnings() {
   cashOverTimeLabel->text = ValueFormat(xp->EnergyEarnedPerSecond()) + " Per Second";
   xp->CheckCostButtons();
   // The income credit bypasses AddXP and its cap; it only stops short of overflowing.
-  d.currentEnergy = num::SaturatingAdd(d.currentEnergy, xp->EnergyEarnedPerSecond());
+  const int64_t credit = xp->EnergyEarnedPerSecond();
+  d.currentEnergy = num::SaturatingAdd(d.currentEnergy, credit);
+  if (Feedback::instance) Feedback::instance->Credited(credit);
   SaveManager::SaveGameData();
   xp->xpLabel->text = ValueFormat(d.currentEnergy);
   if (Shown(panel::skills))

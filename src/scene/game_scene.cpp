@@ -74,6 +74,7 @@ void BuildGameScene(platform::Scene& scene, const SceneOptions& options) {
   BuildBoostsPanel(parts);
   BuildTopBar(parts);
   BuildMainControls(parts);
+  BuildFeedback(parts);
   BuildTournamentPanel(parts);
   BuildCharacterSelect(parts);
   BuildDialogs(parts);

@@ -42,6 +42,8 @@ void BuildSkillsPanel(SceneParts& parts);      // panel::skills (skills_panel.cp
 void BuildBoostsPanel(SceneParts& parts);      // panel::boosts (boosts_panel.cpp)
 void BuildTopBar(SceneParts& parts);           // panel::topBar (hud.cpp)
 void BuildMainControls(SceneParts& parts);     // panel::controls and panel::startHint: meter, tabs, hints (hud.cpp)
+// Rising texts, boost badges and the burnout notice (feedback_layer.cpp); after the top bar and controls.
+void BuildFeedback(SceneParts& parts);
 void BuildTournamentPanel(SceneParts& parts);  // panel::tournament (tournament_panel.cpp)
 void BuildCharacterSelect(SceneParts& parts);  // panel::characterSelection (character_select.cpp)
 // panel::newMove, offlineEarnings, prestige, gemReward, rewardNotification and ratePrompt (dialogs.cpp)
