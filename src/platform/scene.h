@@ -41,6 +41,21 @@ struct Input {
   }
 };
 
+// What the window shows of the canvas, in reference-canvas units with the origin at the bottom left of
+// the reference screen: the visible rectangle, which may reach past the reference screen on any side
+// (a taller, wider or landscape window), and the insets of its safe area (notches, rounded corners,
+// system bars). Set by the backend before each frame; the default is the reference screen itself.
+struct Screen {
+  float left = 0, bottom = 0, right = kReferenceWidth, top = kReferenceHeight;
+  float safeLeft = 0, safeBottom = 0, safeRight = 0, safeTop = 0;
+  float width() const { return right - left; }
+  float height() const { return top - bottom; }
+  // How far the safe top and bottom edges lie above the reference screen's (y up).
+  float topShift() const { return top - safeTop - kReferenceHeight; }
+  float bottomShift() const { return bottom + safeBottom; }
+  bool operator==(const Screen&) const = default;
+};
+
 class Scene {
  public:
   explicit Scene(Services services);
@@ -51,6 +66,7 @@ class Scene {
   Services services;
   Time time;
   Input input;
+  Screen screen;
   Tweens tweens;
   Camera* mainCamera = nullptr;
   int qualityLevel = -1;

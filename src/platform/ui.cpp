@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/components.h"
+#include "platform/scene.h"
+
 namespace platform {
 
 void Slider::SetValue(float v) {
@@ -36,6 +39,59 @@ Color ColorPicker::ColorAt(float u, float v) {
   Color c = Lerp(pure, Color(0.08f, 0.08f, 0.08f, 1), (v - 0.5f) * 2.f);
   c.a = 1;
   return c;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void SetScreen(Scene& scene, const Screen& screen) {
+  if (scene.screen == screen) return;
+  scene.screen = screen;
+  for (const auto& obj : scene.objects())
+    for (const auto& c : obj->components())
+      if (auto* anchor = dynamic_cast<ScreenAnchor*>(c.get())) anchor->Apply();
+}
+
+void ScreenAnchor::Apply() {
+  const Screen& screen = scene().screen;
+  auto* graphic = gameObject->GetComponent<Graphic>();
+  if (!captured_) {
+    basePosition_ = transform().localPosition;
+    if (graphic) baseSize_ = graphic->size;
+    captured_ = true;
+  }
+  Vec3 p = transform().localPosition;  // x stays as other effects leave it (a shake), except for Fill
+  Vec2 size = baseSize_;
+  switch (edge) {
+    case Edge::Top:
+      p.y = basePosition_.y + screen.topShift();
+      if (bleed) {
+        size.y += screen.safeTop;
+        p.y += screen.safeTop * 0.5f;
+      }
+      break;
+    case Edge::Bottom:
+      p.y = basePosition_.y + screen.bottomShift();
+      if (bleed) {
+        size.y += screen.safeBottom;
+        p.y -= screen.safeBottom * 0.5f;
+      }
+      break;
+    case Edge::Fill:
+      p.x = basePosition_.x + (screen.left + screen.right - kReferenceWidth) * 0.5f;
+      p.y = basePosition_.y + (screen.bottom + screen.top - kReferenceHeight) * 0.5f;
+      if (stretch) size.y = std::max(baseSize_.y, screen.height() + 4);
+      break;
+  }
+  // A few units over the edges, so no seam shows at fractional pixels.
+  if (stretch) size.x = std::max(baseSize_.x, screen.width() + 4);
+  if (transform().localPosition != p) transform().localPosition = p;
+  if (graphic && (stretch || bleed) && graphic->size != size) {
+    graphic->size = size;
+    // A backdrop or bar that swallows clicks swallows them over all of itself.
+    if (auto* hit = gameObject->GetComponent<Collider>()) hit->size = Vec3(size, hit->size.z);
+  }
 }
 
 }  // namespace platform

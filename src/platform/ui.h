@@ -76,6 +76,31 @@ class ColorPicker : public Component {
   static Color ColorAt(float u, float v);
 };
 
+// Keeps an interface object at an edge of the screen (Scene::screen) while the window's shape changes:
+// Top and Bottom move its designed y by as much as the safe top or bottom edge lies from the reference
+// screen's; Fill centres it on the visible rectangle. `stretch` widens its Graphic to the visible width
+// (Fill: and height), and `bleed` grows an edge bar's height out to the screen's edge past the inset.
+// With the reference screen it leaves the object exactly as designed.
+class ScreenAnchor : public Component {
+ public:
+  enum class Edge { Top, Bottom, Fill };
+  Edge edge = Edge::Top;
+  bool stretch = false;
+  bool bleed = false;
+  void Update() override { Apply(); }
+  // Places the object for the scene's screen now.
+  void Apply();
+
+ private:
+  bool captured_ = false;
+  Vec3 basePosition_{0};
+  Vec2 baseSize_{0, 0};
+};
+
+// Sets the scene's screen and places every anchored object for it at once, shown or not, so that
+// hit-testing matches the new shape before the next frame runs.
+void SetScreen(class Scene& scene, const struct Screen& screen);
+
 // Reports clicks to its listeners. Clickable while its object is active in the scene and a
 // Collider on the same object is enabled.
 class Button : public Component {

@@ -48,6 +48,20 @@ Viewport FitCanvas(int w, int h) {
   return vp;
 }
 
+platform::Screen ScreenOf(int w, int h, float insetLeft, float insetBottom, float insetRight, float insetTop) {
+  const Viewport vp = FitCanvas(w, h);
+  platform::Screen sc;
+  sc.left = -static_cast<float>(vp.x) / vp.scale;
+  sc.bottom = -static_cast<float>(vp.y) / vp.scale;
+  sc.right = static_cast<float>(std::max(w, 1) - vp.x) / vp.scale;
+  sc.top = static_cast<float>(std::max(h, 1) - vp.y) / vp.scale;
+  sc.safeLeft = insetLeft / vp.scale;
+  sc.safeBottom = insetBottom / vp.scale;
+  sc.safeRight = insetRight / vp.scale;
+  sc.safeTop = insetTop / vp.scale;
+  return sc;
+}
+
 Vec2 CanvasPoint(const Viewport& vp, int drawableHeight, float px, float py) {
   const float glY = static_cast<float>(drawableHeight) - py;
   return {(px - vp.x) / vp.scale, (glY - vp.y) / vp.scale};
@@ -119,7 +133,7 @@ attribute vec2 aPos;
 attribute vec4 aLocal;
 attribute vec4 aColor;
 attribute vec4 aParam;
-uniform vec2 uScale;
+uniform vec4 uScale;  // xy: clip units per canvas unit; zw: the canvas point at the drawable's centre
 varying vec4 vLocal;
 varying vec4 vColor;
 varying vec4 vParam;
@@ -127,7 +141,7 @@ void main() {
   vLocal = aLocal;
   vColor = aColor;
   vParam = aParam;
-  gl_Position = vec4(aPos * uScale, 0.0, 1.0);
+  gl_Position = vec4((aPos - uScale.zw) * uScale.xy, 0.0, 1.0);
 }
 )";
 
@@ -398,7 +412,9 @@ struct SceneRenderer::Impl {
   GLuint dynVbo = 0, dynIbo = 0;
   MeshData confetti;
   std::unordered_map<const platform::Animator*, PoseMemory> poses;
-  Viewport vp;
+  Viewport vp;   // the drawable, all of which is drawn
+  Viewport ref;  // where the reference screen lies in it
+  platform::Screen screen;  // what the drawable shows of the canvas
   FrameStats stats;
   int64_t frame = 0;
   Mat4 viewProj{1.f};
@@ -728,7 +744,15 @@ struct SceneRenderer::Impl {
     if (!cam || !cam->isActiveAndEnabled()) return;
     f.camera = true;
     f.view = view = cam->ViewMatrix();
-    f.viewProj = viewProj = cam->ProjectionMatrix() * view;
+    // The camera's own frustum covers the reference screen; the drawable around it sees further out
+    // at the same focal length, so the middle of the picture is exactly the camera's view.
+    const float n = cam->nearClip;
+    const float th = std::tan(glm::radians(cam->fieldOfView) * 0.5f) * n;
+    const float tw = th * cam->aspect;
+    const Mat4 proj = glm::frustum(tw * (screen.left / kHalfWidth - 1), tw * (screen.right / kHalfWidth - 1),
+                                   th * (screen.bottom / kHalfHeight - 1), th * (screen.top / kHalfHeight - 1), n,
+                                   cam->farClip);
+    f.viewProj = viewProj = proj * view;
     f.eye = eye = cam->transform().position();
     f.background = cam->background;
 
@@ -839,7 +863,8 @@ struct SceneRenderer::Impl {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(prog2d);
-    glUniform2f(u2.scale, 2.f / kReferenceWidth, 2.f / kReferenceHeight);
+    glUniform4f(u2.scale, 2.f / screen.width(), 2.f / screen.height(), (screen.left + screen.right) * 0.5f - kHalfWidth,
+                (screen.bottom + screen.top) * 0.5f - kHalfHeight);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTex);
     glUniform1i(u2.atlas, 0);
@@ -856,10 +881,10 @@ struct SceneRenderer::Impl {
       Rect r = area;
       if (d.clip) {
         // Canvas units (origin at the centre) to drawable pixels.
-        r = r.Cut({vp.x + static_cast<int>(std::floor((d.clipX0 + kHalfWidth) * vp.scale)),
-                   vp.y + static_cast<int>(std::floor((d.clipY0 + kHalfHeight) * vp.scale)),
-                   vp.x + static_cast<int>(std::ceil((d.clipX1 + kHalfWidth) * vp.scale)),
-                   vp.y + static_cast<int>(std::ceil((d.clipY1 + kHalfHeight) * vp.scale))});
+        r = r.Cut({ref.x + static_cast<int>(std::floor((d.clipX0 + kHalfWidth) * ref.scale)),
+                   ref.y + static_cast<int>(std::floor((d.clipY0 + kHalfHeight) * ref.scale)),
+                   ref.x + static_cast<int>(std::ceil((d.clipX1 + kHalfWidth) * ref.scale)),
+                   ref.y + static_cast<int>(std::ceil((d.clipY1 + kHalfHeight) * ref.scale))});
         if (r.empty()) continue;
       }
       glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
@@ -882,10 +907,10 @@ struct SceneRenderer::Impl {
     }
     if (x0 > x1) return {};
     const Rect whole{vp.x, vp.y, vp.x + vp.w, vp.y + vp.h};
-    return Rect{vp.x + static_cast<int>(std::floor((x0 + kHalfWidth) * vp.scale)) - 2,
-                vp.y + static_cast<int>(std::floor((y0 + kHalfHeight) * vp.scale)) - 2,
-                vp.x + static_cast<int>(std::ceil((x1 + kHalfWidth) * vp.scale)) + 2,
-                vp.y + static_cast<int>(std::ceil((y1 + kHalfHeight) * vp.scale)) + 2}
+    return Rect{ref.x + static_cast<int>(std::floor((x0 + kHalfWidth) * ref.scale)) - 2,
+                ref.y + static_cast<int>(std::floor((y0 + kHalfHeight) * ref.scale)) - 2,
+                ref.x + static_cast<int>(std::ceil((x1 + kHalfWidth) * ref.scale)) + 2,
+                ref.y + static_cast<int>(std::ceil((y1 + kHalfHeight) * ref.scale)) + 2}
         .Cut(whole);
   }
 
@@ -1059,7 +1084,10 @@ bool SceneRenderer::Draw(const platform::Scene& scene, int w, int h, bool force)
   Impl& m = *impl_;
   m.stats = {};
   m.frame++;
-  m.vp = FitCanvas(w, h);
+  // The whole drawable is drawn; the reference screen lies centred in it.
+  m.ref = FitCanvas(w, h);
+  m.vp = Viewport{0, 0, std::max(w, 1), std::max(h, 1), m.ref.scale};
+  m.screen = ScreenOf(w, h);
   // What the frame would draw, recorded without drawing.
   FrameRecord& f = m.next;
   f.width = w, f.height = h;

@@ -1,7 +1,8 @@
 #pragma once
 // Draws the scene with OpenGL ES 2: the 3D view through the main camera (lit meshes, the posed
 // gymnasts and figures, confetti, soft contact shadows), then the interface of every canvas on
-// top. The reference-resolution canvas is scaled uniformly into the drawable and letterboxed.
+// top. The 3D view and the interface fill the whole drawable: the reference screen is scaled uniformly
+// to fit inside it and centred, and what lies around it shows more of the same canvas and scene.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,14 +12,19 @@
 
 namespace render {
 
-// Where the canvas lies in the drawable, in GL's pixel convention (origin at the bottom left).
+// Where the reference screen lies in the drawable, in GL's pixel convention (origin at the bottom
+// left); the drawable around it shows more of the canvas.
 struct Viewport {
   int x = 0, y = 0, w = 1, h = 1;
   float scale = 1;  // drawable pixels per canvas unit
 };
 Viewport FitCanvas(int drawableWidth, int drawableHeight);
+// The part of the canvas a drawable of that size shows (Scene::screen), with safe insets given in
+// drawable pixels.
+platform::Screen ScreenOf(int drawableWidth, int drawableHeight, float insetLeft = 0, float insetBottom = 0,
+                          float insetRight = 0, float insetTop = 0);
 // A drawable pixel position (from the top left) as a canvas point with the origin at the bottom
-// left, as platform::Input wants it. Points in the bars map outside the reference resolution.
+// left, as platform::Input wants it. Points around the reference screen map outside it.
 platform::Vec2 CanvasPoint(const Viewport& vp, int drawableHeight, float px, float py);
 
 struct FrameStats {
@@ -56,7 +62,7 @@ class SceneRenderer {
   // default). A browser's drawing buffer is fresh every frame: a changed frame is drawn whole.
   enum class Target { offscreen, keptBackBuffer, freshBackBuffer };
   void SetTarget(Target target);
-  // The canvas area of the frame just drawn: RGBA, rows top to bottom, opaque.
+  // The frame just drawn: RGBA, rows top to bottom, opaque.
   std::vector<uint8_t> ReadPixels(int* width, int* height) const;
 
   const FrameStats& stats() const;

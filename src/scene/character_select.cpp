@@ -24,6 +24,7 @@ GameObject* BuildConfirmBar(SceneParts& parts, GameObject* panel) {
                                            {{0, -700}, {platform::kReferenceWidth, 520}}, palette::kNavyDeep, "rect"));
   widgets::MakeCaptionButton(s, "Button_ConfirmSelection", group, {{0, -860}, {520, 116}}, palette::kBuy, "CONFIRM",
                              {46, palette::kWhite, TextAlign::Center, true});
+  widgets::AnchorEdges(group);
   return group;
 }
 
@@ -106,4 +107,7 @@ void BuildCharacterSelect(SceneParts& parts) {
   parts.ui->characterSelectAssets = {confirm, slider, title->gameObject, picker, captions};
   // Only the title shows until a model is picked.
   for (GameObject* o : {confirm, slider, picker, captions}) o->SetActive(false);
+  // The header along the top; the skin and outfit controls with the bottom bar they stand on.
+  widgets::AnchorEdges(p);
+  widgets::Anchor(captions, platform::ScreenAnchor::Edge::Bottom);
 }

@@ -24,6 +24,7 @@ void BuildBadges(SceneParts& parts, Feedback* fx) {
   platform::Scene& s = parts.scene;
   GameObject* row = widgets::Group(s, "BoostBadges", parts.ui->panels[panel::topBar]->gameObject, kBadgeRow);
   fx->badgeRow = row;
+  widgets::Anchor(row, platform::ScreenAnchor::Edge::Top);
   fx->badgeSpacing = kBadgeSize.x + 12;
   for (const BoostInfo& b : Boosts()) {
     platform::Sprite* badge = widgets::MakeSprite(s, "BoostBadge_" + std::to_string(b.boostNum), row,

@@ -181,6 +181,7 @@ void BuildTopBar(SceneParts& parts) {
   prestige->gameObject->AddComponent<Tween_Button>()->delay = 3;
   parts.ui->prestigeButtons.resize(3);
   parts.ui->prestigeButtons[prestige_button::mainScreen] = prestige->gameObject;
+  widgets::AnchorEdges(root);
 }
 
 void BuildMainControls(SceneParts& parts) {
@@ -189,4 +190,5 @@ void BuildMainControls(SceneParts& parts) {
   BuildPowerMeter(parts, panel->gameObject);
   BuildTabs(parts, panel->gameObject);
   BuildStartHint(parts, panel->gameObject);
+  widgets::AnchorEdges(panel->gameObject);
 }

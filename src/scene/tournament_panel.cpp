@@ -90,6 +90,7 @@ void BuildTournamentPanel(SceneParts& parts) {
   parts.ui->panels[panel::tournament] = panel;
   GameObject* p = panel->gameObject;
   BuildHeader(parts, p);
+  widgets::AnchorEdges(p);
 
   GameObject* running = BuildRunningDisplay(parts, p);
   GameObject* offer = BuildOfferCard(parts, p);

@@ -1,6 +1,7 @@
 #include "scene/widgets.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "interface/buttons.h"
 #include "platform/components.h"
@@ -62,9 +63,30 @@ void BlockClicks(platform::Sprite* background) {
   background->gameObject->AddComponent<platform::Collider>(platform::Vec3(background->size.x, background->size.y, 1));
 }
 
+void Anchor(GameObject* obj, platform::ScreenAnchor::Edge edge, bool stretch, bool bleed) {
+  auto* anchor = obj->AddComponent<platform::ScreenAnchor>();
+  anchor->edge = edge;
+  anchor->stretch = stretch;
+  anchor->bleed = bleed;
+}
+
+void AnchorEdges(GameObject* parent) {
+  constexpr float kEdgeBand = 600;
+  using Edge = platform::ScreenAnchor::Edge;
+  for (platform::Transform* t : parent->transform.children()) {
+    GameObject* child = t->gameObject;
+    const float y = t->localPosition.y;
+    if (std::abs(y) < kEdgeBand || child->GetComponent<platform::ScreenAnchor>()) continue;
+    auto* sprite = child->GetComponent<platform::Sprite>();
+    const bool bar = sprite && sprite->size.x >= platform::kReferenceWidth;
+    Anchor(child, y > 0 ? Edge::Top : Edge::Bottom, bar, bar);
+  }
+}
+
 platform::Panel* MakeTabPanel(Scene& scene, const std::string& name, GameObject* parent, float alpha) {
   platform::Panel* panel = MakePanel(scene, name, parent, alpha);
   BlockClicks(MakeSprite(scene, name + "_Background", panel->gameObject, kTabPanelArea, palette::kNavy));
+  Anchor(panel->gameObject, platform::ScreenAnchor::Edge::Bottom);
   return panel;
 }
 
@@ -74,6 +96,7 @@ platform::Sprite* MakeDimBackdrop(Scene& scene, GameObject* parent) {
                  {{0, 0}, {platform::kReferenceWidth, platform::kReferenceHeight}}, palette::kDim,
                  "rect");
   BlockClicks(dim);
+  Anchor(dim->gameObject, platform::ScreenAnchor::Edge::Fill, true);
   return dim;
 }
 

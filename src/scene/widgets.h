@@ -99,6 +99,13 @@ inline constexpr float kRowWidth = 1020;
 // A tab panel at `alpha` with its background over kTabPanelArea, which swallows stray clicks.
 platform::Panel* MakeTabPanel(Scene& scene, const std::string& name, GameObject* parent, float alpha);
 
+// Keeps `obj` at an edge of the screen as the window's shape changes (platform::ScreenAnchor).
+void Anchor(GameObject* obj, platform::ScreenAnchor::Edge edge, bool stretch = false, bool bleed = false);
+// Anchors the children of `parent` designed along the reference screen's top edge (y 600 and up) to
+// the top and those along its bottom edge (y -600 and down) to the bottom; screen-wide bars among
+// them also stretch across the screen and reach out under the safe insets.
+void AnchorEdges(GameObject* parent);
+
 // A dimmed full-screen backdrop that swallows every click beneath a dialog.
 platform::Sprite* MakeDimBackdrop(Scene& scene, GameObject* parent);
 

@@ -21,6 +21,7 @@
 #include "backends/desktop/audio_output.h"
 #include "backends/desktop/window.h"
 #include "platform/file_stores.h"
+#include "platform/ui.h"
 #include "render/pointer_router.h"
 
 namespace {
@@ -154,6 +155,7 @@ class Player {
   }
 
   void Frame(GameHost& host, float dt) {
+    platform::SetScreen(host.scene(), window_.screen());
     inFrame_ = true;
     host.Frame(dt);
     inFrame_ = false;
@@ -215,6 +217,8 @@ class Player {
   void InputEvent(const SDL_Event& e, GameHost& host) {
     platform::Scene& scene = host.scene();
     platform::Input& in = scene.input;
+    // A resize since the last frame moves the anchored interface before the pointer is routed.
+    platform::SetScreen(scene, window_.screen());
     const double now = static_cast<double>(SDL_GetTicks64()) / 1000.0;
     auto press = [&](platform::Vec2 p) {
       in.pointerDown = true;

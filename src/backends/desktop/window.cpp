@@ -138,6 +138,12 @@ bool GameWindow::Save(const std::string& path) {
   return platform::WritePng(path, w, h, px.data());
 }
 
+platform::Screen GameWindow::screen() const {
+  int dw, dh;
+  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  return render::ScreenOf(dw, dh);
+}
+
 platform::Vec2 GameWindow::ToCanvas(float wx, float wy) const {
   int ww, wh, dw, dh;
   SDL_GetWindowSize(window_, &ww, &wh);

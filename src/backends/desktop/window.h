@@ -45,6 +45,8 @@ class GameWindow {
   void Finish();
   // Writes the canvas area of the frame just drawn as a PNG; false if it could not be written.
   bool Save(const std::string& path);
+  // What the drawable shows of the canvas now (Scene::screen).
+  platform::Screen screen() const;
   // A window position (logical pixels from the top left) as a canvas point (origin bottom left).
   platform::Vec2 ToCanvas(float wx, float wy) const;
   const render::FrameStats& stats() const;
