@@ -55,43 +55,45 @@ void SetScreen(Scene& scene, const Screen& screen) {
 
 void ScreenAnchor::Apply() {
   const Screen& screen = scene().screen;
-  auto* graphic = gameObject->GetComponent<Graphic>();
   if (!captured_) {
     basePosition_ = transform().localPosition;
-    if (graphic) baseSize_ = graphic->size;
     captured_ = true;
   }
   Vec3 p = transform().localPosition;  // x stays as other effects leave it (a shake), except for Fill
-  Vec2 size = baseSize_;
+  float grow = 0, rise = 0;             // extra height, and how far its centre moves up for it
   switch (edge) {
     case Edge::Top:
       p.y = basePosition_.y + screen.topShift();
-      if (bleed) {
-        size.y += screen.safeTop;
-        p.y += screen.safeTop * 0.5f;
-      }
+      if (bleed) grow = screen.safeTop, rise = screen.safeTop * 0.5f;
       break;
     case Edge::Bottom:
       p.y = basePosition_.y + screen.bottomShift();
-      if (bleed) {
-        size.y += screen.safeBottom;
-        p.y -= screen.safeBottom * 0.5f;
-      }
+      if (bleed) grow = screen.safeBottom, rise = -screen.safeBottom * 0.5f;
       break;
     case Edge::Fill:
       p.x = basePosition_.x + (screen.left + screen.right - kReferenceWidth) * 0.5f;
       p.y = basePosition_.y + (screen.bottom + screen.top - kReferenceHeight) * 0.5f;
-      if (stretch) size.y = std::max(baseSize_.y, screen.height() + 4);
       break;
   }
-  // A few units over the edges, so no seam shows at fractional pixels.
-  if (stretch) size.x = std::max(baseSize_.x, screen.width() + 4);
+  p.y += rise;
   if (transform().localPosition != p) transform().localPosition = p;
-  if (graphic && (stretch || bleed) && graphic->size != size) {
-    graphic->size = size;
-    // A backdrop or bar that swallows clicks swallows them over all of itself.
-    if (auto* hit = gameObject->GetComponent<Collider>()) hit->size = Vec3(size, hit->size.z);
-  }
+
+  auto* graphic = gameObject->GetComponent<Graphic>();
+  if (!graphic || !(stretch || bleed)) return;
+  // The size as the scene (or ScaleUI) made it, whenever someone other than this anchor set it.
+  if (!resized_ || graphic->size != written_) natural_ = graphic->size;
+  Vec2 size = natural_;
+  // A few units over the edges, so that no seam shows at fractional pixels.
+  if (stretch && screen.width() > kReferenceWidth + 0.5f) size.x = std::max(size.x, screen.width() + 4);
+  if (stretch && edge == Edge::Fill && screen.height() > kReferenceHeight + 0.5f)
+    size.y = std::max(size.y, screen.height() + 4);
+  size.y += grow;
+  resized_ = size != natural_;
+  written_ = size;
+  if (graphic->size == size) return;
+  graphic->size = size;
+  // A backdrop or bar that swallows clicks swallows them over all of itself.
+  if (auto* hit = gameObject->GetComponent<Collider>()) hit->size = Vec3(size, hit->size.z);
 }
 
 }  // namespace platform

@@ -94,7 +94,10 @@ class ScreenAnchor : public Component {
  private:
   bool captured_ = false;
   Vec3 basePosition_{0};
-  Vec2 baseSize_{0, 0};
+  bool resized_ = false;    // the graphic has the size this anchor gave it
+  Vec2 natural_{0, 0};      // its size as designed (or as another effect set it)
+  Vec2 written_{0, 0};      // the size this anchor gave it last
+
 };
 
 // Sets the scene's screen and places every anchored object for it at once, shown or not, so that

@@ -68,9 +68,21 @@ bool GameWindow::Open(std::string* error, const WindowPlacement& placement, bool
     x = *placement.x;
     y = *placement.y;
   }
+  // Never larger than the display's usable area (less its title bar): shrunk, keeping its shape.
+  int width = placement.width, height = placement.height;
+  SDL_Rect usable;
+  if (!placement.fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    constexpr int kTitleBar = 40;
+    const double fit = std::min({1.0, static_cast<double>(usable.w) / std::max(width, 1),
+                                 static_cast<double>(usable.h - kTitleBar) / std::max(height, 1)});
+    if (fit < 1.0 && fit > 0.0) {
+      width = std::max(1, static_cast<int>(width * fit));
+      height = std::max(1, static_cast<int>(height * fit));
+    }
+  }
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (placement.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("Tumble", x, y, placement.width, placement.height, flags);
+  window_ = SDL_CreateWindow("Tumble", x, y, width, height, flags);
   if (!window_) {
     *error = std::string("cannot open a window: ") + SDL_GetError();
     return false;

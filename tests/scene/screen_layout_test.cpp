@@ -1,0 +1,89 @@
+// The whole-screen layout: at any window shape the interface keeps to the screen's edges, and a
+// press on a button's drawn place reaches that button, also after the window turns mid-play.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/ui.h"
+#include "render/pointer_router.h"
+#include "render/scene_renderer.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+using platform::Vec2;
+
+struct Shape {
+  const char* name;
+  int w, h;                   // drawable pixels
+  float insetTop, insetBottom;  // drawable pixels
+};
+
+// Phones, a tablet, a landscape phone and a desktop browser, in device pixels.
+constexpr Shape kShapes[] = {{"390x844@3", 1170, 2532, 141, 102}, {"320x568@2", 640, 1136, 0, 0},
+                             {"412x915@2.6", 1071, 2379, 62, 0},  {"820x1180@2", 1640, 2360, 48, 40},
+                             {"844x390@3", 2532, 1170, 0, 63},    {"1366x768@1", 1366, 768, 0, 0},
+                             {"reference", 1080, 1920, 0, 0}};
+
+class ScreenLayoutTest : public ChosenGymnastFixture {
+ protected:
+  void Use(const Shape& s) {
+    shape_ = s;
+    platform::SetScreen(scene(), render::ScreenOf(s.w, s.h, 0, s.insetBottom, 0, s.insetTop));
+  }
+  // The drawable pixel (from the top left) at which a canvas point (centre origin) is drawn.
+  Vec2 Pixel(Vec2 canvas) const {
+    const render::Viewport vp = render::FitCanvas(shape_.w, shape_.h);
+    return {vp.x + (canvas.x + 540) * vp.scale, shape_.h - (vp.y + (canvas.y + 960) * vp.scale)};
+  }
+  // What a press at the drawn centre of `name` lands on.
+  std::string Hit(const std::string& name) {
+    const platform::GameObject* o = scene().Find(name);
+    const Vec2 px = Pixel(platform::Scene::CanvasPosition(o));
+    const Vec2 p = render::CanvasPoint(render::FitCanvas(shape_.w, shape_.h), shape_.h, px.x, px.y);
+    const platform::GameObject* hit = render::PointerRouter::ClickableAt(scene(), p);
+    return hit ? hit->name : "nothing";
+  }
+  // A sprite's top and bottom edges in drawable pixels from the top.
+  std::pair<float, float> Edges(const std::string& name) {
+    const platform::GameObject* o = scene().Find(name);
+    const float half = o->GetComponent<platform::Sprite>()->size.y / 2;
+    const Vec2 c = platform::Scene::CanvasPosition(o);
+    return {Pixel({c.x, c.y + half}).y, Pixel({c.x, c.y - half}).y};
+  }
+  Shape shape_{};
+};
+
+TEST_F(ScreenLayoutTest, BarsKeepToTheScreenEdgesAndPressesLandOnTheirButtons) {
+  const char* buttons[] = {"Button_Upgrades", "Button_Skills", "Button_Boosts", "Button_Video", "Button_Upgrade_1",
+                           "Button_Upgrade_0"};
+  // One game turned through every shape, as a player rotates and resizes mid-play.
+  for (const Shape& s : kShapes) {
+    Use(s);
+    for (const char* b : buttons) EXPECT_EQ(Hit(b), b) << s.name;
+    const auto [topBarTop, topBarBottom] = Edges("TopBar_Background");
+    EXPECT_NEAR(topBarTop, 0, 2) << s.name;  // reaches the top edge, under the notch
+    EXPECT_GT(topBarBottom, s.insetTop) << s.name;
+    const auto [tabTop, tabBottom] = Edges("TabBar_Background");
+    EXPECT_NEAR(tabBottom, s.h, 2) << s.name;
+    EXPECT_LT(tabTop, s.h - s.insetBottom) << s.name;
+    // The tabs themselves stay above the bottom inset, the top bar's contents below the top one.
+    EXPECT_LE(Edges("Button_Upgrades").second, s.h - s.insetBottom + 1) << s.name;
+    EXPECT_GE(Edges("Button_Video").first, s.insetTop - 1) << s.name;
+    // Bars span the whole width.
+    const float width = scene().Find("TopBar_Background")->GetComponent<platform::Sprite>()->size.x;
+    EXPECT_GE(width * render::FitCanvas(s.w, s.h).scale, s.w) << s.name;
+  }
+}
+
+TEST_F(ScreenLayoutTest, TheReferenceScreenLeavesEverythingWhereItWasDesigned) {
+  const Vec2 before = platform::Scene::CanvasPosition(scene().Find("Button_Upgrades"));
+  Use(kShapes[0]);
+  Frame();
+  Use(kShapes[6]);
+  Frame();
+  EXPECT_EQ(platform::Scene::CanvasPosition(scene().Find("Button_Upgrades")), before);
+  EXPECT_EQ(scene().Find("TopBar_Background")->GetComponent<platform::Sprite>()->size.x, 1083);  // as ScaleUI sets it
+}
+
+}  // namespace
