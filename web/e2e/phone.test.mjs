@@ -54,11 +54,12 @@ test("a new player plays the game on a phone", async (t) => {
     assert.equal(await page.getByRole("img", { name: "Tumble, the game" }).count(), 1, "the canvas has a name");
     selection = await game.shot();
     assert.equal(selection.width, 1170);
-    // The 9:16 game is letterboxed in the taller screen: flat bars above and below, the drawn
-    // scene between them.
+    // The game fills the taller screen: no black band above or below the drawn scene.
     const w = selection.width;
-    assert.ok(colourCount(selection, { x: 0, y: 0, w, h: 200 }) <= 3, "flat bar at the top");
-    assert.ok(colourCount(selection, { x: 0, y: selection.height - 200, w, h: 200 }) <= 3, "flat bar at the bottom");
+    const black = (r, g, b) => r + g + b < 30;
+    assert.ok(share(selection, { x: 0, y: 0, w, h: 200 }, black) < 0.02, "no black band at the top");
+    assert.ok(share(selection, { x: 0, y: selection.height - 200, w, h: 200 }, black) < 0.02,
+              "no black band at the bottom");
     assert.ok(colourCount(selection, { x: 0, y: 400, w, h: 1700 }) > 200, "a drawn scene");
   });
 
@@ -215,8 +216,8 @@ test("a new player plays the game on a phone", async (t) => {
     const chunks = [];
     for await (const c of await file.createReadStream()) chunks.push(c);
     const img = decodePng(Buffer.concat(chunks));
-    // The game's own 9:16 area of the drawing buffer.
-    assert.deepEqual([img.width, img.height], [780, 1387]);
+    // The whole drawing buffer: the game fills it.
+    assert.deepEqual([img.width, img.height], [780, 1688]);
     assert.ok(colourCount(img, { x: 0, y: 0, w: img.width, h: img.height }) > 200);
     assert.ok(share(img, { x: 0, y: 0, w: img.width, h: img.height }, (r, g, b) => r + g + b < 30) < 0.5,
               "not a blank picture");
@@ -255,9 +256,11 @@ test("on a desktop browser: the mouse plays, culture and time zone come from the
   const expected = Date.now() + 5.5 * 3600 * 1000;
   const clock = await game.q("clock");
   assert.ok(Math.abs(Date.parse(clock.slice(0, 23) + "Z") - expected) < 10000, `local time ${clock}`);
-  // A wide window: the upright game in the middle, flat bars at the sides.
+  // A wide window: the upright interface in the middle, the scene drawn out to the sides.
   const img = decodePng(await page.screenshot());
-  assert.ok(colourCount(img, { x: 0, y: 0, w: 300, h: img.height }) <= 3, "flat bar at the left");
+  assert.ok(colourCount(img, { x: 0, y: 0, w: 300, h: img.height }) > 20, "the scene at the left");
+  assert.ok(share(img, { x: 0, y: 0, w: 300, h: img.height }, (r, g, b) => r + g + b < 30) < 0.02,
+            "no black band at the left");
   assert.ok(colourCount(img, { x: 500, y: 0, w: 280, h: img.height }) > 100, "the game in the middle");
 
   const click = async (name) => {
