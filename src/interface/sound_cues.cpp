@@ -44,6 +44,14 @@ void SoundCues::OnDestroy() {
 
 void SoundCues::Cue(platform::Sound sound, float pitch) {
   if (!instance) return;
+  const int64_t frame = instance->scene().time.frameCount;
+  if (frame != instance->cuedFrame_) {
+    instance->cuedFrame_ = frame;
+    instance->cued_ = 0;
+  }
+  const uint32_t bit = 1u << static_cast<unsigned>(sound);
+  if (instance->cued_ & bit) return;
+  instance->cued_ |= bit;
   if (platform::IAudio* a = instance->audio()) a->Play(sound, pitch);
 }
 
@@ -83,8 +91,8 @@ void SoundCues::Update() {
   Watch();
 }
 
-// Sounds for what changes from one frame to the next: the first touch, the music of the stage,
-// the needle's climb, a burnout, a full level bar.
+// Sounds for what changes from one frame to the next: the first touch, the tournament's start,
+// the music of the stage, the needle's climb, a burnout, a full level bar.
 void SoundCues::Watch() {
   const platform::Scene& s = scene();
   GameSceneManager* game = GameSceneManager::instance;
@@ -100,6 +108,7 @@ void SoundCues::Watch() {
                            : 0.f;
   if (watching_) {
     if (playing && !wasPlaying_ && !tournament) Cue(platform::Sound::Tap);
+    if (tournament && !wasTournament_) Cue(platform::Sound::Tap);  // the tap that starts the routine
     if (cooldown && !wasCooldown_) Cue(platform::Sound::Buzz);
     if (barFull && !wasBarFull_) Cue(platform::Sound::Fanfare);
     // The rising tone repeats while the needle climbs, each a little higher than it starts.

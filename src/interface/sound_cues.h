@@ -2,6 +2,8 @@
 // The game's sounds: which effect goes with which moment of play, the music of the scene (calm in
 // training, lively in a tournament, ducked under a rewarded video) and the two mute toggles,
 // kept in the preferences and restored at start.
+#include <cstdint>
+
 #include "platform/scene.h"
 #include "platform/services.h"
 #include "platform/ui.h"
@@ -24,7 +26,8 @@ class SoundCues : public platform::Component {
   void OnDestroy() override;
   void Update() override;
 
-  // Plays `sound` through the scene's audio, if there is a scene with sounds.
+  // Plays `sound` through the scene's audio, if there is a scene with sounds; once a frame, so
+  // that ten fingers landing together are one tap, not one ten times as loud.
   static void Cue(platform::Sound sound, float pitch = 1.f);
   // A purchase: the chime, a little higher for each purchase soon after the one before.
   static void Purchase();
@@ -49,6 +52,9 @@ class SoundCues : public platform::Component {
   double lastPurchase_ = -1e9;
   int repeatSteps_ = 0;
   double nextRise_ = 0;
+  // The effects asked for in frame `cuedFrame_`, one bit each: an effect plays once a frame.
+  uint32_t cued_ = 0;
+  int64_t cuedFrame_ = -1;
   // What was seen last frame, to sound the moments things change.
   bool wasPlaying_ = false, wasCooldown_ = false, wasBarFull_ = false, wasTournament_ = false;
   float lastNeedle_ = 0;

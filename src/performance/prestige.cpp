@@ -64,6 +64,7 @@ void GameSceneManager::ResetByPrestige() {
   d.currentLevel = 1;
   d.currentEnergy = 10;
   d.prestige = num::SaturatingAdd(d.prestige, 1);
+  SoundCues::Cue(platform::Sound::Chord, 0.75f);  // a fourth below a level's chord: the run starts over
   PluginsManager::instance->LogAnalyticsEvent("Prestige", "", 0, "", "");
   ResetAllMovesAndSkills();
   UIManager::instance->DisplayPrestige(false, true);

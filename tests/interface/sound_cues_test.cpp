@@ -11,6 +11,7 @@
 
 #include "audio/recording_audio.h"
 #include "economy/xp_manager.h"
+#include "performance/game_scene_manager.h"
 #include "interface/ui_manager.h"
 #include "platform/reference_resolution.h"
 #include "platform/ui.h"
@@ -30,6 +31,9 @@ class SoundCuesTest : public GameFixture {
   }
   static bool Has(const std::vector<std::string>& heard, const std::string& what) {
     return std::find(heard.begin(), heard.end(), what) != heard.end();
+  }
+  static long Count(const std::vector<std::string>& heard, const std::string& what) {
+    return std::count(heard.begin(), heard.end(), what);
   }
 };
 
@@ -62,6 +66,46 @@ TEST_F(SoundCuesTest, EachMomentOfALevelHasItsSound) {
   XPManager::instance->xpProgressBar->value = 1;
   Frame();
   EXPECT_TRUE(Has(Heard(), "play fanfare")) << "the level bar is full";
+}
+
+TEST_F(SoundCuesTest, ATournamentIsHeardFromItsFirstTapToTheCheerThenTheChords) {
+  Start();
+  StartPlaying();
+  ui().canCountDown = false;  // no gem gift in the middle
+  Heard();
+  XPManager::instance->xpProgressBar->value = 1;
+  for (int i = 0; i < 30 * 60 && !ui().Active(panel::tournament); ++i) Frame();
+  ASSERT_TRUE(ui().Active(panel::tournament));
+  EXPECT_TRUE(Has(Heard(), "play fanfare")) << "the level bar filled";
+
+  Tap();
+  std::vector<std::string> heard = Heard();
+  EXPECT_EQ(Count(heard, "play tap"), 1) << "the tap that starts the routine";
+  EXPECT_TRUE(Has(heard, "music lively"));
+  for (int i = 0; i < 10; ++i) Tap();
+  heard = Heard();
+  EXPECT_EQ(Count(heard, "play tap"), 10) << "every counted tap";
+  EXPECT_EQ(Count(heard, "play clink"), 1) << "the tenth throws a gem";
+  scene().input.touchesBegan = 10;  // ten fingers land together: one tap, not ten times as loud
+  Frame();
+  EXPECT_EQ(Count(Heard(), "play tap"), 1);
+
+  Run(20);
+  heard = Heard();
+  EXPECT_EQ(Count(heard, "play cheer"), 1) << "the routine ended";
+  EXPECT_FALSE(Has(heard, "play chord"));
+  ASSERT_TRUE(ui().activeTournamentUI[tournament_ui::skipBonus]->activeInHierarchy());
+  Click("Button_SkipBonus");
+  Frame();
+  heard = Heard();
+  EXPECT_TRUE(Has(heard, "play chord")) << "the next level";
+  EXPECT_TRUE(Has(heard, "music calm"));
+
+  GameSceneManager::instance->DisplayPrestigeNotification(false);
+  Frame();
+  Heard();
+  Click("Button_Prestige_Yes");
+  EXPECT_TRUE(Has(Heard(), "play chord x0.75")) << "the prestige reset, deeper than a level's";
 }
 
 TEST_F(SoundCuesTest, MKeyMutesBothNothingPlaysAndTheTogglesOutliveARestart) {
