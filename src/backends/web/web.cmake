@@ -110,7 +110,7 @@ set_target_properties(tumble_web PROPERTIES
   OUTPUT_NAME tumble
   SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY ${TUMBLE_WEB_GAME}
-  LINK_DEPENDS ${TUMBLE_WEB_DIR}/pre.js
+  LINK_DEPENDS "${TUMBLE_WEB_DIR}/pre.js;${TUMBLE_WEB_DIR}/web_audio.js"
   # The JS optimizer and the minifier run inside the link step.
   CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${TUMBLE_WEB_NODE_PATH};EM_CLOSURE_COMPILER=${TUMBLE_CLOSURE_COMPILER}")
 target_link_options(tumble_web PRIVATE
@@ -119,6 +119,7 @@ target_link_options(tumble_web PRIVATE
   # interfaces that its externs lack by quoted property (window["localStorage"]).
   "SHELL:--closure 1"
   "SHELL:--pre-js ${TUMBLE_WEB_DIR}/pre.js"
+  "SHELL:--pre-js ${TUMBLE_WEB_DIR}/web_audio.js"
   -lidbfs.js
   "SHELL:-s ENVIRONMENT=web"
   "SHELL:-s MIN_WEBGL_VERSION=1"

@@ -94,6 +94,9 @@ bool WebGame::Start() {
   options.hapticsSupported = BrowserHaptics::Available();
   options.immediateSaves = true;  // no threads on the web
   options.prefs = &prefs_;
+  // Without Web Audio the game plays on in silence; the toggles still keep their settings.
+  if (!audio_.Open()) std::puts("tumble: this browser offers no Web Audio; playing without sound");
+  options.audio = &audio_.service();
   options.seed = static_cast<uint32_t>(std::fmod(emscripten_get_now() * 1000.0 + emscripten_random() * 4294967295.0,
                                                  4294967296.0));
   host_ = std::make_unique<GameHost>(options);
@@ -171,6 +174,7 @@ void WebGame::Frame() {
     FirstFrameDrawn();
   }
   SyncIfSaved();
+  if (firstFrameDrawn_) audio_.Tick();  // one effect rendered a frame, once the game shows
 }
 
 void WebGame::Draw() {

@@ -11,6 +11,7 @@
 
 #include "backends/headless/host.h"
 #include "backends/web/browser.h"
+#include "backends/web/web_audio.h"
 #include "render/pointer_router.h"
 #include "render/scene_renderer.h"
 
@@ -73,6 +74,7 @@ class WebGame {
   static EM_BOOL OnContextRestored(int type, const void* reserved, void* self);
 
   LocalStoragePreferences prefs_;
+  WebAudio audio_;  // before the host, which plays through it
   std::unique_ptr<GameHost> host_;
   std::unique_ptr<BrowserHaptics> haptics_;
   std::unique_ptr<render::SceneRenderer> renderer_;
