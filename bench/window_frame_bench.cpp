@@ -94,8 +94,8 @@ void Frames(benchmark::State& state, bool tournament) {
 void BM_BusyTournamentFrame(benchmark::State& state) { Frames(state, true); }
 void BM_TrainingListFrame(benchmark::State& state) { Frames(state, false); }
 
-BENCHMARK(BM_BusyTournamentFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_TrainingListFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_BusyTournamentFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_TrainingListFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace
 

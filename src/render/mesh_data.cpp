@@ -78,7 +78,7 @@ int MeshBuilder::Segments(int asked, int least) const {
 }
 
 void MeshBuilder::Ellipsoid(Vec3 c, Vec3 r, int slices, int stacks) {
-  slices = Segments(slices, 3);
+  slices = Segments(slices, 4);
   stacks = Segments(stacks, 2);
   const uint16_t base = static_cast<uint16_t>(out_.vertices.size());
   for (int i = 0; i <= stacks; ++i) {
@@ -99,7 +99,7 @@ void MeshBuilder::Ellipsoid(Vec3 c, Vec3 r, int slices, int stacks) {
 }
 
 void MeshBuilder::Cylinder(Vec3 a, Vec3 b, float ra, float rb, int slices, bool caps) {
-  slices = Segments(slices, 3);
+  slices = Segments(slices, 4);
   const Vec3 axis = glm::normalize(b - a);
   const float len = glm::length(b - a);
   Vec3 u, v;
@@ -139,7 +139,7 @@ void MeshBuilder::Cylinder(Vec3 a, Vec3 b, float ra, float rb, int slices, bool 
 }
 
 void MeshBuilder::Capsule(Vec3 a, Vec3 b, float ra, float rb, int slices) {
-  slices = Segments(slices, 3);
+  slices = Segments(slices, 4);
   const Vec3 axis = glm::normalize(b - a);
   Vec3 u, v;
   Basis(axis, u, v);

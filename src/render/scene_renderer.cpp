@@ -566,8 +566,8 @@ struct SceneRenderer::Impl {
   }
 
   // Spectators under this many pixels tall on screen (at most a third of the canvas) are drawn
-  // with the low-detail mesh: about a tenth of the triangles, the same shapes with fewer
-  // segments. The gymnast, the subject of every screen, keeps every triangle.
+  // with the low-detail mesh: about a sixth of the triangles, the same shapes with the fewest
+  // segments that keep each part's extent. The gymnast, the subject of every screen, keeps every triangle.
   static constexpr float kLowDetailPixels = 320;
   static constexpr float kLowDetail = 0.2f;
 
@@ -1126,9 +1126,12 @@ bool SceneRenderer::Draw(const platform::Scene& scene, int w, int h, bool force)
   glViewport(0, 0, w, h);
   glEnable(GL_SCISSOR_TEST);
   if (areas.size() == 1 && areas[0].x0 == 0 && areas[0].y0 == 0 && areas[0].x1 == w && areas[0].y1 == h) {
-    glScissor(0, 0, w, h);
-    glClearColor(0.04f, 0.05f, 0.09f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The bars beside or above the canvas, when the window's shape leaves any.
+    if (m.vp.x > 0 || m.vp.y > 0 || m.vp.w < w || m.vp.h < h) {
+      glScissor(0, 0, w, h);
+      glClearColor(0.04f, 0.05f, 0.09f, 1);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
     areas[0] = {m.vp.x, m.vp.y, m.vp.x + m.vp.w, m.vp.y + m.vp.h};
     uiChanged = true;
   }

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "render/mesh_data.h"
 #include "render/motion.h"
 #include "render/rig.h"
 
@@ -302,6 +304,43 @@ TEST(Motions, MaleAndFemaleBuildsDiffer) {
     const Sample s = At(*b, 0, 0);
     EXPECT_NEAR(LowestPoint(*b, s.sk), 0, 1e-3f);
     EXPECT_NEAR(BoneTip(*b, s.sk, kHead).y, 1.0f, 0.05f);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A low-detail body: at most a fifth of the triangles, every part still there, on the same bones
+// and in the same place (each bone's part within a few centimetres of the full one's).
+TEST(BodyMesh, TheLowDetailBodyKeepsItsPartsInPlaceWithAFifthOfTheTrianglesOrFewer) {
+  for (Figure f : {Figure::Spectator, Figure::Male, Figure::Female}) {
+    SCOPED_TRACE(static_cast<int>(f));
+    MeshData full, low;
+    BuildBodyMesh(BuildOf(f), full, 1);
+    BuildBodyMesh(BuildOf(f), low, 0.2f);
+    EXPECT_LE(low.indices.size() * 5, full.indices.size());
+    struct Extent {
+      Vec3 lo{1e9f}, hi{-1e9f};
+      bool any = false;
+    };
+    auto extents = [](const MeshData& m) {
+      std::vector<Extent> e(kBoneCount);
+      for (const Vertex& v : m.vertices) {
+        Extent& x = e[static_cast<int>(v.bone + 0.5f)];
+        x.lo = glm::min(x.lo, Vec3(v.px, v.py, v.pz));
+        x.hi = glm::max(x.hi, Vec3(v.px, v.py, v.pz));
+        x.any = true;
+      }
+      return e;
+    };
+    const std::vector<Extent> a = extents(full), b = extents(low);
+    for (int bone = 0; bone < kBoneCount; ++bone) {
+      ASSERT_EQ(a[bone].any, b[bone].any) << "bone " << bone;
+      if (!a[bone].any) continue;
+      EXPECT_LT(glm::length(a[bone].lo - b[bone].lo), 0.03f) << "bone " << bone;
+      EXPECT_LT(glm::length(a[bone].hi - b[bone].hi), 0.03f) << "bone " << bone;
+    }
   }
 }
 
