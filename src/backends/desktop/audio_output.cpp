@@ -77,6 +77,10 @@ bool AudioOutput::Open(std::string* error) {
   return true;
 }
 
+void AudioOutput::SetPaused(bool paused) {
+  if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 platform::IAudio& AudioOutput::service() {
   if (engine_) return *engine_;
   return silent_;

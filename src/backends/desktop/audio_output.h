@@ -20,6 +20,8 @@ class AudioOutput {
   // The service to hand to the game: the engine when a device is open.
   platform::IAudio& service();
   bool open() const { return device_ != 0; }
+  // Stops or restarts the device (the game in the background plays nothing).
+  void SetPaused(bool paused);
   audio::AudioEngine* engine() { return engine_.get(); }
 
   static constexpr int kSampleRate = 48000;

@@ -87,7 +87,7 @@ using Clock = std::chrono::steady_clock;
 // Runs the game in the window: events, frames, drawing, pacing, pause and quit.
 class Player {
  public:
-  Player(const PlayOptions& o, GameWindow& w, platform::IPreferenceStore& prefs, platform::IAudio& audio)
+  Player(const PlayOptions& o, GameWindow& w, platform::IPreferenceStore& prefs, AudioOutput& audio)
       : options_(o), window_(w), prefs_(prefs), audio_(audio) {}
 
   // Whether the game ran; not when another copy holds the data folder.
@@ -97,7 +97,7 @@ class Player {
     HostOptions host;
     host.dataDir = options_.dataDir;
     host.prefs = &prefs_;
-    host.audio = &audio_;
+    host.audio = &audio_.service();
     std::optional<ParsedScript> script;
     if (!options_.scriptPath.empty()) {
       std::ifstream in(options_.scriptPath);
@@ -207,6 +207,8 @@ class Player {
     router_.Cancel();
     platform::Input& in = host.scene().input;
     in.pointerHeld = false;
+    // A paused game is silent too: the device stops asking for samples until the window returns.
+    audio_.SetPaused(background);
     if (background)
       host.Pause();
     else
@@ -361,7 +363,7 @@ class Player {
   const PlayOptions& options_;
   GameWindow& window_;
   platform::IPreferenceStore& prefs_;
-  platform::IAudio& audio_;
+  AudioOutput& audio_;
   GameSession* session_ = nullptr;
   render::PointerRouter router_;
   std::optional<SDL_FingerID> finger_;
@@ -400,7 +402,7 @@ int RunDesktop(const PlayOptions& requested) {
   // Without a device the game plays on in silence; the toggles still keep their settings.
   AudioOutput audio;
   if (!audio.Open(&error)) std::cerr << "tumble: " << error << "; playing without sound\n";
-  Player player(options, window, *prefs, audio.service());
+  Player player(options, window, *prefs, audio);
   const int code = player.Run();
   // Only the copy of the game that holds the data folder writes its preferences.
   if (player.started()) RememberPlacement(window, *prefs);
