@@ -38,6 +38,11 @@ class MemorySaveStore : public platform::ISaveStore {
     if (!leaveInPlace) from.erase(it);
     return name;
   }
+  std::string KeepCopy(const std::string& id, std::span<const uint8_t> bytes, const std::string& label) override {
+    const std::string name = id + "." + label + "-" + std::to_string(movedAside.size() + 1);
+    movedAside[name].assign(bytes.begin(), bytes.end());
+    return name;
+  }
   bool Restore(const std::string& id, std::span<const uint8_t> bytes) override {
     records[id].assign(bytes.begin(), bytes.end());
     return true;

@@ -1,5 +1,5 @@
 // tumble: the game's one program. `tumble play` opens the window, `tumble sim` plays the game
-// headless from a script, `tumble record show` prints a stored record.
+// headless from a script, `tumble record` shows a stored record and moves it as a save code.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +17,7 @@
 #include "platform/datetime.h"
 #include "platform/file_stores.h"
 #include "record/record_json.h"
+#include "record/save_code.h"
 #include "tumble_version.h"
 
 // Declares the play options; RunDesktop is there only in builds with a window.
@@ -29,6 +30,9 @@ constexpr const char* kUsage =
     "  tumble play [OPTIONS]           play the game in a window\n"
     "  tumble sim [OPTIONS] [SCRIPT|-] play the game headless, driven by a script\n"
     "  tumble record show FILE         print a stored record as JSON\n"
+    "  tumble record export FILE       print a stored record as a save code\n"
+    "  tumble record import CODE --data DIR\n"
+    "                                  make a save code's record the record of a data folder\n"
     "  tumble COMMAND --help           the options of a command\n"
     "  tumble --version                the version of this build\n";
 
@@ -66,8 +70,15 @@ constexpr const char* kSimUsage =
 
 constexpr const char* kRecordUsage =
     "usage: tumble record show FILE\n"
-    "Prints the stored record FILE (a data folder's Data) as one JSON object in its stored order;\n"
-    "a damaged file is explained with the byte offset of the fault and exit code 2.\n"
+    "       tumble record export FILE\n"
+    "       tumble record import CODE --data DIR\n"
+    "show prints the stored record FILE (a data folder's Data) as one JSON object in its stored\n"
+    "order; a damaged file is explained with the byte offset of the fault and exit code 2.\n"
+    "export prints the record FILE as a save code, one line of text to carry to another device.\n"
+    "import makes the record of a save code the record of the data folder DIR (created if needed),\n"
+    "keeps the record there before under a new name (Data.before-import-...) and says what the\n"
+    "code holds; a bad code is explained with exit code 2 and nothing is written. A game running\n"
+    "on DIR keeps it in use: exit code 3.\n"
     "  --help              this text\n";
 
 int UsageError(const std::string& message, const char* usage = kUsage) {
@@ -233,8 +244,28 @@ int RunSim(int argc, char** argv) {
 int RunRecord(int argc, char** argv) {
   for (int i = 0; i < argc; ++i)
     if (IsHelp(argv[i])) return Help(kRecordUsage);
-  if (argc != 2 || std::string_view(argv[0]) != "show") return UsageError("record takes: show FILE", kRecordUsage);
-  return ShowRecord(argv[1], std::cout, std::cerr);
+  const std::string_view what = argc > 0 ? argv[0] : "";
+  if (argc == 2 && what == "show") return ShowRecord(argv[1], std::cout, std::cerr);
+  if (argc == 2 && what == "export") return ExportRecordFile(argv[1], std::cout, std::cerr);
+  if (what == "import") {
+    std::string code, dataDir;
+    bool haveCode = false;
+    for (int i = 1; i < argc; ++i) {
+      const std::string_view a = argv[i];
+      if (a == "--data") {
+        if (i + 1 >= argc || !*argv[i + 1]) return UsageError("--data takes a folder", kRecordUsage);
+        dataDir = argv[++i];
+      } else if (!haveCode) {
+        code = a;
+        haveCode = true;
+      } else {
+        return UsageError("import takes one code", kRecordUsage);
+      }
+    }
+    if (!haveCode || dataDir.empty()) return UsageError("record import takes: CODE --data DIR", kRecordUsage);
+    return ImportSaveCode(code, dataDir, std::cout, std::cerr);
+  }
+  return UsageError("record takes: show FILE, export FILE or import CODE --data DIR", kRecordUsage);
 }
 
 // "540x960" into width and height, each 100 to 16384.

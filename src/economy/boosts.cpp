@@ -9,6 +9,7 @@
 #include "platform/stores.h"
 #include "record/catalogue.h"
 #include "record/save_manager.h"
+#include "record/statistics.h"
 #include "services/plugins_manager.h"
 
 bool& XPManager::BoostActive(int boost) {
@@ -46,6 +47,7 @@ void XPManager::BuyBoost(int boost) {
   BoostActive(boost) = true;
   BoostTimer(boost) = 0;
   CurrencyManager::instance->AddCurrency(-info->price);
+  Statistics::Add(Stat::boostsUsed);
   UIManager* ui = UIManager::instance;
   ui->DisplayBoostPanel(true);
   PluginsManager::instance->TriggerHaptic(platform::HapticKind::Selection);

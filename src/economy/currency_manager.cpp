@@ -12,6 +12,7 @@
 #include "platform/culture.h"
 #include "platform/numeric.h"
 #include "record/save_manager.h"
+#include "record/statistics.h"
 #include "services/plugins_manager.h"
 
 CurrencyManager* CurrencyManager::instance = nullptr;
@@ -35,8 +36,11 @@ void CurrencyManager::Initialize() {
 
 void CurrencyManager::AddCurrency(int32_t amount) {
   // A new record already holds the largest gem count: credits stop there instead of wrapping.
-  currentCurrency = num::SaturatingAdd(SaveManager::data->currency, amount);
+  const int32_t before = SaveManager::data->currency;
+  currentCurrency = num::SaturatingAdd(before, amount);
   SaveManager::data->currency = currentCurrency;
+  Statistics::Add(Stat::gemsEarned, int64_t{currentCurrency} - before);
+  Statistics::Add(Stat::gemsSpent, int64_t{before} - currentCurrency);
   currencyLabel->text = std::to_string(currentCurrency);
   UIManager::instance->CheckArrow(upgrade_arrow::boosts);
   if (amount > 0) SoundCues::Cue(platform::Sound::Clink);
@@ -48,6 +52,7 @@ void CurrencyManager::UpgradeHold() {
   if (d.currency >= 1) {
     AddCurrency(-1);
     level = num::SaturatingAdd(level, 1);
+    Statistics::Add(Stat::skillsBought);
     SoundCues::Purchase();
   } else {
     SoundCues::Cue(platform::Sound::Thud);

@@ -14,6 +14,7 @@
 #include "platform/numeric.h"
 #include "record/catalogue.h"
 #include "record/save_manager.h"
+#include "record/statistics.h"
 #include "services/plugins_manager.h"
 
 XPManager* XPManager::instance = nullptr;
@@ -57,8 +58,10 @@ void XPManager::Update() {
 void XPManager::AddXP(int64_t amount, bool shouldSave) {
   if (AnimationManager::instance->tournamentActive) return;
   SaveGameData& d = *SaveManager::data;
+  const int64_t before = d.currentEnergy;
   d.currentEnergy = num::SaturatingAdd(d.currentEnergy, amount);
   if (d.currentEnergy > kEnergyCap) d.currentEnergy = kEnergyCap;
+  Statistics::Add(Stat::energyEarned, d.currentEnergy - before);
   CheckCostButtons();
   if (shouldSave) SaveManager::SaveGameData();
   DefineNextLevelXP();

@@ -8,6 +8,7 @@
 #include "platform/numeric.h"
 #include "record/catalogue.h"
 #include "record/save_manager.h"
+#include "record/statistics.h"
 #include "services/plugins_manager.h"
 
 namespace {
@@ -55,6 +56,7 @@ void XPManager::UpgradeMove(int32_t moveNum) {
                                                     "");
       }
       level += 1;
+      Statistics::Add(Stat::movesBought);
       if (moveNum >= 2) ui->skillPointers[moveNum - 2]->gameObject->SetActive(false);
     } else {
       SoundCues::Cue(platform::Sound::Thud);

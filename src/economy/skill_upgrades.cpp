@@ -6,6 +6,7 @@
 #include "interface/ui_manager.h"
 #include "record/catalogue.h"
 #include "record/save_manager.h"
+#include "record/statistics.h"
 #include "services/plugins_manager.h"
 
 namespace {
@@ -23,6 +24,7 @@ void XPManager::UpgradeSkill(int32_t skillNum) {
       level <= kMaxSkillLevel - 1) {
     AddXP(-GetSkillCost(skillNum), false);
     level += 1;
+    Statistics::Add(Stat::skillsBought);
     SoundCues::Purchase();
     if (level == 2)
       PluginsManager::instance->LogAnalyticsEvent("Upgrade Purchased", std::string(skill->displayName), 2, "", "");

@@ -13,6 +13,7 @@
 #include "platform/numeric.h"
 #include "platform/scene.h"
 #include "record/save_manager.h"
+#include "record/statistics.h"
 
 void UIManager::DisplayEnergyCostsAndEarnings() {
   XPManager* xp = XPManager::instance;
@@ -21,7 +22,10 @@ void UIManager::DisplayEnergyCostsAndEarnings() {
   xp->CheckCostButtons();
   // The income credit bypasses AddXP and its cap; it only stops short of overflowing.
   const int64_t credit = xp->EnergyEarnedPerSecond();
+  const int64_t before = d.currentEnergy;
   d.currentEnergy = num::SaturatingAdd(d.currentEnergy, credit);
+  Statistics::Add(Stat::energyEarned, d.currentEnergy - before);
+  Statistics::Add(Stat::bestEnergyPerSecond, credit);
   if (Feedback::instance) Feedback::instance->Credited(credit);
   SaveManager::SaveGameData();
   xp->xpLabel->text = ValueFormat(d.currentEnergy);

@@ -12,6 +12,7 @@
 #include "platform/scene.h"
 #include "record/catalogue.h"
 #include "record/save_manager.h"
+#include "record/statistics.h"
 #include "services/plugins_manager.h"
 
 namespace {
@@ -64,6 +65,7 @@ void GameSceneManager::ResetByPrestige() {
   d.currentLevel = 1;
   d.currentEnergy = 10;
   d.prestige = num::SaturatingAdd(d.prestige, 1);
+  Statistics::Add(Stat::prestiges);
   SoundCues::Cue(platform::Sound::Chord, 0.75f);  // a fourth below a level's chord: the run starts over
   PluginsManager::instance->LogAnalyticsEvent("Prestige", "", 0, "", "");
   ResetAllMovesAndSkills();

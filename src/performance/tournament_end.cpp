@@ -8,6 +8,7 @@
 #include "platform/scene.h"
 #include "record/clips.h"
 #include "record/save_manager.h"
+#include "record/statistics.h"
 
 platform::Task GameSceneManager::EndTournament() {
   AnimationManager* director = AnimationManager::instance;
@@ -16,6 +17,7 @@ platform::Task GameSceneManager::EndTournament() {
   co_await platform::Wait{0.5f};
   director->PlayAnim(ClipState::Celebration);
   SoundCues::Cue(platform::Sound::Cheer);
+  Statistics::Add(Stat::tournamentsWon);
   CurrencyManager::instance->confettiFX->SetActive(true);
   UIManager::instance->activeTournamentUI[tournament_ui::running]->SetActive(false);
   SetFigureStates(1);

@@ -55,14 +55,14 @@ bool IsTemporaryName(std::string_view name) {
   return name.find(".tmp-") != std::string_view::npos;
 }
 
-// "<id>.damaged-YYYYMMDDTHHMMSSZ", with "-2", "-3" ... appended while the name is taken.
-std::string UniqueAsideName(const std::string& folder, const std::string& id) {
+// "<id>.<label>-YYYYMMDDTHHMMSSZ", with "-2", "-3" ... appended while the name is taken.
+std::string UniqueAsideName(const std::string& folder, const std::string& id, const std::string& label = "damaged") {
   std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm utc{};
   gmtime_r(&now, &utc);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-  const std::string base = id + ".damaged-" + stamp;
+  const std::string base = id + "." + label + "-" + stamp;
   std::string name = base;
   std::error_code ec;
   for (int n = 2; fs::exists(fs::symlink_status(folder + "/" + name, ec)); ++n) name = base + "-" + std::to_string(n);
@@ -221,12 +221,19 @@ FileSaveStore::~FileSaveStore() {
   }
 }
 
-void FileSaveStore::Note(SaveStatus status, const std::string& error) {
+void FileSaveStore::Note(Slot* slot, SaveStatus status, const std::string& error) {
+  // A record's failed write lasts until that record is written: another one written well does
+  // not hide it.
+  if (slot) {
+    slot->status = status;
+    for (const auto& [id, other] : slots_)
+      if (other.status != SaveStatus::ok) status = other.status;
+  }
   status_ = status;
   if (status == SaveStatus::ok) {
     if (logged_ != SaveStatus::ok) errors_.push_back("save store: saving works again");
     logged_ = SaveStatus::ok;
-  } else if (status != logged_) {
+  } else if (status != logged_ && !error.empty()) {
     errors_.push_back("save store: " + error);
     logged_ = status;
   }
@@ -250,7 +257,7 @@ bool FileSaveStore::WorkOnce(std::unique_lock<std::mutex>& lock) {
         slot.savedSinceBackup = true;
         ++writes_;
       }
-      Note(status, error);
+      Note(&slot, status, error);
       done_.notify_all();
       return true;
     }
@@ -285,7 +292,7 @@ bool FileSaveStore::WorkOnce(std::unique_lock<std::mutex>& lock) {
     }
     if (!backups.empty() && durable) SyncFolder(folder_);
     lock.lock();
-    if (status != SaveStatus::ok) Note(status, failed);
+    if (status != SaveStatus::ok) Note(nullptr, status, failed);
     flushDone_ = target;
     done_.notify_all();
     return true;
@@ -405,6 +412,18 @@ std::string FileSaveStore::SetAside(const std::string& id, int copy, bool leaveI
   return name;
 }
 
+std::string FileSaveStore::KeepCopy(const std::string& id, std::span<const uint8_t> bytes, const std::string& label) {
+  std::unique_lock lock(mutex_);
+  const std::string name = UniqueAsideName(folder_, id, label);
+  const std::string error = WriteFileAtomic(folder_, name, bytes);
+  if (!error.empty()) {
+    if (log_) log_->Log("save store: cannot keep a copy of " + id + ": " + error);
+    return "";
+  }
+  SyncFolder(folder_);
+  return name;
+}
+
 bool FileSaveStore::Restore(const std::string& id, std::span<const uint8_t> bytes) {
   std::unique_lock lock(mutex_);
   WaitIdle(lock, id);
@@ -420,9 +439,9 @@ bool FileSaveStore::Restore(const std::string& id, std::span<const uint8_t> byte
   }
   SaveStatus status = SaveStatus::ok;
   std::string error = WriteFileAtomic(folder_, id, bytes, &status);
-  Note(status, error);
+  Slot& slot = slots_[id];
+  Note(&slot, status, error);
   if (error.empty()) {
-    Slot& slot = slots_[id];
     slot.written.assign(bytes.begin(), bytes.end());
     SyncFolder(folder_);
   }

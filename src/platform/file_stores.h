@@ -84,6 +84,7 @@ class FileSaveStore : public ISaveStore {
   int CopyCount() const override { return 1 + kBackups; }
   LoadResult LoadCopy(const std::string& id, int copy, std::vector<uint8_t>& out) override;
   std::string SetAside(const std::string& id, int copy, bool leaveInPlace) override;
+  std::string KeepCopy(const std::string& id, std::span<const uint8_t> bytes, const std::string& label) override;
   bool Restore(const std::string& id, std::span<const uint8_t> bytes) override;
   SaveStatus Status() override;
   void Flush() override;
@@ -117,6 +118,7 @@ class FileSaveStore : public ISaveStore {
     bool hasPending = false;
     bool inFlight = false;
     bool savedSinceBackup = false;
+    SaveStatus status = SaveStatus::ok;  // how its newest write ended
   };
   // Does one piece of file work (a pending write, else a requested flush) with `lock`
   // released while on the device; false when there was nothing to do.
@@ -125,8 +127,9 @@ class FileSaveStore : public ISaveStore {
   // Lets the writer finish everything pending for `id` (all ids when empty).
   void WaitIdle(std::unique_lock<std::mutex>& lock, const std::string& id);
   void ReportErrors(std::unique_lock<std::mutex>& lock);
-  // Notes the outcome of one write; failures are queued for the log once per kind.
-  void Note(SaveStatus status, const std::string& error);
+  // Notes the outcome of one write (of `slot`'s record, or of the backups when null); failures
+  // are queued for the log once per kind.
+  void Note(Slot* slot, SaveStatus status, const std::string& error);
 
   const std::string folder_;
   const Mode mode_;

@@ -51,6 +51,20 @@ class IApplication {
   // The highest N of the screenshots already named `prefix` followed by N (with or without an
   // extension) where screenshots are written; 0 when there are none.
   virtual int32_t HighestScreenshotNumber(const std::string& prefix) { return 0; }
+  // Asks for the game to be closed as at a quit and started again on the same data folder,
+  // once the current frame is over.
+  virtual void Restart() {}
+  // Puts `text` on the system clipboard; false when there is none.
+  virtual bool CopyText(const std::string& text) { return false; }
+  // Asks the player for a line of text (a save code to import): `done` gets it at once from the
+  // system clipboard, or later from a text field shown over the game, and never runs when the
+  // player cancels. `prompt` says what is asked for.
+  virtual void AskForText(const std::string& prompt, std::function<void(const std::string&)> done) {}
+  // Writes `text` as a new file named after `stem` where the player can find it; its path, or
+  // an empty string when the device has no such place or the write failed.
+  virtual std::string SaveTextFile(const std::string& stem, const std::string& text) { return ""; }
+  // Whether SaveTextFile has such a place here (a desktop's folder, not a browser's).
+  virtual bool CanSaveTextFiles() { return false; }
 };
 
 enum class HapticKind { Selection, LightImpact, MediumImpact, HeavyImpact, Success, Warning, Failure };

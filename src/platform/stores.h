@@ -54,6 +54,10 @@ class ISaveStore {
   // until something replaces it. Returns the new name, or an empty string when nothing was
   // there or kept.
   virtual std::string SetAside(const std::string& id, int copy, bool leaveInPlace) = 0;
+  // Writes `bytes` before returning as a new file beside the record `id`, named
+  // "<id>.<label>-<UTC time>", which nothing ever writes to again (a record kept before it is
+  // replaced). Returns the new name, or an empty string when it could not be written.
+  virtual std::string KeepCopy(const std::string& id, std::span<const uint8_t> bytes, const std::string& label) = 0;
   // Writes `bytes` as the record `id` before returning, replacing whatever is there in one
   // step; false when that failed.
   virtual bool Restore(const std::string& id, std::span<const uint8_t> bytes) = 0;

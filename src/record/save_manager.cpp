@@ -5,6 +5,7 @@
 
 #include "platform/scene.h"
 #include "platform/stores.h"
+#include "record/copy_recovery.h"
 #include "record/record_codec.h"
 #include "record/record_fields.h"
 
@@ -43,66 +44,59 @@ std::unique_ptr<::SaveGameData> SaveManager::LoadOrCreate() {
     if (s.saves) s.saves->Delete(kRecordId);
   }
   if (!s.saves) return fresh();
-  platform::ISaveStore& saves = *s.saves;
   const int64_t offset = UtcOffset(s);
 
   // The record, then each backup from the newest: the first that reads back whole is used.
-  // Every copy that was there but could not be used is noted, to be kept aside.
   auto record = fresh();
-  std::vector<int> damaged;
-  std::string problems;
-  int good = -1;
-  for (int copy = 0; copy < saves.CopyCount() && good < 0; ++copy) {
-    RecordError error;
-    const platform::LoadResult result = saves.LoadCopy(kRecordId, copy, buffer_);
-    if (result == platform::LoadResult::missing) continue;
-    if (result == platform::LoadResult::loaded && DecodeRecord(buffer_, offset, *record, error)) {
-      good = copy;
-      break;
-    }
-    damaged.push_back(copy);
-    problems += std::string(problems.empty() ? "" : "; ") + CopyName(copy) + " " +
-                (result == platform::LoadResult::unreadable ? "is not a readable record file"
-                                                            : "is damaged (" + error.ToString() + ")");
-  }
-  if (good >= 0) {
-    // Values no play could have given are brought back into range, and said so once.
-    const std::vector<std::string_view> clamped = ClampToRanges(*record);
-    if (!clamped.empty()) {
-      std::string names;
-      for (std::string_view n : clamped) names += std::string(names.empty() ? "" : ", ") + std::string(n);
-      Log(s, "save: " + CopyName(good) + " held values out of range, brought into range: " + names);
-    }
-  }
-  if (good == 0) return record;
-  if (good < 0 && damaged.empty()) return fresh();  // a first start
-
-  // Keep every damaged copy under a new name first, then write the recovered record over
-  // "Data" in one step. A damaged "Data" that is a readable file is copied, not moved, and
-  // the backup used is never touched: a kill at any moment leaves a sound copy to load.
-  std::string line = "save: " + (problems.empty() ? CopyName(0) + " is missing" : problems);
-  for (int copy : damaged) {
-    const std::string aside = saves.SetAside(kRecordId, copy, /*leaveInPlace=*/copy == 0 && good > 0);
-    line += "; " + CopyName(copy) + (aside.empty() ? " could not be kept" : " kept as \"" + aside + "\"");
-  }
-  if (good > 0) {
-    const bool stored = saves.Restore(kRecordId, buffer_);
-    Log(s, line + "; loaded " + CopyName(good) + (stored ? "" : " (it could not be stored as " + CopyName(0) + ")"));
-    return record;
-  }
-  Log(s, line + "; started a new record");
-  return fresh();
-}
-
-std::string SaveManager::CopyName(int copy) {
-  if (copy == 0) return kRecordId;
-  return std::string(kRecordId) + (copy == 1 ? ".bak" : ".bak." + std::to_string(copy - 1));
+  const int good = LoadNewestSoundCopy(
+      *s.saves, kRecordId, buffer_,
+      [&](int copy, std::span<const uint8_t> bytes, std::string& why) {
+        RecordError error;
+        if (!DecodeRecord(bytes, offset, *record, error)) {
+          why = error.ToString();
+          return false;
+        }
+        // Values no play could have given are brought back into range, and said so once.
+        const std::vector<std::string_view> clamped = ClampToRanges(*record);
+        if (!clamped.empty()) {
+          std::string names;
+          for (std::string_view n : clamped) names += std::string(names.empty() ? "" : ", ") + std::string(n);
+          Log(s, "save: " + CopyName(kRecordId, copy) + " held values out of range, brought into range: " + names);
+        }
+        return true;
+      },
+      s.log, "save", "record", "started a new record");
+  return good >= 0 ? std::move(record) : fresh();
 }
 
 void SaveManager::SaveGameData() {
-  if (!instance || !data || data->player <= 0) return;
+  if (!instance || !data || data->player <= 0 || instance->replaced_) return;
   const platform::Services& s = instance->scene().services;
   if (!s.saves) return;
   EncodeRecord(*data, UtcOffset(s), instance->buffer_);
   s.saves->Save(kRecordId, instance->buffer_);
+}
+
+std::string SaveManager::ReplaceRecord(std::span<const uint8_t> replacement, const std::string& label) {
+  if (!instance || !data) return "the game has no record";
+  const platform::Services& s = instance->scene().services;
+  if (!s.saves) return "the game keeps no record";
+  if (instance->replaced_) return "the record was replaced already";
+  if (data->player > 0) {
+    EncodeRecord(*data, UtcOffset(s), instance->buffer_);
+    const std::string kept = s.saves->KeepCopy(kRecordId, instance->buffer_, label);
+    if (kept.empty()) return "the current progress could not be kept, so nothing was changed";
+    Log(s, "save: the record was kept as \"" + kept + "\" before it was replaced");
+  }
+  if (!s.saves->Restore(kRecordId, replacement)) return "the new record could not be written, so nothing was changed";
+  instance->replaced_ = true;
+  if (s.app) s.app->Restart();
+  return "";
+}
+
+std::vector<uint8_t> SaveManager::NewRecordBytes() {
+  std::vector<uint8_t> bytes;
+  platform::IClock* clock = instance ? instance->scene().services.clock : nullptr;
+  EncodeRecord(::SaveGameData(clock ? clock->NowLocalTicks() : 0), clock ? clock->UtcOffsetTicks() : 0, bytes);
+  return bytes;
 }

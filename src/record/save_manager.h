@@ -2,6 +2,7 @@
 // Owner of the one live record: loads or creates it at start-up and saves it on request.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,12 +36,23 @@ class SaveManager : public platform::Component {
   // (data->player > 0); does nothing otherwise. Encodes here; the store writes later.
   static void SaveGameData();
 
+  // Ends this run's record so that the game starts again from `replacement` (the stored bytes
+  // of a record): the live record, with its progress up to now, is first kept under a name that
+  // nothing writes to ("Data.<label>-<UTC time>"; nothing to keep before a gymnast is chosen),
+  // then `replacement` is written as "Data" in one step, and the application is asked to start
+  // the game again. From then on this run saves no record. Returns an empty string, or what went
+  // wrong; then nothing was replaced and play goes on.
+  static std::string ReplaceRecord(std::span<const uint8_t> replacement, const std::string& label);
+  // The stored bytes of a new record created now, as at a first start.
+  static std::vector<uint8_t> NewRecordBytes();
+  // Whether this run's record was replaced (and is no longer saved).
+  static bool Replaced() { return instance && instance->replaced_; }
+
  private:
   // Creates, loads or recovers the record.
   std::unique_ptr<::SaveGameData> LoadOrCreate();
-  // How the log names copy `copy` of the record: "Data", "Data.bak", "Data.bak.1", ...
-  static std::string CopyName(int copy);
 
   std::unique_ptr<::SaveGameData> record_;
   std::vector<uint8_t> buffer_;  // reused by every save
+  bool replaced_ = false;
 };

@@ -16,6 +16,7 @@
 #include "performance/game_scene_manager.h"
 #include "performance/power_manager.h"
 #include "record/save_manager.h"
+#include "record/statistics.h"
 #include "scene/scene_parts.h"
 #include "scene/widgets.h"
 #include "services/plugins_manager.h"
@@ -31,6 +32,7 @@ void BuildManagers(SceneParts& parts, const SceneOptions& options) {
   // The record must exist before any other component wakes.
   parts.save = managers->AddComponent<SaveManager>();
   parts.save->deleteSave = options.deleteSave;
+  managers->AddComponent<Statistics>();
   parts.xp = managers->AddComponent<XPManager>();
   parts.currency = managers->AddComponent<CurrencyManager>();
   parts.ui = managers->AddComponent<UIManager>();

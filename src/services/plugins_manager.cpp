@@ -9,6 +9,7 @@
 #include "platform/numeric.h"
 #include "platform/scene.h"
 #include "record/save_manager.h"
+#include "record/statistics.h"
 #include "services/ad_settings.h"
 
 PluginsManager* PluginsManager::instance = nullptr;
@@ -85,7 +86,10 @@ void PluginsManager::Start() {
     };
     s.ads->onAdOpened = [this](const platform::Ad&) { RequestInterstitial(); };
     s.ads->onReward = [this](const std::string& zoneId, bool success, const std::string&, int) {
-      if (success && zoneId == ad_settings::kRewardedZone) CurrencyManager::instance->AddCurrency(gemsToAward);
+      if (success && zoneId == ad_settings::kRewardedZone) {
+        Statistics::Add(Stat::videosWatched);
+        CurrencyManager::instance->AddCurrency(gemsToAward);
+      }
     };
   }
 

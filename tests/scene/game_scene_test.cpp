@@ -30,6 +30,7 @@
 #include "platform/scene.h"
 #include "record/catalogue.h"
 #include "record/save_manager.h"
+#include "record/statistics.h"
 #include "render/scroll_view.h"
 #include "scene/scene_components.h"
 #include "services/plugins_manager.h"
@@ -79,17 +80,18 @@ TEST_F(BuiltScene, ManagersAreCreatedFirstInWakingOrder) {
   GameObject* managers = scene.objects().front().get();
   EXPECT_EQ(managers->name, "Managers");
   const auto& c = managers->components();
-  ASSERT_EQ(c.size(), 10u);
+  ASSERT_EQ(c.size(), 11u);
   EXPECT_NE(dynamic_cast<SaveManager*>(c[0].get()), nullptr);
-  EXPECT_NE(dynamic_cast<XPManager*>(c[1].get()), nullptr);
-  EXPECT_NE(dynamic_cast<CurrencyManager*>(c[2].get()), nullptr);
-  EXPECT_NE(dynamic_cast<UIManager*>(c[3].get()), nullptr);
-  EXPECT_NE(dynamic_cast<AnimationManager*>(c[4].get()), nullptr);
-  EXPECT_NE(dynamic_cast<PowerManager*>(c[5].get()), nullptr);
-  EXPECT_NE(dynamic_cast<GameSceneManager*>(c[6].get()), nullptr);
-  EXPECT_NE(dynamic_cast<OfflineManagement*>(c[7].get()), nullptr);
-  EXPECT_NE(dynamic_cast<PluginsManager*>(c[8].get()), nullptr);
-  EXPECT_NE(dynamic_cast<SoundCues*>(c[9].get()), nullptr);
+  EXPECT_NE(dynamic_cast<Statistics*>(c[1].get()), nullptr);
+  EXPECT_NE(dynamic_cast<XPManager*>(c[2].get()), nullptr);
+  EXPECT_NE(dynamic_cast<CurrencyManager*>(c[3].get()), nullptr);
+  EXPECT_NE(dynamic_cast<UIManager*>(c[4].get()), nullptr);
+  EXPECT_NE(dynamic_cast<AnimationManager*>(c[5].get()), nullptr);
+  EXPECT_NE(dynamic_cast<PowerManager*>(c[6].get()), nullptr);
+  EXPECT_NE(dynamic_cast<GameSceneManager*>(c[7].get()), nullptr);
+  EXPECT_NE(dynamic_cast<OfflineManagement*>(c[8].get()), nullptr);
+  EXPECT_NE(dynamic_cast<PluginsManager*>(c[9].get()), nullptr);
+  EXPECT_NE(dynamic_cast<SoundCues*>(c[10].get()), nullptr);
   EXPECT_TRUE(Manager<SaveManager>()->deleteSave);
 
   Scene keep(platform::Services{});

@@ -2,7 +2,7 @@
 // random moments, over and over, each run starting from what the previous one left. After
 // every kill the stored record must read back, the game must not have had to recover it, and
 // the progress on the device must never go back, nor trail what the game showed a second (of
-// real time) before the kill.
+// real time) before the kill. The statistics kept beside the record are held to the same.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -23,6 +23,7 @@
 
 #include "platform/datetime.h"
 #include "record/record_codec.h"
+#include "record/statistics.h"
 #include "support/temp_folder.h"
 
 extern char** environ;
@@ -169,6 +170,7 @@ TEST(CrashSafety, KilledAtRandomMomentsTheStoredRecordStaysSoundAndCurrent) {
   constexpr int kKills = 120;
   int kills = 0, advanced = 0, longRuns = 0, attempts = 0;
   int64_t previous = stored.currentEnergy;
+  int64_t previousPlayed = 0;
   // How long a run takes to start and show its first five seconds of play: measured by the
   // first run (a long one), so that short lives spread over the start and the first seconds of
   // play on a fast build and on a sanitizer build alike.
@@ -194,6 +196,15 @@ TEST(CrashSafety, KilledAtRandomMomentsTheStoredRecordStaysSoundAndCurrent) {
     ASSERT_EQ(now.player, 1) << "after kill " << kills;
     const std::string log = ReadAll(data + "/tumble.log");
     ASSERT_EQ(log.find("save: Data"), std::string::npos) << "the game had to recover:\n" << log;
+    ASSERT_EQ(log.find("statistics: "), std::string::npos) << "the game had to recover its statistics:\n" << log;
+
+    // The statistics beside the record are as sound, and their time played never goes back.
+    PlayStatistics stats;
+    const std::string statsText = ReadAll(data + "/Statistics");
+    ASSERT_EQ(DecodeStatistics(std::span(reinterpret_cast<const uint8_t*>(statsText.data()), statsText.size()), stats), "")
+        << "after kill " << kills;
+    ASSERT_GE(stats.millisecondsPlayed, previousPlayed) << "kill " << kills << ": the time played went back";
+    previousPlayed = stats.millisecondsPlayed;
 
     // Never behind what the previous run started from.
     ASSERT_GE(now.currentEnergy, previous) << "kill " << kills << ": progress went back";

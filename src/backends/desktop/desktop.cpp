@@ -138,6 +138,13 @@ class Player {
     host.app().captureHook = [this](const std::string& path) { Capture(path); };
     host.app().screenshotFolder = options_.screenshotsDir;
     host.app().openUrlHook = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
+    host.app().copyHook = [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; };
+    host.app().pasteHook = [] {
+      char* text = SDL_GetClipboardText();
+      std::string pasted = text ? text : "";
+      SDL_free(text);
+      return pasted;
+    };
     router_.Cancel();
   }
 
@@ -326,6 +333,7 @@ class Player {
       last = now;
       Frame(host, dt);
       if (options_.exitAfterFirstFrame) break;
+      if (session.RestartIfAsked()) continue;  // a new record: the game starts again
       if (host.quit()) break;
       // At most the game's frame rate (60), whether or not the display waits for its refresh:
       // each frame has its own deadline, one period after the last one, so the rate is exact

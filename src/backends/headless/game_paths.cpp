@@ -27,6 +27,7 @@
 #include "record/record_fields.h"
 #include "record/record_json.h"
 #include "record/save_manager.h"
+#include "record/statistics.h"
 #include "services/local_services.h"
 #include "services/plugins_manager.h"
 
@@ -394,7 +395,7 @@ const TableBase* FindTable(std::string_view name) {
 }
 
 // Game-wide roots that take no argument.
-constexpr const char* kPlainRoots[] = {"timeScale", "clock", "time", "events", "haptics", "audio", "ads"};
+constexpr const char* kPlainRoots[] = {"timeScale", "clock", "time", "events", "haptics", "audio", "ads", "stats"};
 
 bool IsPlainRoot(std::string_view r) {
   for (const char* p : kPlainRoots)
@@ -634,6 +635,11 @@ std::string ReadRoot(GameHost& host, const Path& path, Json& out) {
   }
   if (path.root == "haptics") {
     out = host.local().hapticsPlayed();
+    return "";
+  }
+  if (path.root == "stats") {
+    if (!Statistics::instance) return "there are no live statistics";
+    out = StatisticsToJson(Statistics::instance->values(), Statistics::instance->NowUtcTicks());
     return "";
   }
   if (path.root == "audio") {

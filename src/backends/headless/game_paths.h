@@ -5,7 +5,7 @@
 //   record                  the whole record          record.FIELD   one field of it
 //   MANAGER.FIELD           a manager's field         MANAGER.FIELD[I]  an element of an array field
 //     MANAGER is xp, ui, anim, power, currency, scene, offline or plugins
-//   timeScale  clock  time  events  haptics  ads      game-wide values (ads: the ad overlay;
+//   timeScale  clock  time  events  haptics  ads  stats   game-wide values (ads: the ad overlay;
 //                                                     set ads.ready true|false: whether ads fill)
 //   format N                ValueFormat of N          file NAME      a file of the data folder
 // A manager's fields are the ones its static Describe lists (platform/field_visitor.h), in

@@ -73,6 +73,25 @@ int32_t HostApplication::HighestScreenshotNumber(const std::string& prefix) {
   return highest;
 }
 
+bool HostApplication::CopyText(const std::string& text) {
+  if (copyHook) return copyHook(text);
+  clipboard = text;
+  return true;
+}
+
+void HostApplication::AskForText(const std::string& prompt, std::function<void(const std::string&)> done) {
+  if (askHook) return askHook(prompt, std::move(done));
+  done(pasteHook ? pasteHook() : clipboard);
+}
+
+std::string HostApplication::SaveTextFile(const std::string& stem, const std::string& text) {
+  const std::string folder = screenshotFolder.empty() ? dataDir_ : screenshotFolder;
+  const std::string name = stem + "-" + std::to_string(HighestScreenshotNumber(stem + "-") + 1) + ".txt";
+  const std::string error = platform::WriteFileAtomic(
+      folder, name, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  return error.empty() ? folder + "/" + name : "";
+}
+
 void HostApplication::CaptureScreenshot(const std::string& fileName) {
   const std::string path = dataDir_ + "/" + fileName;
   screenshots.push_back(fileName);

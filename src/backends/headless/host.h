@@ -55,6 +55,15 @@ class HostApplication : public platform::IApplication {
   // reference screen size.
   void CaptureScreenshot(const std::string& fileName) override;
   int32_t HighestScreenshotNumber(const std::string& prefix) override;
+  void Restart() override { restartRequested = true; }
+  // The clipboard: the backend's hooks when set, else `clipboard` itself. AskForText answers
+  // from the clipboard at once unless the backend asks the player its own way (askHook).
+  bool CopyText(const std::string& text) override;
+  void AskForText(const std::string& prompt, std::function<void(const std::string&)> done) override;
+  // A new file "<stem>-N.txt" in the screenshot folder (the data folder unless a backend says
+  // otherwise), N one more than the highest there.
+  std::string SaveTextFile(const std::string& stem, const std::string& text) override;
+  bool CanSaveTextFiles() override { return textFiles; }
 
   // Where the pictures end up (the capture hook may put them elsewhere): the data folder
   // unless a backend says otherwise.
@@ -62,6 +71,13 @@ class HostApplication : public platform::IApplication {
 
   std::function<void(const std::string& path)> captureHook;
   std::function<void(const std::string& url)> openUrlHook;
+  std::function<bool(const std::string& text)> copyHook;
+  std::function<std::string()> pasteHook;
+  std::function<void(const std::string& prompt, std::function<void(const std::string&)> done)> askHook;
+  std::string clipboard;
+  bool textFiles = true;  // false where written files are out of the player's reach (a browser)
+  // Set by the game's Restart; the backend closes the game and starts it again after the frame.
+  bool restartRequested = false;
   std::vector<std::string> openedUrls;
   std::vector<std::string> screenshots;
   int quality = -1;

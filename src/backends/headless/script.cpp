@@ -241,6 +241,12 @@ GameHost& GameSession::Restart() {
   return *host_;
 }
 
+bool GameSession::RestartIfAsked() {
+  if (!host_ || !host_->app().restartRequested) return false;
+  Restart();
+  return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 
 std::optional<platform::Vec2> ProjectToScreen(const platform::Camera& camera, const platform::Vec3& world) {
@@ -256,6 +262,7 @@ ScriptRunner::ScriptRunner(GameSession& session, std::vector<ScriptCommand> comm
 
 bool ScriptRunner::Step(float& dt) {
   for (;;) {
+    session_.RestartIfAsked();
     if (!pending_.empty()) {
       Frames& f = pending_.front();
       ApplyInput(f);

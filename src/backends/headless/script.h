@@ -87,6 +87,9 @@ class GameSession {
   // Quits the running game unless it has quit, closes it (pending saves written), and starts it
   // again on the same data folder. The device clock goes on from where it stood.
   GameHost& Restart();
+  // Starts the game again when it asked to be (HostApplication::restartRequested, after an
+  // import or a reset of its record); true when it did. Backends call it between frames.
+  bool RestartIfAsked();
   // Called after the game has started again, so a backend can attach itself to the new host.
   std::function<void(GameHost&)> onRestart;
 

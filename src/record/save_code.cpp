@@ -1,0 +1,192 @@
+#include "record/save_code.h"
+
+#include <array>
+#include <cctype>
+#include <filesystem>
+#include <ostream>
+
+#include "platform/file_stores.h"
+
+#include "record/record_codec.h"
+#include "record/record_fields.h"
+#include "record/record_json.h"
+#include "record/save_manager.h"
+
+namespace {
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+// Length and checksum around the stored bytes.
+constexpr size_t kFrameBytes = 8;
+// Longer pasted text is not looked at: no record comes near it.
+constexpr size_t kMaxCodeChars = 1 << 16;
+
+void PutLE32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+uint32_t GetLE32(const uint8_t* p) {
+  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+// The value of one base64url character, or -1.
+int Sextet(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '-') return 62;
+  if (c == '_') return 63;
+  return -1;
+}
+
+}  // namespace
+
+uint32_t Crc32(std::span<const uint8_t> bytes) {
+  static const std::array<uint32_t, 256> table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  uint32_t crc = 0xFFFFFFFFu;
+  for (uint8_t b : bytes) crc = table[(crc ^ b) & 0xFF] ^ (crc >> 8);
+  return crc ^ 0xFFFFFFFFu;
+}
+
+std::string MakeSaveCode(std::span<const uint8_t> storedBytes) {
+  std::vector<uint8_t> framed;
+  framed.reserve(storedBytes.size() + kFrameBytes);
+  PutLE32(framed, static_cast<uint32_t>(storedBytes.size()));
+  framed.insert(framed.end(), storedBytes.begin(), storedBytes.end());
+  PutLE32(framed, Crc32(framed));
+
+  std::string code(kSaveCodePrefix);
+  code.reserve(code.size() + (framed.size() * 4 + 2) / 3);
+  for (size_t i = 0; i < framed.size(); i += 3) {
+    const size_t n = std::min<size_t>(3, framed.size() - i);
+    uint32_t group = uint32_t{framed[i]} << 16;
+    if (n > 1) group |= uint32_t{framed[i + 1]} << 8;
+    if (n > 2) group |= framed[i + 2];
+    for (size_t k = 0; k <= n; ++k) code += kAlphabet[(group >> (18 - 6 * k)) & 63];
+  }
+  return code;
+}
+
+std::string ReadSaveCode(std::string_view code, int64_t utcOffsetTicks, SaveCodeContents& out) {
+  if (code.size() > kMaxCodeChars) return "this is far longer than a save code";
+  std::string text;
+  for (char c : code)
+    if (!std::isspace(static_cast<unsigned char>(c))) text += c;
+  if (text.empty()) return "there is no code to read";
+  if (!text.starts_with(kSaveCodePrefix)) {
+    // "TUMBLE" and a version, but not this one.
+    const std::string_view family = kSaveCodePrefix.substr(0, kSaveCodePrefix.size() - 2);
+    if (text.starts_with(family) && text.size() > family.size() &&
+        std::isdigit(static_cast<unsigned char>(text[family.size()])))
+      return "this save code is from another version of the game (this one reads codes starting " +
+             std::string(kSaveCodePrefix) + ")";
+    return "this is not a save code: a save code starts with " + std::string(kSaveCodePrefix);
+  }
+
+  const std::string_view body = std::string_view(text).substr(kSaveCodePrefix.size());
+  std::vector<uint8_t> framed;
+  framed.reserve(body.size() * 3 / 4);
+  uint32_t bits = 0;
+  int count = 0;
+  for (size_t i = 0; i < body.size(); ++i) {
+    const int v = Sextet(body[i]);
+    if (v < 0)
+      return "the code holds a character no save code has ('" + std::string(1, body[i]) + "' at character " +
+             std::to_string(kSaveCodePrefix.size() + i + 1) + ")";
+    bits = (bits << 6) | static_cast<uint32_t>(v);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      framed.push_back(static_cast<uint8_t>(bits >> count));
+    }
+  }
+  // One character left over is never a whole byte: the end is missing.
+  if (body.size() % 4 == 1 || framed.size() < kFrameBytes) return "the code is cut short";
+  const uint32_t length = GetLE32(framed.data());
+  if (framed.size() - kFrameBytes < length) return "the code is cut short";
+  if (framed.size() - kFrameBytes > length) return "the code goes on past its end";
+  const uint32_t stored = GetLE32(framed.data() + framed.size() - 4);
+  if (Crc32(std::span(framed).first(framed.size() - 4)) != stored)
+    return "the code's checksum does not match: part of it was changed";
+
+  SaveCodeContents contents;
+  contents.bytes.assign(framed.begin() + 4, framed.end() - 4);
+  RecordError error;
+  if (!DecodeRecord(contents.bytes, utcOffsetTicks, contents.record, error))
+    return "the code holds a damaged record (" + error.ToString() + ")";
+  ClampToRanges(contents.record);
+  if (contents.record.player <= 0) return "the code holds a record without a gymnast";
+  out = std::move(contents);
+  return "";
+}
+
+int ExportRecordFile(const std::string& path, std::ostream& out, std::ostream& err) {
+  std::vector<uint8_t> bytes;
+  switch (platform::ReadFileLimited(path, EncodedRecordSize() + 4096, bytes)) {
+    case platform::LoadResult::loaded: break;
+    case platform::LoadResult::missing: err << path << ": cannot read: no such file\n"; return 1;
+    case platform::LoadResult::unreadable:
+      err << path << ": cannot read: not a regular file of a record's size\n";
+      return 1;
+  }
+  SaveGameData record(0);
+  RecordError error;
+  if (!DecodeRecord(bytes, 0, record, error)) {
+    err << path << ": damaged record at " << error.ToString() << "\n";
+    return 2;
+  }
+  if (record.player <= 0) {
+    err << path << ": the record has no gymnast yet, so there is nothing to export\n";
+    return 2;
+  }
+  out << MakeSaveCode(bytes) << "\n";
+  return 0;
+}
+
+int ImportSaveCode(std::string_view code, const std::string& dataDir, std::ostream& out, std::ostream& err) {
+  SaveCodeContents contents;
+  if (std::string e = ReadSaveCode(code, SystemUtcOffsetTicks(), contents); !e.empty()) {
+    err << "tumble: cannot import: " << e << "; nothing was changed\n";
+    return 2;
+  }
+  std::error_code made, ec;
+  std::filesystem::create_directories(dataDir, made);
+  if (!std::filesystem::is_directory(dataDir, ec)) {
+    err << "tumble: cannot use " << dataDir << " as the data folder: "
+        << (made ? made.message() : std::string("it is not a folder")) << "\n";
+    return 1;
+  }
+  const std::string folder = platform::NormalizeDataPath(dataDir);
+  std::string lockError;
+  auto lock = platform::FolderLock::Acquire(folder, lockError);
+  if (!lock) {
+    err << "tumble: " << lockError << "\n";
+    return lockError.find("in use") != std::string::npos ? 3 : 1;
+  }
+  platform::FileSaveStore saves(folder, platform::FileSaveStore::Mode::immediate, nullptr, EncodedRecordSize() + 4096);
+  std::vector<uint8_t> before;
+  std::string kept;
+  if (saves.LoadCopy(SaveManager::kRecordId, 0, before) == platform::LoadResult::loaded) {
+    kept = saves.KeepCopy(SaveManager::kRecordId, before, "before-import");
+    if (kept.empty()) {
+      err << "tumble: cannot keep the record of " << dataDir << " before replacing it; nothing was changed\n";
+      return 1;
+    }
+  }
+  if (!saves.Restore(SaveManager::kRecordId, contents.bytes)) {
+    err << "tumble: cannot write the record in " << dataDir << "\n";
+    return 1;
+  }
+  const SaveGameData& r = contents.record;
+  out << "imported: level " << r.currentLevel << ", prestige " << r.prestige << ", energy " << r.currentEnergy
+      << ", " << (r.player == 1 ? "male" : "female") << " gymnast\n";
+  if (!kept.empty()) out << "the record it replaced is kept as " << folder << "/" << kept << "\n";
+  return 0;
+}

@@ -1,0 +1,187 @@
+// Moving a record between data folders as a save code, and replacing the record of a running game
+// (an import or a reset): what is written, what is kept, and what a bad code leaves alone.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app_support.h"
+#include "record/record_codec.h"
+#include "record/save_code.h"
+#include "record/statistics.h"
+#include "support/game_fixture.h"
+#include "support/record_print.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The files of `dir` whose names start with `prefix`.
+std::vector<std::string> FilesStartingWith(const std::string& dir, const std::string& prefix) {
+  std::vector<std::string> found;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().starts_with(prefix)) found.push_back(e.path().string());
+  return found;
+}
+
+SaveGameData Decoded(const std::string& path) {
+  const std::string text = app_test::ReadFile(path);
+  SaveGameData r(0);
+  RecordError error;
+  EXPECT_TRUE(DecodeRecord(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), 0, r, error))
+      << path << ": " << error.ToString();
+  return r;
+}
+
+class ReplaceRecordTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    Start();
+    ChooseGymnast();
+    data().currentEnergy = 12345;
+    data().currentLevel = 2;
+  }
+};
+
+TEST_F(ReplaceRecordTest, AnImportedRecordIsWhatTheGameStartsFromAndTheOldOneIsKept) {
+  SaveGameData imported(options_.clockTicks.value() - 600'000'000);
+  imported.player = 2;
+  imported.currentLevel = 4;
+  imported.prestige = 3;
+  imported.currentEnergy = 98'765'432'100;
+  std::vector<uint8_t> bytes;
+  EncodeRecord(imported, 0, bytes);
+  Tap();
+  const PlayStatistics stats = Statistics::instance->values();
+
+  ASSERT_EQ(SaveManager::ReplaceRecord(bytes, "before-import"), "");
+  EXPECT_TRUE(host().app().restartRequested);
+  // Until the restart, play saves nothing over the imported record, not even the quit.
+  data().currentEnergy = 1;
+  SaveManager::SaveGameData();
+  Run(2);
+  host().Quit();
+  EXPECT_EQ(app_test::ReadFile(options_.dataDir + "/Data"), std::string(bytes.begin(), bytes.end()));
+
+  Start();
+  EXPECT_EQ(data(), imported);
+  EXPECT_FALSE(host().app().restartRequested);
+  // The progress it replaced, up to the moment of the import, is kept under its own name.
+  const auto kept = FilesStartingWith(options_.dataDir, "Data.before-import-");
+  ASSERT_EQ(kept.size(), 1u);
+  const SaveGameData old = Decoded(kept[0]);
+  EXPECT_EQ(old.currentEnergy, 12345);
+  EXPECT_EQ(old.currentLevel, 2);
+  // The statistics are the device's own: an import keeps them.
+  EXPECT_EQ(Statistics::instance->values().taps, stats.taps);
+}
+
+TEST_F(ReplaceRecordTest, AResetStartsANewPlayerAndKeepsTheOldRecord) {
+  ASSERT_EQ(SaveManager::ReplaceRecord(SaveManager::NewRecordBytes(), "before-reset"), "");
+  Start();
+  EXPECT_EQ(data().player, 0);
+  EXPECT_EQ(data().currentEnergy, 2147483647);
+  EXPECT_TRUE(ui().Active(panel::characterSelection));
+  const auto kept = FilesStartingWith(options_.dataDir, "Data.before-reset-");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(Decoded(kept[0]).currentEnergy, 12345);
+  // A start after quitting before a gymnast is chosen is a first start still, not the old record.
+  Start();
+  EXPECT_EQ(data().player, 0);
+}
+
+#ifdef TUMBLE_BINARY
+
+using app_test::Folder;
+using app_test::Result;
+
+Result Tumble(const std::string& args) { return app_test::Run(args); }
+
+// A data folder with a player who has chosen a gymnast and bought a few levels.
+void PlayALittle(const std::string& dir) {
+  const Result r = app_test::Sim(
+      "pick Female_HP\nwait 0.6\nclick Button_ConfirmSelection\nclick Button_ConfirmSelection\ntap\n"
+      "set record.currentEnergy 5000000\nset record.prestige 2\nclick Button_Upgrade_1\nclick Button_Upgrade_1\nwait 2\n",
+      "--data " + app_test::Quote(dir) + " --utc-offset +00:00");
+  ASSERT_EQ(r.code, 0) << r.err;
+}
+
+TEST(RecordCommands, ExportThenImportMovesTheRecordToAnotherFolder) {
+  Folder from, to;
+  PlayALittle(from.path());
+  const Result exported = Tumble("record export " + app_test::Quote(from / "Data"));
+  ASSERT_EQ(exported.code, 0) << exported.err;
+  ASSERT_EQ(exported.lines.size(), 1u);
+  const std::string code = exported.lines[0];
+  EXPECT_TRUE(code.starts_with("TUMBLE1."));
+
+  const std::string target = to / "new";  // created by the import
+  const Result imported = Tumble("record import " + app_test::Quote(code) + " --data " + app_test::Quote(target));
+  ASSERT_EQ(imported.code, 0) << imported.err;
+  const SaveGameData r = Decoded(from / "Data");
+  EXPECT_EQ(imported.lines.at(0), "imported: level 1, prestige 2, energy " + std::to_string(r.currentEnergy) +
+                                      ", female gymnast");
+  EXPECT_EQ(app_test::ReadFile(target + "/Data"), app_test::ReadFile(from / "Data"));
+
+  // A second import keeps the record it replaces.
+  const Result again = Tumble("record import " + app_test::Quote(code) + " --data " + app_test::Quote(target));
+  ASSERT_EQ(again.code, 0) << again.err;
+  EXPECT_EQ(FilesStartingWith(target, "Data.before-import-").size(), 1u);
+  EXPECT_NE(again.out.find("the record it replaced is kept as " + target + "/Data.before-import-"), std::string::npos);
+
+  // The game plays on from it.
+  const Result shown = app_test::Sim("print record.prestige\n", "--data " + app_test::Quote(target));
+  EXPECT_EQ(shown.Value("record.prestige"), "2");
+}
+
+TEST(RecordCommands, ABadCodeExitsWithTwoAndWritesNothing) {
+  Folder from, to;
+  PlayALittle(from.path());
+  const std::string code = Tumble("record export " + app_test::Quote(from / "Data")).lines.at(0);
+  PlayALittle(to.path());
+  const std::string before = app_test::ReadFile(to / "Data");
+  const auto filesBefore = FilesStartingWith(to.path(), "");
+  std::string flipped = code;
+  flipped[100] = flipped[100] == 'A' ? 'B' : 'A';
+  struct Case {
+    std::string code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"HELLO." + code.substr(8), "this is not a save code"},
+      {flipped, "the code's checksum does not match"},
+      {code.substr(0, code.size() - 3), "the code is cut short"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    for (const std::string& dir : {to / "", std::string(from / "never-made")}) {
+      const Result r = Tumble("record import " + app_test::Quote(c.code) + " --data " + app_test::Quote(dir));
+      EXPECT_EQ(r.code, 2);
+      EXPECT_NE(r.err.find(std::string("tumble: cannot import: ") + c.message), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find("nothing was changed"), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(from / "never-made"));
+    EXPECT_EQ(app_test::ReadFile(to / "Data"), before);
+    EXPECT_EQ(FilesStartingWith(to.path(), ""), filesBefore);
+  }
+}
+
+TEST(RecordCommands, ExportRefusesWhatIsNoSoundRecord) {
+  Folder dir;
+  app_test::WriteFile(dir / "Data", "not a record");
+  const Result damaged = Tumble("record export " + app_test::Quote(dir / "Data"));
+  EXPECT_EQ(damaged.code, 2);
+  EXPECT_NE(damaged.err.find("damaged record at byte "), std::string::npos) << damaged.err;
+  EXPECT_TRUE(damaged.out.empty());
+  const Result missing = Tumble("record export " + app_test::Quote(dir / "Nothing"));
+  EXPECT_EQ(missing.code, 1);
+  const Result usage = Tumble("record import");
+  EXPECT_EQ(usage.code, 2);
+  EXPECT_NE(usage.err.find("record import takes: CODE --data DIR"), std::string::npos) << usage.err;
+}
+
+#endif
+
+}  // namespace

@@ -1,0 +1,181 @@
+// Save codes and the statistics file: what a code carries, every way a pasted code can be wrong,
+// and the statistics' stored form.
+#include "record/save_code.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "record/record_codec.h"
+#include "record/record_fields.h"
+#include "record/record_json.h"
+#include "record/statistics.h"
+#include "support/record_print.h"
+
+namespace {
+
+constexpr int64_t kHour = int64_t{3600} * 10000000;
+
+std::vector<uint8_t> Encode(const SaveGameData& r, int64_t offset = 0) {
+  std::vector<uint8_t> bytes;
+  EncodeRecord(r, offset, bytes);
+  return bytes;
+}
+
+// A record whose every field differs from a new record's, each within its range: walked from
+// the field table, so a field added to the record is covered without a change here.
+SaveGameData EveryFieldSet() {
+  SaveGameData r(638528420961234567 + 3);
+  int n = 0;
+  for (const FieldInfo& f : RecordFields()) {
+    ++n;
+    switch (f.kind) {
+      case FieldKind::localTime: break;  // set above, an odd tick
+      case FieldKind::int32: f.In<int32_t>(r) = static_cast<int32_t>(f.range.max) - n % 2; break;
+      case FieldKind::int64: f.In<int64_t>(r) = static_cast<int64_t>(f.range.max) - n; break;
+      case FieldKind::float32: f.In<float>(r) = static_cast<float>(f.range.max) * 0.5f + 0.01f * n; break;
+      case FieldKind::boolean: f.In<bool>(r) = true; break;
+      case FieldKind::color: f.In<platform::Color>(r) = {0.1f, 0.2f, 0.3f, 0.4f}; break;
+    }
+  }
+  r.player = 2;
+  return r;
+}
+
+TEST(SaveCode, ExportThenImportKeepsEveryFieldOfTheRecord) {
+  const SaveGameData r = EveryFieldSet();
+  // Every field differs from a new record's, so none can be lost unseen.
+  const SaveGameData fresh(0);
+  for (const FieldInfo& f : RecordFields()) {
+    nlohmann::ordered_json a, b;
+    ASSERT_TRUE(FieldToJson(r, f.name, a) && FieldToJson(fresh, f.name, b));
+    EXPECT_NE(a, b) << f.name;
+  }
+  // Across time zones: the code carries universal time, read back in the device's own offset.
+  for (int64_t offset : {int64_t{0}, 2 * kHour, -9 * kHour - kHour / 2}) {
+    const std::string code = MakeSaveCode(Encode(r, offset));
+    ASSERT_TRUE(code.starts_with("TUMBLE1."));
+    EXPECT_EQ(code.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_",
+                                     kSaveCodePrefix.size()),
+              std::string::npos);
+    SaveCodeContents back;
+    ASSERT_EQ(ReadSaveCode(code, offset, back), "");
+    EXPECT_EQ(back.record, r);
+    EXPECT_EQ(back.bytes, Encode(r, offset));
+  }
+  // A code broken over lines or framed by spaces, as a paste may bring it, reads the same.
+  std::string code = MakeSaveCode(Encode(r));
+  for (size_t at = code.size() - 40; at > 40; at -= 40) code.insert(at, "\r\n");
+  SaveCodeContents back;
+  ASSERT_EQ(ReadSaveCode("  " + code + "\n", 0, back), "");
+  EXPECT_EQ(back.record, r);
+}
+
+TEST(SaveCode, ARecordWithValuesOutOfRangeIsShownAsTheGameWillLoadIt) {
+  SaveGameData r = EveryFieldSet();
+  r.currentLevel = 9;
+  r.strength = -4;
+  SaveCodeContents back;
+  ASSERT_EQ(ReadSaveCode(MakeSaveCode(Encode(r)), 0, back), "");
+  EXPECT_EQ(back.record.currentLevel, 5);
+  EXPECT_EQ(back.record.strength, 1);
+  EXPECT_EQ(back.bytes, Encode(r));  // the stored bytes go on as they came
+}
+
+// A code with `bytes` framed and checksummed as a good one is: damage inside the record passes
+// the checksum and must be caught by the record codec.
+std::string CodeOver(std::vector<uint8_t> bytes) { return MakeSaveCode(bytes); }
+
+TEST(SaveCode, ABadCodeSaysWhatIsWrongAndChangesNothing) {
+  const std::string good = MakeSaveCode(Encode(EveryFieldSet()));
+  std::string flipped = good;
+  flipped[good.size() / 2] = flipped[good.size() / 2] == 'A' ? 'B' : 'A';
+  std::vector<uint8_t> damaged = Encode(EveryFieldSet());
+  damaged[26] = 'e';  // "pleyer"
+  std::vector<uint8_t> cut = Encode(EveryFieldSet());
+  cut.resize(cut.size() - 5);
+  SaveGameData noGymnast = EveryFieldSet();
+  noGymnast.player = 0;
+  struct Case {
+    const char* what;
+    std::string code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"empty", " \n", "there is no code to read"},
+      {"wrong prefix", "HELLO1." + good.substr(8), "this is not a save code: a save code starts with TUMBLE1."},
+      {"lower-case prefix", "tumble1." + good.substr(8), "this is not a save code"},
+      {"other version", "TUMBLE2." + good.substr(8), "from another version of the game"},
+      {"bad checksum", flipped, "the code's checksum does not match: part of it was changed"},
+      {"truncated by one", good.substr(0, good.size() - 1), "the code is cut short"},
+      {"truncated to half", good.substr(0, good.size() / 2), "the code is cut short"},
+      {"only the prefix", std::string(kSaveCodePrefix), "the code is cut short"},
+      {"longer", good + "AAAA", "the code goes on past its end"},
+      {"foreign character", good.substr(0, 20) + "+" + good.substr(21), "a character no save code has ('+' at character 21)"},
+      {"damaged record, valid checksum", CodeOver(damaged), "the code holds a damaged record (byte 23: "},
+      {"record cut short, valid checksum", CodeOver(cut), "the code holds a damaged record (byte "},
+      {"no gymnast", CodeOver(Encode(noGymnast)), "the code holds a record without a gymnast"},
+      {"huge", std::string(100000, 'A'), "this is far longer than a save code"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveCodeContents out;
+    out.record.currentLevel = 3;
+    const SaveCodeContents before = out;
+    const std::string error = ReadSaveCode(c.code, 0, out);
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_EQ(out.record, before.record);
+    EXPECT_TRUE(out.bytes.empty());
+  }
+}
+
+TEST(SaveCode, ChecksumIsTheCommonCrc32) {
+  const std::string text = "123456789";
+  EXPECT_EQ(Crc32(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())), 0xCBF43926u);
+}
+
+TEST(StatisticsFile, RoundTripsAndRefusesDamage) {
+  PlayStatistics s;
+  const size_t stored = StatisticsFieldNames().size() - 1;  // the last is worked out, not stored
+  for (size_t i = 0; i < stored; ++i) s[static_cast<Stat>(i)] = (int64_t{1} << (3 * i + 20)) + static_cast<int64_t>(i);
+  s.taps = 42;
+  const std::vector<uint8_t> bytes = EncodeStatistics(s);
+  PlayStatistics back;
+  ASSERT_EQ(DecodeStatistics(bytes, back), "");
+  EXPECT_EQ(back, s);
+
+  struct Case {
+    const char* what;
+    std::function<void(std::string&)> damage;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a changed digit", [](std::string& t) { t[t.find("42")] = '5'; }, "its checksum does not match"},
+      {"cut short", [](std::string& t) { t.resize(t.size() / 2); }, "whole line"},
+      {"no checksum", [](std::string& t) { t.resize(t.rfind("crc ")); }, "not a checksum"},
+      {"empty", [](std::string& t) { t.clear(); }, "whole line"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text(bytes.begin(), bytes.end());
+    c.damage(text);
+    PlayStatistics out;
+    out.taps = 5;
+    const std::string error = DecodeStatistics(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), out);
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_EQ(out.taps, 5);
+  }
+}
+
+TEST(StatisticsFile, DaysCountWholeDaysAndNeverGoBelowZero) {
+  constexpr int64_t kDay = 24 * kHour;
+  const int64_t first = 638396640000000000;
+  EXPECT_EQ(DaysBetween(first, first + kDay - 1), 0);
+  EXPECT_EQ(DaysBetween(first, first + 3 * kDay), 3);
+  EXPECT_EQ(DaysBetween(first, first - kDay), 0);  // a clock set back
+  EXPECT_EQ(DaysBetween(0, first), 0);             // no start yet
+}
+
+}  // namespace
