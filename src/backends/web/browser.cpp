@@ -84,6 +84,11 @@ EM_JS(void, tumble_offer_download, (const char* path, const char* type), {
   }
 });
 
+EM_JS(int, tumble_copy_text, (const char* text), { return Module["tumbleCopyText"](UTF8ToString(text)) ? 1 : 0; });
+EM_JS(void, tumble_ask_text, (const char* prompt), { Module["tumbleAskText"](UTF8ToString(prompt)); });
+// The text the player confirmed into buf (up to size bytes with the final NUL).
+EM_JS(void, tumble_entered_text, (char* buf, int size), { stringToUTF8(Module["tumbleEnteredText"] || "", buf, size); });
+
 EM_JS(void, tumble_sync_data, (), { Module["tumbleSync"](); });
 EM_JS(int, tumble_progress_kept, (), { return Module["tumbleStorage"]() !== "none" ? 1 : 0; });
 
@@ -172,6 +177,17 @@ std::string BrowserCultureName() {
 
 void OpenLink(const std::string& url) { tumble_open_link(url.c_str()); }
 
+namespace {
+std::function<void(const std::string&)> textAskedFor;  // waiting for the page's text field
+}  // namespace
+
+bool CopyToClipboard(const std::string& text) { return tumble_copy_text(text.c_str()) != 0; }
+
+void AskForText(const std::string& prompt, std::function<void(const std::string&)> done) {
+  textAskedFor = std::move(done);
+  tumble_ask_text(prompt.c_str());
+}
+
 void OfferDownload(const std::string& path, const std::string& mimeType) {
   tumble_offer_download(path.c_str(), mimeType.c_str());
 }
@@ -183,3 +199,15 @@ void ShowFatal(const std::string& message) { tumble_show_fatal(message.c_str());
 void ShowNotice(Notice notice, bool shown) { tumble_notice(static_cast<int>(notice), shown ? 1 : 0); }
 
 }  // namespace web
+
+extern "C" {
+// The page's text field was confirmed with `bytes` bytes of text in it.
+EMSCRIPTEN_KEEPALIVE void tumble_text_entered(int bytes) {
+  std::string text(static_cast<size_t>(bytes < 0 ? 0 : bytes) + 1, '\0');
+  tumble_entered_text(text.data(), static_cast<int>(text.size()));
+  text.resize(text.size() - 1);
+  std::function<void(const std::string&)> done = std::move(web::textAskedFor);
+  web::textAskedFor = nullptr;
+  if (done) done(text);
+}
+}  // extern "C"

@@ -2,6 +2,7 @@
 // What the game needs from the browser around it: local storage, vibration, the page's language,
 // new tabs, downloads and the page shell (loading screen, messages, the data folder's sync).
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -50,6 +51,13 @@ std::string BrowserCultureName();
 
 // Opens a link in a new tab (or the app that handles its scheme).
 void OpenLink(const std::string& url);
+// Puts `text` on the clipboard (navigator.clipboard, or the page's copy command where that is
+// missing or refused); false when the page has neither.
+bool CopyToClipboard(const std::string& text);
+// Shows the page's text field over the game with `prompt` above it (a field one can paste into
+// on a phone, a desktop and in a headless browser alike, where reading the clipboard needs a
+// permission); `done` gets the text when the player confirms it, nothing when they cancel.
+void AskForText(const std::string& prompt, std::function<void(const std::string&)> done);
 // Offers a file of the virtual file system as a download named after it.
 void OfferDownload(const std::string& path, const std::string& mimeType);
 // Keeps the data folder: journals its small files in local storage at once (done when this

@@ -245,3 +245,52 @@ addEventListener("pagehide", function (e) {
 addEventListener("pageshow", function (e) {
   if (e.persisted && runtimeInitialized && !tumbleStopped) Module["_tumble_page_hidden"](0);
 });
+
+// The clipboard: navigator.clipboard where the page may use it, else the page's copy command on
+// a hidden text field. Runs inside the click that asked for it, as both want.
+Module["tumbleCopyText"] = function (text) {
+  var clipboard = navigator["clipboard"];
+  if (clipboard && typeof clipboard["writeText"] === "function") {
+    clipboard["writeText"](text)["catch"](function () { tumbleCopyByCommand(text); });
+    return true;
+  }
+  return tumbleCopyByCommand(text);
+};
+
+function tumbleCopyByCommand(text) {
+  var field = document.createElement("textarea");
+  field.value = text;
+  field.setAttribute("readonly", "");
+  field.style.position = "fixed";
+  field.style.opacity = "0";
+  document.body.appendChild(field);
+  field.select();
+  var copied = false;
+  try {
+    copied = document["execCommand"]("copy");
+  } catch (e) {
+  }
+  document.body.removeChild(field);
+  return copied;
+}
+
+// The text field over the game (#ask in the page): shown with a prompt; its confirm button
+// hands the text to the game, its cancel button closes it.
+Module["tumbleAskText"] = function (prompt) {
+  var ask = document.getElementById("ask"), field = document.getElementById("ask-text");
+  document.getElementById("ask-prompt").textContent = prompt;
+  field.value = "";
+  document.getElementById("ask-ok").onclick = function () { tumbleAnswer(true); };
+  document.getElementById("ask-cancel").onclick = function () { tumbleAnswer(false); };
+  ask.hidden = false;
+  field.focus();
+};
+
+function tumbleAnswer(confirmed) {
+  var ask = document.getElementById("ask"), field = document.getElementById("ask-text");
+  ask.hidden = true;
+  if (!confirmed || !runtimeInitialized || tumbleStopped) return;
+  Module["tumbleEnteredText"] = field.value;
+  Module["_tumble_text_entered"](lengthBytesUTF8(field.value));
+  Module["tumbleEnteredText"] = "";
+}

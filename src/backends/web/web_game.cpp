@@ -87,25 +87,18 @@ bool WebGame::Start() {
     return false;
   }
 
-  HostOptions options;
-  options.dataDir = kDataDir;
-  options.realClock = true;
-  options.culture = BrowserCultureName();
-  options.hapticsSupported = BrowserHaptics::Available();
-  options.immediateSaves = true;  // no threads on the web
-  options.prefs = &prefs_;
+  options_.dataDir = kDataDir;
+  options_.realClock = true;
+  options_.culture = BrowserCultureName();
+  options_.hapticsSupported = BrowserHaptics::Available();
+  options_.immediateSaves = true;  // no threads on the web
+  options_.prefs = &prefs_;
   // Without Web Audio the game plays on in silence; the toggles still keep their settings.
   if (!audio_.Open()) std::puts("tumble: this browser offers no Web Audio; playing without sound");
-  options.audio = &audio_.service();
-  options.seed = static_cast<uint32_t>(std::fmod(emscripten_get_now() * 1000.0 + emscripten_random() * 4294967295.0,
-                                                 4294967296.0));
-  host_ = std::make_unique<GameHost>(options);
-  // Haptics go through the browser; the host's record of them stays complete.
-  haptics_ = std::make_unique<BrowserHaptics>(host_->local().haptics());
-  host_->scene().services.haptics = haptics_.get();
-  host_->app().captureHook = [this](const std::string& path) { Capture(path); };
-  host_->app().openUrlHook = [](const std::string& url) { OpenLink(url); };
-  savesSynced_ = host_->saves().writesCompleted();
+  options_.audio = &audio_.service();
+  options_.seed = static_cast<uint32_t>(std::fmod(emscripten_get_now() * 1000.0 + emscripten_random() * 4294967295.0,
+                                                  4294967296.0));
+  StartHost();
 
   emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, OnTouch);
   emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, OnTouch);
@@ -126,6 +119,33 @@ bool WebGame::Start() {
   if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden)
     SetHidden(true);
   return true;
+}
+
+void WebGame::StartHost() {
+  host_ = std::make_unique<GameHost>(options_);
+  // Haptics go through the browser; the host's record of them stays complete.
+  haptics_ = std::make_unique<BrowserHaptics>(host_->local().haptics());
+  host_->scene().services.haptics = haptics_.get();
+  HostApplication& app = host_->app();
+  app.captureHook = [this](const std::string& path) { Capture(path); };
+  app.openUrlHook = [](const std::string& url) { OpenLink(url); };
+  app.copyHook = [](const std::string& text) { return CopyToClipboard(text); };
+  app.askHook = [](const std::string& prompt, std::function<void(const std::string&)> done) {
+    AskForText(prompt, std::move(done));
+  };
+  app.textFiles = false;  // a file in the page's folder is out of the player's reach
+  savesSynced_ = host_->saves().writesCompleted();
+}
+
+void WebGame::Restart() {
+  host_->Quit();
+  router_.Cancel();
+  touch_.reset();
+  mouseDown_ = false;
+  host_.reset();
+  // The new record was written straight to its file: the browser keeps it before the next start.
+  SyncDataFolder();
+  StartHost();
 }
 
 void WebGame::FitCanvasToPage() {
@@ -168,6 +188,7 @@ void WebGame::Frame() {
   const double dt = std::min(periods * period / 1000.0, kMaxFrameSeconds);
   FitCanvasToPage();
   host_->Frame(static_cast<float>(dt));
+  if (host_->app().restartRequested) Restart();
   Draw();
   if (!firstFrameDrawn_ && !contextLost_) {
     firstFrameDrawn_ = true;

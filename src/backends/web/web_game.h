@@ -59,6 +59,11 @@ class WebGame {
   // store writes synchronously on the web, so a save is in /data when it returns.)
   void SyncIfSaved();
   bool CreateRenderer(std::string* error);
+  // Creates the game host on the data folder and connects it to the page.
+  void StartHost();
+  // The game asked to start again on a new record (an import, a reset): it is closed as at a
+  // quit, its folder kept in the browser, and started anew.
+  void Restart();
 
   void PointerPress(platform::Vec2 p);
   void PointerMove(platform::Vec2 p);
@@ -75,6 +80,7 @@ class WebGame {
 
   LocalStoragePreferences prefs_;
   WebAudio audio_;  // before the host, which plays through it
+  HostOptions options_;
   std::unique_ptr<GameHost> host_;
   std::unique_ptr<BrowserHaptics> haptics_;
   std::unique_ptr<render::SceneRenderer> renderer_;
