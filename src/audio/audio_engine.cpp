@@ -7,10 +7,19 @@ AudioEngine::AudioEngine(int sampleRate, bool backgroundRender) : bank_(sampleRa
   SongOf(platform::Music::Calm);
   SongOf(platform::Music::Lively);
   OnSettings();
-  if (backgroundRender) renderer_ = std::thread([this] { bank_.RenderAll(); });
+  if (backgroundRender) RenderInBackground();
+}
+
+void AudioEngine::RenderInBackground() {
+  if (renderer_.joinable()) return;
+  renderer_ = std::thread([this] {
+    while (!stopRendering_.load(std::memory_order_relaxed) && bank_.RenderNext()) {
+    }
+  });
 }
 
 AudioEngine::~AudioEngine() {
+  stopRendering_.store(true, std::memory_order_relaxed);
   if (renderer_.joinable()) renderer_.join();
 }
 

@@ -77,7 +77,7 @@ TEST(AudioOutput, WithoutADriverTheServiceIsSilentAndKeepsItsSettings) {
   std::string error;
   EXPECT_FALSE(output.Open(&error));
   EXPECT_FALSE(error.empty());
-  EXPECT_EQ(output.engine(), nullptr);
+  EXPECT_FALSE(output.open());
   platform::IAudio& audio = output.service();
   audio.SetMuted(true, false);
   audio.SetVolumes(3, -2);

@@ -162,6 +162,9 @@ class Player {
   }
 
   void Frame(GameHost& host, float dt) {
+    // The sound device is looked for once the window shows the game, off this thread.
+    if (firstFrameDone_) audio_.OpenInBackground();
+    audio_.Poll();
     platform::SetScreen(host.scene(), window_.screen());
     inFrame_ = true;
     host.Frame(dt);
@@ -409,7 +412,6 @@ int RunDesktop(const PlayOptions& requested) {
   if (!prefs) prefs = std::make_unique<platform::FilePreferenceStore>(options.dataDir);
   // Without a device the game plays on in silence; the toggles still keep their settings.
   AudioOutput audio;
-  if (!audio.Open(&error)) std::cerr << "tumble: " << error << "; playing without sound\n";
   Player player(options, window, *prefs, audio);
   const int code = player.Run();
   // Only the copy of the game that holds the data folder writes its preferences.
