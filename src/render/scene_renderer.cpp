@@ -712,8 +712,17 @@ struct SceneRenderer::Impl {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   }
 
-  // Copies the offscreen target over the drawable.
+  // Copies the offscreen target over the drawable. Its program is made at the first copy: a
+  // window whose back buffer is kept never needs it.
   void ShowTarget(int w, int h) {
+    if (!progCopy) {
+      progCopy = Link(kVertexCopy, kFragmentCopy, {"aPos"}, nullptr);
+      copySampler = glGetUniformLocation(progCopy, "uFrame");
+      static const float kCorners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+      glGenBuffers(1, &copyVbo);
+      glBindBuffer(GL_ARRAY_BUFFER, copyVbo);
+      glBufferData(GL_ARRAY_BUFFER, sizeof kCorners, kCorners, GL_STATIC_DRAW);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
     glDisable(GL_DEPTH_TEST);
@@ -1030,16 +1039,7 @@ bool SceneRenderer::Init(std::string* error) {
   if (!m.prog3d) return false;
   m.prog2d = Link(kVertex2D, kFragment2D, {"aPos", "aLocal", "aColor", "aParam"}, error);
   if (!m.prog2d) return false;
-  m.progCopy = Link(kVertexCopy, kFragmentCopy, {"aPos"}, error);
-  if (!m.progCopy) return false;
   auto u = [&](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-  m.copySampler = u(m.progCopy, "uFrame");
-  {
-    static const float kCorners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
-    glGenBuffers(1, &m.copyVbo);
-    glBindBuffer(GL_ARRAY_BUFFER, m.copyVbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof kCorners, kCorners, GL_STATIC_DRAW);
-  }
   m.u3 = {u(m.prog3d, "uViewProj"), u(m.prog3d, "uBones"), u(m.prog3d, "uNormalFix"), u(m.prog3d, "uTint1"),
           u(m.prog3d, "uTint2"),    u(m.prog3d, "uLightDir"), u(m.prog3d, "uEye"),     u(m.prog3d, "uAlpha"),
           u(m.prog3d, "uMode"),     u(m.prog3d, "uFogColor")};
