@@ -85,6 +85,7 @@ void Frames(benchmark::State& state, bool tournament) {
     state.counters["draws"] = window.stats().drawCalls;
     state.counters["triangles"] = window.stats().triangles;
     state.counters["ui_vertices"] = window.stats().uiVertices;
+    state.counters["ui_shaded"] = window.stats().uiShaded;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     host.Quit();
   }

@@ -923,6 +923,27 @@ struct SceneRenderer::Impl {
         .Cut(whole);
   }
 
+  // How many times over the interface's quads cover the drawable: each quad's box, cut to the
+  // drawable and to its list's clip.
+  double UiShaded(const UiBatch& b) const {
+    double area = 0;
+    for (const UiDraw& d : b.draws) {
+      float cx0 = screen.left - kHalfWidth, cy0 = screen.bottom - kHalfHeight;
+      float cx1 = screen.right - kHalfWidth, cy1 = screen.top - kHalfHeight;
+      if (d.clip)
+        cx0 = std::max(cx0, d.clipX0), cy0 = std::max(cy0, d.clipY0), cx1 = std::min(cx1, d.clipX1),
+        cy1 = std::min(cy1, d.clipY1);
+      for (size_t q = d.firstIndex / 6 * 4; q < (d.firstIndex + d.indexCount) / 6 * 4 && q + 3 < b.vertices.size(); q += 4) {
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (size_t i = q; i < q + 4; ++i)
+          x0 = std::min(x0, b.vertices[i].x), y0 = std::min(y0, b.vertices[i].y), x1 = std::max(x1, b.vertices[i].x),
+          y1 = std::max(y1, b.vertices[i].y);
+        area += std::max(0.f, std::min(x1, cx1) - std::max(x0, cx0)) * std::max(0.f, std::min(y1, cy1) - std::max(y0, cy0));
+      }
+    }
+    return area / (static_cast<double>(screen.width()) * screen.height());
+  }
+
   // Whether the view moved by a quarter of a pixel or more anywhere on what is drawn (a camera
   // easing towards its aim in slowed time moves by far less a frame: it is drawn again once the
   // motion adds up), or the eye moved enough to change the lighting.
@@ -1121,6 +1142,7 @@ bool SceneRenderer::Draw(const platform::Scene& scene, int w, int h, bool force)
   }
   if (areas.empty()) return false;
   m.stats.drawn = true;
+  m.stats.uiShaded = m.UiShaded(f.ui);
 
   if (m.offscreen) m.BindTarget(w, h);
   glViewport(0, 0, w, h);

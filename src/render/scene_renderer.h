@@ -31,6 +31,7 @@ struct FrameStats {
   int drawCalls = 0;
   int triangles = 0;
   int uiVertices = 0;
+  double uiShaded = 0;  // the interface's quads, in drawable pixels, over the drawable's (overlaps counted)
   bool drawn = false;  // whether the frame drew anything (false: nothing it shows changed)
   long pixels = 0;     // pixels drawn again
 };
