@@ -133,14 +133,20 @@ attribute vec2 aPos;
 attribute vec4 aLocal;
 attribute vec4 aColor;
 attribute vec4 aParam;
+attribute vec4 aLine;
+attribute vec3 aLayers;
 uniform vec4 uScale;  // xy: clip units per canvas unit; zw: the canvas point at the drawable's centre
 varying vec4 vLocal;
 varying vec4 vColor;
 varying vec4 vParam;
+varying vec4 vLine;
+varying vec3 vLayers;
 void main() {
   vLocal = aLocal;
   vColor = aColor;
   vParam = aParam;
+  vLine = aLine;
+  vLayers = aLayers;
   gl_Position = vec4((aPos - uScale.zw) * uScale.xy, 0.0, 1.0);
 }
 )";
@@ -152,10 +158,49 @@ precision highp float;
 precision mediump float;
 #endif
 uniform sampler2D uAtlas;
+uniform vec3 uShadow;       // the drop shadow's drop, grow and rounding, per unit of its softness
+uniform vec3 uShadowColor;
 varying vec4 vLocal;
 varying vec4 vColor;
 varying vec4 vParam;
+varying vec4 vLine;
+varying vec3 vLayers;
+// Signed distance from a rounded box of half size h, its radius kept inside it.
+float Box(vec2 p, vec2 h, float r) {
+  r = clamp(r, 0.0, min(h.x, h.y));
+  vec2 q = abs(p) - h + vec2(r);
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+// A layer of colour c and opacity a over what is composed so far (premultiplied).
+vec4 Over(vec4 under, vec3 c, float a) { return vec4(c * a + under.rgb * (1.0 - a), a + under.a * (1.0 - a)); }
 void main() {
+  if (vParam.x > 2.5) {
+    // A widget: its drop shadow, outline, body and sheen, bottom to top, as if each were drawn
+    // over the one before.
+    vec2 p = vLocal.xy, h = vLocal.zw;
+    float r = vParam.y, aa = vParam.z, line = vParam.w;
+    vec4 o = vec4(0.0);
+    if (vLayers.x > 0.0) {
+      float s = vLayers.y;
+      float d = Box(p + vec2(0.0, uShadow.x * s), h + vec2(uShadow.y * s), r + uShadow.z * s);
+      o = Over(o, uShadowColor, vLayers.x * clamp(0.5 - d / s, 0.0, 1.0));
+    }
+    if (line > 0.0) o = Over(o, vLine.rgb, vLine.a * clamp(0.5 - Box(p, h + vec2(line), r + line) / aa, 0.0, 1.0));
+    vec3 body = vColor.rgb;
+    // The sheen: lit from above, a tenth lighter at the top, an eighth darker at the bottom ...
+    if (vLayers.z > 0.5) body = mix(body * 0.88, mix(body, vec3(1.0), 0.1), (p.y + h.y) / (2.0 * h.y));
+    o = Over(o, body, vColor.a * clamp(0.5 - Box(p, h, r) / aa, 0.0, 1.0));
+    if (vLayers.z > 1.5) {
+      // ... and a soft highlight fading down from the top edge, inset 4 and 3 units.
+      float hh = min(h.y * 0.76, 60.0) * 0.5;
+      vec2 c = vec2(0.0, h.y - hh - 3.0);
+      float fade = clamp((p.y - c.y + hh) / (2.0 * hh), 0.0, 1.0);
+      float d = Box(p - c, vec2(h.x - 4.0, hh), r - 4.0);
+      o = Over(o, vec3(1.0), 0.12 * vColor.a * fade * clamp(0.5 - d / aa, 0.0, 1.0));
+    }
+    gl_FragColor = o.a > 0.0 ? vec4(o.rgb / o.a, o.a) : vec4(0.0);
+    return;
+  }
   float a = 1.0;
   if (vParam.x > 1.5) {
     float t = texture2D(uAtlas, vLocal.xy).a + vParam.y;
@@ -386,7 +431,7 @@ struct SceneRenderer::Impl {
     GLint viewProj, bones, normalFix, tint1, tint2, lightDir, eye, alpha, mode, fogColor;
   } u3;
   struct {
-    GLint scale, atlas;
+    GLint scale, atlas, shadow, shadowColor;
   } u2;
   std::unordered_map<std::string, GpuMesh> meshes;
   GpuMesh bodies[3], lowBodies[3];
@@ -880,11 +925,13 @@ struct SceneRenderer::Impl {
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
     const GLsizei st = sizeof(UiVertex);
-    for (GLuint i = 0; i < 4; ++i) glEnableVertexAttribArray(i);
+    for (GLuint i = 0; i < 6; ++i) glEnableVertexAttribArray(i);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, st, reinterpret_cast<void*>(offsetof(UiVertex, x)));
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, st, reinterpret_cast<void*>(offsetof(UiVertex, lx)));
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, st, reinterpret_cast<void*>(offsetof(UiVertex, r)));
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, st, reinterpret_cast<void*>(offsetof(UiVertex, mode)));
+    glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, st, reinterpret_cast<void*>(offsetof(UiVertex, lr)));
+    glVertexAttribPointer(5, 3, GL_FLOAT, GL_FALSE, st, reinterpret_cast<void*>(offsetof(UiVertex, shadow)));
     for (const UiDraw& d : batch.draws) {
       if (d.indexCount == 0) continue;
       Rect r = area;
@@ -903,7 +950,7 @@ struct SceneRenderer::Impl {
       stats.triangles += static_cast<int>(d.indexCount / 3);
     }
     glScissor(area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0);
-    for (GLuint i = 0; i < 4; ++i) glDisableVertexAttribArray(i);
+    for (GLuint i = 0; i < 6; ++i) glDisableVertexAttribArray(i);
     glDisable(GL_BLEND);
   }
 
@@ -1058,13 +1105,16 @@ bool SceneRenderer::Init(std::string* error) {
   Impl& m = *impl_;
   m.prog3d = Link(kVertex3D, kFragment3D, {"aPos", "aNormal", "aColor", "aBone"}, error);
   if (!m.prog3d) return false;
-  m.prog2d = Link(kVertex2D, kFragment2D, {"aPos", "aLocal", "aColor", "aParam"}, error);
+  m.prog2d = Link(kVertex2D, kFragment2D, {"aPos", "aLocal", "aColor", "aParam", "aLine", "aLayers"}, error);
   if (!m.prog2d) return false;
   auto u = [&](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
   m.u3 = {u(m.prog3d, "uViewProj"), u(m.prog3d, "uBones"), u(m.prog3d, "uNormalFix"), u(m.prog3d, "uTint1"),
           u(m.prog3d, "uTint2"),    u(m.prog3d, "uLightDir"), u(m.prog3d, "uEye"),     u(m.prog3d, "uAlpha"),
           u(m.prog3d, "uMode"),     u(m.prog3d, "uFogColor")};
-  m.u2 = {u(m.prog2d, "uScale"), u(m.prog2d, "uAtlas")};
+  m.u2 = {u(m.prog2d, "uScale"), u(m.prog2d, "uAtlas"), u(m.prog2d, "uShadow"), u(m.prog2d, "uShadowColor")};
+  glUseProgram(m.prog2d);
+  glUniform3f(m.u2.shadow, kDropShadow.drop, kDropShadow.grow, kDropShadow.round);
+  glUniform3f(m.u2.shadowColor, kDropShadow.color.r, kDropShadow.color.g, kDropShadow.color.b);
 
   Atlas atlas(m.atlasW, m.atlasH);
   if (!m.font.Load(atlas) || !m.icons.Load(atlas)) {

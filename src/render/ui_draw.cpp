@@ -109,11 +109,48 @@ void UiPainter::RoundRect(Vec2 c, Vec2 size, float radius, Color top, Color bott
   Quad(corners, proto, l, colors);
 }
 
+float DropShadowLook::Softness(Vec2 size) const { return std::clamp(std::min(size.x, size.y) * 0.18f, 6.f, 22.f); }
+
+void UiPainter::Widget(Vec2 c, Vec2 size, float radius, Color color, float shadow, Color outline, float outlineWidth,
+                       bool sheen, float rot) {
+  if (size.x <= 0 || size.y <= 0) return;
+  const float aa = px_;
+  const Vec2 half = size * 0.5f;
+  const float line = outline.a > 0 ? std::max(outlineWidth, 0.f) : 0.f;
+  // The quad reaches as far as the outline's soft edge and the shadow's, and no further: the
+  // shadow fades out half its softness beyond its shape.
+  const float edge = line + aa * 1.5f + 1;
+  float side = half.x + edge, top = half.y + edge, bottom = half.y + edge;
+  const float soft = std::max(aa, kDropShadow.Softness(size));
+  if (shadow > 0) {
+    const float reach = soft * (kDropShadow.grow + 0.5f) + 1;
+    side = std::max(side, half.x + reach);
+    top = std::max(top, half.y + reach - soft * kDropShadow.drop);
+    bottom = std::max(bottom, half.y + reach + soft * kDropShadow.drop);
+  }
+  const Vec2 local[4] = {{-side, -bottom}, {side, -bottom}, {side, top}, {-side, top}};
+  Vec2 corners[4];
+  for (int i = 0; i < 4; ++i) corners[i] = c + Rotate(local[i], rot);
+  const Color colors[4] = {color, color, color, color};
+  UiVertex proto{};
+  proto.mode = 3;
+  proto.hx = half.x;
+  proto.hy = half.y;
+  proto.p0 = std::max(radius, 0.f);
+  proto.p1 = aa;
+  proto.p2 = line;
+  if (line > 0) proto.lr = Byte(outline.r), proto.lg = Byte(outline.g), proto.lb = Byte(outline.b), proto.la = Byte(outline.a);
+  proto.shadow = std::max(shadow, 0.f);
+  proto.soft = soft;
+  // The highlight along the top needs room: a shape of some height, wider than its inset.
+  proto.sheen = !sheen ? 0.f : size.y >= 40 && size.x > 8 ? 2.f : 1.f;
+  const float l[4][2] = {{local[0].x, local[0].y}, {local[1].x, local[1].y}, {local[2].x, local[2].y},
+                         {local[3].x, local[3].y}};
+  Quad(corners, proto, l, colors);
+}
+
 void UiPainter::Shadow(Vec2 c, Vec2 size, float radius, float alpha, float rot) {
-  const float soft = std::clamp(std::min(size.x, size.y) * 0.18f, 6.f, 22.f);
-  const Color s(0.02f, 0.03f, 0.1f, 0.28f * alpha);
-  RoundRect(c + Rotate(Vec2(0, -soft * 0.45f), rot), size + Vec2(soft * 0.2f), radius + soft * 0.3f, s, s, soft,
-            rot);
+  Widget(c, size, radius, Color(0, 0, 0, 0), kDropShadow.opacity * alpha, Color(0, 0, 0, 0), 0, false, rot);
 }
 
 void UiPainter::DrawIcon(const Icon& icon, Vec2 c, float size, Color color, float rot, bool mirror) {
@@ -145,8 +182,7 @@ void UiPainter::DrawMeter(Vec2 c, Vec2 size, Color tint) {
   // (rest -75..-50, then -50..75 and four of 150 up to 675).
   const Color frame = WithAlpha(Color(0.1f, 0.11f, 0.2f, 1), tint.a);
   const float r = size.x * 0.5f;
-  Shadow(c, size, r, tint.a);
-  RoundRect(c, size, r, frame, frame);
+  Widget(c, size, r, frame, kDropShadow.opacity * tint.a, Color(0, 0, 0, 0), 0, false);
   const float inset = std::max(6.f, size.x * 0.16f);
   const Vec2 inner = size - Vec2(inset * 2);
   const float bottom = c.y - inner.y * 0.5f;
@@ -234,21 +270,10 @@ void UiPainter::DrawSprite(const GameObject* obj, const platform::Sprite& sp, fl
     if (style->shadow >= 0) shadow = style->shadow == 1;
     if (style->sheen >= 0) sheen = style->sheen == 1;
   }
-  if (shadow) Shadow(c, size, radius, col.a, rot);
-  if (style && style->outline.a > 0 && style->outlineWidth > 0) {
-    const Color o = WithAlpha(style->outline, alpha);
-    RoundRect(c, size + Vec2(style->outlineWidth * 2), radius + style->outlineWidth, o, o, 0, rot);
-  }
-  const Color top = sheen ? Mixed(col, Color(1, 1, 1, col.a), 0.1f) : col;
-  const Color bottom = sheen ? Scaled(col, 0.88f) : col;
-  RoundRect(c, size, radius, top, bottom, 0, rot);
-  if (sheen && size.y >= 40) {
-    // A soft highlight along the top edge.
-    const Color hi = Color(1, 1, 1, 0.12f * col.a);
-    const float h = std::min(size.y * 0.38f, 60.f);
-    RoundRect(c + Rotate(Vec2(0, size.y * 0.5f - h * 0.5f - 3), rot), {size.x - 8, h},
-              std::max(0.f, radius - 4), hi, Color(1, 1, 1, 0), 0, rot);
-  }
+  const bool outlined = style && style->outline.a > 0 && style->outlineWidth > 0;
+  Widget(c, size, radius, col, shadow ? kDropShadow.opacity * col.a : 0.f,
+         outlined ? WithAlpha(style->outline, alpha) : Color(0, 0, 0, 0), outlined ? style->outlineWidth : 0.f,
+         sheen, rot);
 }
 
 void UiPainter::Text(const std::string& text, Vec2 c, Vec2 box, float fontSize, int align, Color color, bool bold,

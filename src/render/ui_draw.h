@@ -15,15 +15,30 @@ namespace render {
 // One interface vertex. Canvas units, origin at the canvas centre, y up.
 struct UiVertex {
   float x, y;
-  float lx, ly;  // rounded shape: position from its centre; atlas image: texture coordinate
-  float hx, hy;  // rounded shape: half size
+  float lx, ly;  // rounded shape, widget: position from its centre, unrotated; atlas image: texture coordinate
+  float hx, hy;  // rounded shape, widget: half size
   uint8_t r, g, b, a;
-  float mode;    // 0 flat colour, 1 rounded shape, 2 atlas image
-  float p0;      // rounded shape: corner radius; atlas image: edge offset (grows the shape)
+  float mode;    // 0 flat colour, 1 rounded shape, 2 atlas image, 3 widget (see UiPainter::Widget)
+  float p0;      // rounded shape, widget: corner radius; atlas image: edge offset (grows the shape)
   float p1;      // edge softness: canvas units (shape) or atlas value units (image)
-  float p2;      // unused
+  float p2;      // widget: outline width (0: none)
+  uint8_t lr, lg, lb, la;  // widget: outline colour
+  float shadow;  // widget: the drop shadow's opacity (0: none)
+  float soft;    // widget: the drop shadow's softness, canvas units
+  float sheen;   // widget: 0 flat, 1 lit from above, 2 also a highlight along the top edge
 };
-static_assert(sizeof(UiVertex) == 44);
+static_assert(sizeof(UiVertex) == 60);
+
+// The drop shadow under widgets. Its shape is the widget's, moved down by `drop`, grown by `grow`
+// on each side and rounded by `round` more, all in units of its softness; the softness follows
+// the widget's size.
+struct DropShadowLook {
+  float drop, grow, round;
+  float opacity;  // at the widget's full opacity
+  platform::Color color;
+  float Softness(platform::Vec2 size) const;
+};
+inline constexpr DropShadowLook kDropShadow{0.45f, 0.1f, 0.3f, 0.28f, {0.02f, 0.03f, 0.1f, 1}};
 
 struct UiDraw {
   uint32_t firstIndex = 0, indexCount = 0;
@@ -69,6 +84,11 @@ class UiPainter {
                 bool mirror = false);
   void DrawMeter(platform::Vec2 centre, platform::Vec2 size, platform::Color tint);
   void DrawNeedle(platform::Vec2 centre, platform::Vec2 size, platform::Color tint);
+  // A widget's layers in one quad, composed by the shader: its drop shadow (of `shadow`
+  // opacity, none at 0), an outline `outlineWidth` wide, the body and, with `sheen`, its light
+  // from above and a highlight along the top edge.
+  void Widget(platform::Vec2 centre, platform::Vec2 size, float radius, platform::Color color, float shadow,
+              platform::Color outline, float outlineWidth, bool sheen, float rotation = 0);
   void Shadow(platform::Vec2 centre, platform::Vec2 size, float radius, float alpha, float rotation = 0);
   void Quad(const platform::Vec2 corners[4], const UiVertex& proto, const float local[4][2],
             const platform::Color colors[4]);

@@ -312,6 +312,72 @@ TEST_F(FontFixture, LongTextStaysInsideItsBoxAndAListClipsItsRows) {
   EXPECT_FALSE(batch.draws.front().clip);
 }
 
+// A widget's drop shadow, outline, body and sheen are one quad, composed in the shader: it reaches
+// as far as the shadow and outline show and not much further, so each pixel is shaded once.
+TEST_F(FontFixture, AWidgetsLayersAreOneQuadOverThePixelsTheyReach) {
+  struct Case {
+    const char* name;
+    const char* shape;
+    Vec2 size;
+    float rotation;
+    bool outlined;
+    float shadow, sheen;  // the vertex's
+  };
+  const Case cases[] = {
+      {"button with every layer", "rounded", {300, 120}, 0, true, 0.28f, 2},
+      {"low button: no highlight", "rounded", {300, 30}, 0, false, 0.28f, 1},
+      {"turned a quarter", "circle", {160, 160}, 90, false, 0.28f, 2},
+      {"plain rectangle", "rect", {300, 120}, 0, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene scene{platform::Services{}};
+    GameObject* canvas = scene.CreateObject("Canvas");
+    canvas->AddComponent<platform::Canvas>();
+    GameObject* w = scene.CreateObject("Widget", canvas);
+    w->transform.localPosition = {100, 200, 0};
+    w->transform.SetLocalEulerAngles({0, 0, c.rotation});
+    auto* sprite = w->AddComponent<platform::Sprite>();
+    sprite->shape = c.shape;
+    sprite->size = c.size;
+    sprite->color = {0.2f, 0.6f, 0.9f, 1};
+    if (c.outlined) {
+      auto* style = w->AddComponent<render::UiStyle>();
+      style->outline = {1, 0, 0, 1};
+      style->outlineWidth = 4;
+    }
+    render::UiPainter painter(font, icons, atlas.width(), atlas.height());
+    render::UiBatch batch;
+    painter.Paint(scene, 0.5f, batch);
+    ASSERT_EQ(batch.vertices.size(), 4u);
+    const render::UiVertex& v = batch.vertices[0];
+    EXPECT_EQ(v.mode, 3);
+    EXPECT_NEAR(v.shadow, c.shadow, 1e-6);
+    EXPECT_EQ(v.sheen, c.sheen);
+    EXPECT_EQ(v.p2, c.outlined ? 4 : 0);
+    EXPECT_EQ(v.la, c.outlined ? 255 : 0);
+    // Local positions are the widget's own, unturned; the corners on the canvas are turned.
+    float lx0 = 1e9f, lx1 = -1e9f, ly0 = 1e9f, ly1 = -1e9f;
+    for (const auto& q : batch.vertices) {
+      lx0 = std::min(lx0, q.lx), lx1 = std::max(lx1, q.lx), ly0 = std::min(ly0, q.ly), ly1 = std::max(ly1, q.ly);
+      const Vec2 turned = c.rotation == 0 ? Vec2(q.lx, q.ly) : Vec2(-q.ly, q.lx);
+      EXPECT_NEAR(q.x, 100 + turned.x, 1e-3);
+      EXPECT_NEAR(q.y, 200 + turned.y, 1e-3);
+    }
+    const Vec2 half = c.size * 0.5f;
+    const float line = c.outlined ? 4.f : 0.f;
+    const float soft = render::kDropShadow.Softness(c.size);
+    const float below = c.shadow > 0 ? soft * (render::kDropShadow.drop + render::kDropShadow.grow + 0.5f) : line;
+    EXPECT_LE(lx0, -half.x - line);
+    EXPECT_GE(lx1, half.x + line);
+    EXPECT_GE(ly1, half.y + line);
+    EXPECT_LE(ly0, -half.y - below);
+    // One quad, a few units beyond the shapes it draws.
+    const float reach = c.shadow > 0 ? soft : 0.f;
+    EXPECT_LE((lx1 - lx0) * (ly1 - ly0), (c.size.x + 2 * line + 2 * reach + 8) * (c.size.y + 2 * line + 2 * reach + 8));
+  }
+}
+
 TEST(Meshes, EveryNamedModelBuildsAndPlainShapesFaceOutwards) {
   using namespace render;
   std::vector<const char*> names = {mesh::kBox,  mesh::kSphere, mesh::kCylinder, mesh::kPlane, mesh::kFloorMat,
