@@ -2,19 +2,28 @@
 # Start-up time and peak memory of `tumble play` to its first drawn frame, side by side with the
 # floor: a bare SDL2 + OpenGL ES 2 program that opens the same window, clears it once and quits.
 # They run alternately, RUNS times each, under one virtual X display with Mesa's software GL;
-# the script prints the medians and the ratios, the stripped size of the game's binary, and the
-# frame benchmark's figures. For reference it also measures the bare program drawing a single
-# triangle: the least any program that draws pays on this GL.
+# the script prints the medians and the ratios and the stripped size of the game's binary. It
+# also measures the bare program drawing a single triangle: the least any program that draws
+# pays on this GL, the floor the game's memory is held to.
 #
 #   bench/window_startup.sh [BUILD_DIR] [RUNS]     (defaults: build, 15)
 #
-# Budgets: start-up within 1.5x the bare program's, peak memory within 1.2x, binary under 3 MB.
+# With BASELINE=OTHER_BUILD_DIR the tumble of that build runs in the same turns, for a before
+# and after.
+#
+# Budgets: start-up within 1.35x the bare window's, peak memory within 1.1x the one-triangle
+# program's, binary under 3 MB.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 runs=${2:-15}
 tumble=$build/tumble
 bare=$build/bare_window
+baseline=""
+if [ -n "${BASELINE:-}" ]; then
+  baseline=$BASELINE/tumble
+  [ -x "$baseline" ] || { echo "missing $baseline" >&2; exit 2; }
+fi
 for bin in "$tumble" "$bare"; do
   [ -x "$bin" ] || { echo "missing $bin: build first (cmake --build $build)" >&2; exit 2; }
 done
@@ -27,12 +36,13 @@ trap 'rm -rf "$work"' EXIT
 # The measuring part runs inside the virtual display.
 cat > "$work/measure.sh" <<'EOF'
 set -euo pipefail
-tumble=$1 bare=$2 runs=$3 work=$4
+tumble=$1 bare=$2 runs=$3 work=$4 baseline=$5
 export LIBGL_ALWAYS_SOFTWARE=1
 # One unmeasured run of each first, so both find the libraries in the page cache.
 "$bare" >/dev/null 2>&1 || true
 "$bare" --triangle >/dev/null 2>&1 || true
 "$tumble" play --data "$work/warm" --exit-after-first-frame >/dev/null 2>&1 || true
+if [ -n "$baseline" ]; then "$baseline" play --data "$work/warm-old" --exit-after-first-frame >/dev/null 2>&1 || true; fi
 # Writes "SECONDS PEAK_KB" to FILE: wall time to the microsecond (GNU time's own is in
 # hundredths), the peak resident set from GNU time.
 measure() {
@@ -47,9 +57,13 @@ for i in $(seq 1 "$runs"); do
   measure "$work/tri.$i" "$bare" --triangle
   rm -rf "$work/data"
   measure "$work/play.$i" "$tumble" play --data "$work/data" --exit-after-first-frame
+  if [ -n "$baseline" ]; then
+    rm -rf "$work/data"
+    measure "$work/old.$i" "$baseline" play --data "$work/data" --exit-after-first-frame
+  fi
 done
 EOF
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/measure.sh" "$tumble" "$bare" "$runs" "$work"
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/measure.sh" "$tumble" "$bare" "$runs" "$work" "$baseline"
 
 median() { sort -g | awk '{a[NR]=$1} END {if (NR%2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
 column() { for i in $(seq 1 "$runs"); do awk -v c="$2" '{print $c}' "$work/$1.$i"; done; }
@@ -62,22 +76,24 @@ play_kb=$(column play 2 | median)
 strip -o "$work/tumble.stripped" "$tumble"
 size=$(stat -c %s "$work/tumble.stripped")
 
+ratio() { echo "$1 / $2" | bc -l; }
 printf 'start-up to the first frame, median of %d runs\n' "$runs"
 printf '  bare SDL2 + GLES2 window  %6.3f s\n' "$bare_s"
-printf '  tumble play               %6.3f s   ratio %.2f (budget 1.5)\n' "$play_s" "$(echo "$play_s / $bare_s" | bc -l)"
-printf '  (bare, one triangle       %6.3f s   ratio %.2f)\n' "$tri_s" "$(echo "$tri_s / $bare_s" | bc -l)"
+printf '  (bare, one triangle       %6.3f s   ratio %.2f)\n' "$tri_s" "$(ratio "$tri_s" "$bare_s")"
+printf '  tumble play               %6.3f s   ratio %.2f (budget 1.35)\n' "$play_s" "$(ratio "$play_s" "$bare_s")"
+if [ -n "$baseline" ]; then
+  old_s=$(column old 1 | median)
+  printf '  tumble play, before       %6.3f s   ratio %.2f\n' "$old_s" "$(ratio "$old_s" "$bare_s")"
+fi
 printf 'peak memory (maximum resident set), median\n'
 printf '  bare SDL2 + GLES2 window  %6.1f MB\n' "$(echo "$bare_kb / 1024" | bc -l)"
-printf '  tumble play               %6.1f MB   ratio %.2f (budget 1.2)\n' "$(echo "$play_kb / 1024" | bc -l)" \
-  "$(echo "$play_kb / $bare_kb" | bc -l)"
-printf '  (bare, one triangle       %6.1f MB   ratio %.2f)\n' "$(echo "$tri_kb / 1024" | bc -l)" \
-  "$(echo "$tri_kb / $bare_kb" | bc -l)"
-printf '  tumble play over the one-triangle program: ratio %.2f (what the game itself adds)\n' \
-  "$(echo "$play_kb / $tri_kb" | bc -l)"
-printf 'binary, stripped            %6.2f MB   (budget 3)\n' "$(echo "$size / 1048576" | bc -l)"
-
-if [ -x "$build/window_frame_bench" ]; then
-  echo "frame cost (Google Benchmark, software GL)"
-  LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$build/window_frame_bench" \
-    --benchmark_min_time=2 2>/dev/null | grep -E '^BM_' | sed 's/^/  /'
+printf '  bare, one triangle        %6.1f MB   ratio %.2f to the bare window\n' "$(echo "$tri_kb / 1024" | bc -l)" \
+  "$(ratio "$tri_kb" "$bare_kb")"
+printf '  tumble play               %6.1f MB   ratio %.2f to the one triangle (budget 1.1)\n' \
+  "$(echo "$play_kb / 1024" | bc -l)" "$(ratio "$play_kb" "$tri_kb")"
+if [ -n "$baseline" ]; then
+  old_kb=$(column old 2 | median)
+  printf '  tumble play, before       %6.1f MB   ratio %.2f to the one triangle\n' "$(echo "$old_kb / 1024" | bc -l)" \
+    "$(ratio "$old_kb" "$tri_kb")"
 fi
+printf 'binary, stripped            %6.2f MB   (budget 3)\n' "$(echo "$size / 1048576" | bc -l)"
