@@ -421,7 +421,23 @@ bool SameCmd(const FrameRecord& a, const DrawCmd& x, const FrameRecord& b, const
   return true;
 }
 
-bool SameUiVertex(const UiVertex& a, const UiVertex& b) { return std::memcmp(&a, &b, sizeof(UiVertex)) == 0; }
+// Interface vertices that place things less than `tolerance` canvas units apart (a thirty-second
+// of a pixel) draw the same picture: a button pulsing in the slowed time behind a dialog is not
+// a change to draw. As with transforms, the frame on screen is the one compared with.
+bool SameUiVertex(const UiVertex& a, const UiVertex& b, float tolerance) {
+  if (a.mode != b.mode || a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a || a.lr != b.lr || a.lg != b.lg ||
+      a.lb != b.lb || a.la != b.la || a.shadow != b.shadow || a.sheen != b.sheen)
+    return false;
+  auto near = [tolerance](float x, float y) { return std::fabs(x - y) <= tolerance; };
+  if (!near(a.x, b.x) || !near(a.y, b.y) || !near(a.hx, b.hx) || !near(a.hy, b.hy) || !near(a.p2, b.p2) ||
+      !near(a.soft, b.soft))
+    return false;
+  // An atlas image's texture coordinates are exact; its edge values scale with its size.
+  if (a.mode > 1.5f && a.mode < 2.5f)
+    return a.lx == b.lx && a.ly == b.ly && std::fabs(a.p0 - b.p0) <= 1e-3f * std::fabs(a.p0) &&
+           std::fabs(a.p1 - b.p1) <= 1e-3f * std::fabs(a.p1);
+  return near(a.lx, b.lx) && near(a.ly, b.ly) && near(a.p0, b.p0) && a.p1 == b.p1;
+}
 
 }  // namespace
 
@@ -1047,9 +1063,11 @@ struct SceneRenderer::Impl {
     } else {
       const size_t na = ua.vertices.size(), nb = ub.vertices.size();
       size_t front = 0;
-      while (front < na && front < nb && SameUiVertex(ua.vertices[front], ub.vertices[front])) ++front;
+      const float tolerance = 1.f / (32 * ref.scale);
+      while (front < na && front < nb && SameUiVertex(ua.vertices[front], ub.vertices[front], tolerance)) ++front;
       size_t back = 0;
-      while (back < na - front && back < nb - front && SameUiVertex(ua.vertices[na - 1 - back], ub.vertices[nb - 1 - back]))
+      while (back < na - front && back < nb - front &&
+             SameUiVertex(ua.vertices[na - 1 - back], ub.vertices[nb - 1 - back], tolerance))
         ++back;
       if (front == na && front == nb) {
         uiChanged = false;
@@ -1207,6 +1225,8 @@ bool SceneRenderer::Draw(const platform::Scene& scene, int w, int h, bool force)
     areas[0] = {m.vp.x, m.vp.y, m.vp.x + m.vp.w, m.vp.y + m.vp.h};
     uiChanged = true;
   }
+  // An interface that did not change keeps the one on screen, which is the one in the buffer.
+  if (!uiChanged) std::swap(f.ui, m.shown.ui);
   m.UploadFrame(f, uiChanged);
   glViewport(m.vp.x, m.vp.y, m.vp.w, m.vp.h);
   glClearColor(f.background.r, f.background.g, f.background.b, 1);

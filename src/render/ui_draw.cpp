@@ -139,7 +139,10 @@ void UiPainter::Widget(Vec2 c, Vec2 size, float radius, Color color, float shado
   proto.p0 = std::max(radius, 0.f);
   proto.p1 = aa;
   proto.p2 = line;
-  if (line > 0) proto.lr = Byte(outline.r), proto.lg = Byte(outline.g), proto.lb = Byte(outline.b), proto.la = Byte(outline.a);
+  if (line > 0) {
+    proto.lr = Byte(outline.r), proto.lg = Byte(outline.g);
+    proto.lb = Byte(outline.b), proto.la = Byte(outline.a);
+  }
   proto.shadow = std::max(shadow, 0.f);
   proto.soft = soft;
   // The highlight along the top needs room: a shape of some height, wider than its inset.
