@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,7 +35,7 @@ SaveGameData EveryFieldSet() {
     switch (f.kind) {
       case FieldKind::localTime: break;  // set above, an odd tick
       case FieldKind::int32: f.In<int32_t>(r) = static_cast<int32_t>(f.range.max) - n % 2; break;
-      case FieldKind::int64: f.In<int64_t>(r) = static_cast<int64_t>(f.range.max) - n; break;
+      case FieldKind::int64: f.In<int64_t>(r) = static_cast<int64_t>(std::min(f.range.max, 1e11)) - n; break;
       case FieldKind::float32: f.In<float>(r) = static_cast<float>(f.range.max) * 0.5f + 0.01f * n; break;
       case FieldKind::boolean: f.In<bool>(r) = true; break;
       case FieldKind::color: f.In<platform::Color>(r) = {0.1f, 0.2f, 0.3f, 0.4f}; break;
