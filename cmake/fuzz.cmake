@@ -12,7 +12,8 @@ endif()
 set(TUMBLE_FUZZ_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 
 # The layers of the game, instrumented for coverage; each fuzzer links only the layers it needs
-# (the record and preference fuzzers: the record layer and the engine layer under it).
+# (the record fuzzer: the record layer and the engine layer under it; the preference fuzzer also
+# the game's settings).
 foreach(lib tumble_platform tumble_record tumble_logic tumble_scene tumble_headless)
   target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link ${TUMBLE_FUZZ_FLAGS})
   target_link_options(${lib} INTERFACE -fsanitize=address,undefined)
@@ -28,7 +29,7 @@ function(tumble_fuzzer name lib)
 endfunction()
 
 tumble_fuzzer(record_fuzz tumble_record)
-tumble_fuzzer(preferences_fuzz tumble_record)
+tumble_fuzzer(preferences_fuzz tumble_logic)
 # The script parser checks paths against the managers' tables, so its fuzzer links the game.
 tumble_fuzzer(script_fuzz tumble_headless)
 

@@ -149,6 +149,9 @@ void Preferences(const fs::path& dir) {
   }
   fs::remove_all(work);
   WriteFile(dir / "crlf", "Tutorial_0=1\r\nTutorial_1=1\r\n");
+  WriteFile(dir / "settings",
+            "SoundMuted=1\nMusicMuted=0\nSoundVolume=40\nMusicVolume=250\nVibration=0\nNumberStyle=2\n"
+            "ReduceMotion=1\nBatterySaver=1\nBuyAmount=-1\n");
   WriteFile(dir / "odd", "=1\nkey=\nk=v\na=b=2\n-=-2147483648\nbig=2147483648\n\n\rx=007\n");
 }
 

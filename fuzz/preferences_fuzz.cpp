@@ -1,5 +1,6 @@
 // Fuzzes the preference store's file: any bytes as "Preferences". Loading must never crash,
-// and what the store keeps must survive a rewrite and a reload unchanged.
+// what the store keeps must survive a rewrite and a reload unchanged, and the game's settings
+// read from it are each one of their values: the stored one when it is, else the default.
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "interface/game_settings.h"
 #include "platform/file_stores.h"
 
 namespace {
@@ -93,6 +95,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   second.SetInt(probe, v + 1);
   second.SetInt(probe, v);
   Require(ReadFile(path) == written, "a rewritten file does not read back as written");
+
+  const SettingValues settings = ReadSettings(&second, &log, false);
+  for (const SettingInfo& info : Settings()) {
+    const int32_t v = settings[static_cast<int>(info.setting)];
+    Require(v >= info.min && v <= info.max, "a setting outside its range");
+    const int32_t stored = second.GetInt(info.key, info.fallback);
+    const bool usable = second.HasKey(info.key) && stored >= info.min && stored <= info.max;
+    Require(v == (usable ? stored : info.fallback), "a setting is neither what is stored nor its default");
+  }
 
   second.DeleteAll();
   Require(!std::filesystem::exists(path), "DeleteAll left the file");

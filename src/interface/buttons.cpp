@@ -12,6 +12,8 @@
 #include "economy/offline_management.h"
 #include "economy/xp_manager.h"
 #include "interface/feedback.h"
+#include "interface/game_settings.h"
+#include "interface/settings_panel.h"
 #include "interface/sound_cues.h"
 #include "interface/ui_manager.h"
 #include "performance/animation_manager.h"
@@ -25,19 +27,7 @@
 
 namespace {
 
-constexpr platform::Color kSelectedTab{0.14901961f, 0.1764706f, 0.25490198f, 1};
-constexpr platform::Color kUnselectedTab{0.16078432f, 0.21176471f, 0.34509805f, 1};
-
 UIManager& Ui() { return *UIManager::instance; }
-
-void SetMarker(platform::Sprite* tab, bool shown) {
-  if (tab->transform().childCount() > 0) tab->transform().GetChild(0)->gameObject->SetActive(shown);
-}
-
-void SetTabLook(platform::Sprite* tab, bool selected) {
-  tab->color = selected ? kSelectedTab : kUnselectedTab;
-  SetMarker(tab, selected);
-}
 
 void ResetOtherTabs(int selected) {
   auto& tabs = Ui().menuButtons;
@@ -51,6 +41,8 @@ void HideTutorialHint() {
 }
 
 bool HandstandAtOne() { return SaveManager::data->handstandLevel == 1; }
+
+int32_t MoveLevel(int moveNum) { return SaveManager::data->*FindMove(moveNum)->level; }
 
 // Steps U.
 void ToggleUpgrades() {
@@ -152,6 +144,10 @@ void ConfirmSelection(platform::Scene&) {
   ui.tutorialAssets[tutorial_asset::firstUpgrade]->SetActive(HandstandAtOne());
 }
 
+void ShowSettingsPage(int page) {
+  if (SettingsPanel::instance) SettingsPanel::instance->ShowPage(page);
+}
+
 // Commands that run on every click, paused or not.
 constexpr std::pair<std::string_view, void (*)(platform::Scene&)> kGeneralCommands[] = {
     {"Button_Upgrades", [](platform::Scene&) { if (!Ui().Active(panel::tournament)) ToggleUpgrades(); }},
@@ -203,10 +199,19 @@ constexpr std::pair<std::string_view, void (*)(platform::Scene&)> kGeneralComman
      }},
     {"Button_No_Notify", [](platform::Scene&) { Ui().SetActive(panel::ratePrompt, false); }},
     {"Button_ConfirmSelection", ConfirmSelection},
-    {"Button_Sound", [](platform::Scene&) { if (SoundCues::instance) SoundCues::instance->ToggleAll(); }},
+    {"Button_Settings", [](platform::Scene&) { if (SettingsPanel::instance) SettingsPanel::instance->Toggle(); }},
+    {"Button_Settings_Close", [](platform::Scene&) { if (SettingsPanel::instance) SettingsPanel::instance->Close(); }},
+    {"Button_SettingsTab_Settings", [](platform::Scene&) { ShowSettingsPage(settings_page::settings); }},
+    {"Button_SettingsTab_Statistics", [](platform::Scene&) { ShowSettingsPage(settings_page::statistics); }},
+    {"Button_SettingsTab_Save", [](platform::Scene&) { ShowSettingsPage(settings_page::save); }},
 };
 
 }  // namespace
+
+void SetTabLook(platform::Sprite* tab, bool selected) {
+  tab->color = selected ? kSelectedTab : kUnselectedTab;
+  if (tab->transform().childCount() > 0) tab->transform().GetChild(0)->gameObject->SetActive(selected);
+}
 
 const std::unordered_map<std::string_view, ButtonCommand>& ButtonCommands() {
   static const std::unordered_map<std::string_view, ButtonCommand> commands = [] {
@@ -216,6 +221,9 @@ const std::unordered_map<std::string_view, ButtonCommand>& ButtonCommands() {
     for (const SkillInfo& k : Skills()) table.emplace(k.button, ButtonCommand{Kind::skill, k.skillNum});
     for (const BoostInfo& b : Boosts()) table.emplace(b.button, ButtonCommand{Kind::boost, b.boostNum});
     for (const auto& [name, run] : kGeneralCommands) table.emplace(name, ButtonCommand{Kind::general, 0, run});
+    const auto controls = SettingControls();
+    for (int i = 0; i < static_cast<int>(controls.size()); ++i)
+      table.emplace(controls[i].button, ButtonCommand{Kind::setting, i});
     return table;
   }();
   return commands;
@@ -246,7 +254,8 @@ void Buttons::OnClick() {
   const ButtonCommand* command = Dispatch();
   Feedback* fx = Feedback::instance;
   if (!fx) return;
-  if (!command || command->kind == ButtonCommand::Kind::general || !purchaseTried_) {
+  if (!command || command->kind == ButtonCommand::Kind::general || command->kind == ButtonCommand::Kind::setting ||
+      !purchaseTried_) {
     fx->Pressed(gameObject);
     return;
   }
@@ -278,13 +287,24 @@ const ButtonCommand* Buttons::Dispatch() {
   const bool running = s.time.timeScale >= 1;
   purchaseTried_ = false;
 
-  // Stage 1: the upgrades panel.
+  // Stage 1: the upgrades panel. A press on a move makes as many purchases as the buy amount
+  // asks for, each by the rules of a single press, and stops at the first one refused (a move
+  // takes at most 500 levels). Hold power, bought with gems, is one level a press.
   if (running && ui.Shown(panel::upgrades)) {
     if (command && command->kind == Kind::upgrade) {
       purchaseTried_ = true;
-      if (command->number == 0) CurrencyManager::instance->UpgradeHold();
-      else XPManager::instance->UpgradeMove(command->number);
-      CheckTutorialAsset();
+      if (command->number == 0) {
+        CurrencyManager::instance->UpgradeHold();
+        CheckTutorialAsset();
+      } else {
+        const int32_t presses = GameSettings::PurchasesPerPress();
+        for (int32_t i = 0; i < presses && s.time.timeScale >= 1 && ui.Shown(panel::upgrades); ++i) {
+          const int32_t before = MoveLevel(command->number);
+          XPManager::instance->UpgradeMove(command->number);
+          CheckTutorialAsset();
+          if (MoveLevel(command->number) == before) break;
+        }
+      }
     }
     PluginsManager::instance->TriggerHaptic(platform::HapticKind::Selection);
   }
@@ -303,6 +323,9 @@ const ButtonCommand* Buttons::Dispatch() {
   } else if (command->kind == Kind::general) {
     SoundCues::Cue(platform::Sound::Click);  // tabs and dialog buttons; purchases have their own
     command->run(s);
+  } else if (command->kind == Kind::setting) {
+    SoundCues::Cue(platform::Sound::Click);
+    SettingsPanel::Press(command->number);
   }
   return command;
 }

@@ -7,7 +7,14 @@
 
 namespace platform {
 class Scene;
+class Sprite;
 }
+
+// The colours of a tab, selected or not; its first child is its selection marker.
+inline constexpr platform::Color kSelectedTab{0.14901961f, 0.1764706f, 0.25490198f, 1};
+inline constexpr platform::Color kUnselectedTab{0.16078432f, 0.21176471f, 0.34509805f, 1};
+// Colours a tab and shows its marker while it is selected.
+void SetTabLook(platform::Sprite* tab, bool selected);
 
 // What a click on a button of that name does.
 struct ButtonCommand {
@@ -16,6 +23,7 @@ struct ButtonCommand {
     skill,    // a skill's button, while the skills panel is shown; `number` is its skillNum
     boost,    // a boost's button; `number` is its boostNum
     general,  // runs `run` on every click, paused or not
+    setting,  // a setting's button, on every click; `number` is its index in SettingControls()
   };
   Kind kind = Kind::general;
   int number = 0;

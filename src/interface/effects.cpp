@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "interface/game_settings.h"
 #include "platform/numeric.h"
 #include "platform/scene.h"
 
@@ -75,21 +76,23 @@ void AnimateButton::OnEnable() {
 }
 
 Task AnimateButton::Pulse() {
+  // With reduce motion on the button rests at its size while the pulse's time runs on.
+  auto show = [this](Vec3 scale) { _transform->localScale = GameSettings::Calm() ? Vec3(1.f) : scale; };
   while (gameObject->activeInHierarchy()) {
     float t = 0;
     while (t < 0.5f) {
-      _transform->localScale = ScaleBlend(1.f, 1.2f, 2 * t);
+      show(ScaleBlend(1.f, 1.2f, 2 * t));
       co_await NextFrame();
       t += scene().time.deltaTime;
     }
-    _transform->localScale = Vec3(1.2f);
+    show(Vec3(1.2f));
     t = 0;
     while (t < 0.5f) {
-      _transform->localScale = ScaleBlend(1.2f, 1.f, 2 * t);
+      show(ScaleBlend(1.2f, 1.f, 2 * t));
       co_await NextFrame();
       t += scene().time.deltaTime;
     }
-    _transform->localScale = Vec3(1.f);
+    show(Vec3(1.f));
   }
 }
 
@@ -100,8 +103,8 @@ void Tween_Button::OnEnable() { StartCoroutine(Punch()); }
 Task Tween_Button::Punch() {
   for (;;) {
     co_await Wait(delay);
-    // The punch plays during the next wait.
-    scene().tweens.PunchScale(&transform(), Vec3(0.5f), 0.5f, 5, 0.5f);
+    // The punch plays during the next wait; none with reduce motion on.
+    if (!GameSettings::Calm()) scene().tweens.PunchScale(&transform(), Vec3(0.5f), 0.5f, 5, 0.5f);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "economy/economy_tables.h"
 #include "economy/xp_manager.h"
 #include "interface/effects.h"
+#include "interface/game_settings.h"
 #include "interface/ui_manager.h"
 #include "performance/camera_follow_player.h"
 #include "performance/power_manager.h"
@@ -60,7 +61,7 @@ void Feedback::OnDestroy() {
 }
 
 GameObject* Feedback::Rise(Vec2 at, const std::string& text, Color color) {
-  if (!risingLayer) return nullptr;
+  if (!risingLayer || GameSettings::Calm()) return nullptr;
   GameObject* obj = scene().CreateObject("Feedback_Rising", risingLayer);
   obj->layer = risingLayer->layer;
   obj->transform.localPosition = Vec3(at, 0);
@@ -86,7 +87,7 @@ bool Feedback::Shaking(const GameObject* obj) const {
 }
 
 void Feedback::Pressed(GameObject* button) {
-  if (!button || AnimatesItself(button)) return;
+  if (!button || AnimatesItself(button) || GameSettings::Calm()) return;
   platform::Transform* t = &button->transform;
   auto it = std::find_if(punches_.begin(), punches_.end(), [&](const Punch& p) { return p.target == t; });
   if (it != punches_.end()) {

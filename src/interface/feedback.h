@@ -3,6 +3,7 @@
 // from a button on each purchase, a short punch of a pressed button, a shake of a refused one, a
 // row of badges of the running boosts under the top bar and a notice on the meter while it is
 // burnt out. It only shows what the game does; it changes no rule, number or text of the game.
+// With reduce motion on there are no rising texts and no punches (a refusal still shakes).
 #include <cstdint>
 #include <string>
 #include <vector>

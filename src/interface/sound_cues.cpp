@@ -4,38 +4,32 @@
 #include <cmath>
 
 #include "economy/xp_manager.h"
+#include "interface/game_settings.h"
 #include "performance/animation_manager.h"
 #include "performance/game_scene_manager.h"
 #include "performance/power_manager.h"
-#include "platform/stores.h"
 #include "platform/ui.h"
 
 SoundCues* SoundCues::instance = nullptr;
 
 namespace {
-// A stored volume in percent as 0..1; anything outside 0..100 is clamped.
-float StoredVolume(platform::IPreferenceStore* prefs, const char* key, int fallback) {
-  const int percent = prefs ? prefs->GetInt(key, fallback) : fallback;
-  return static_cast<float>(std::clamp(percent, 0, 100)) / 100.f;
-}
+float Percent(Setting setting) { return static_cast<float>(GameSettings::Value(setting)) / 100.f; }
 }  // namespace
 
 void SoundCues::Awake() {
   instance = this;
-  platform::IPreferenceStore* prefs = scene().services.prefs;
-  effectsMuted_ = prefs && prefs->GetInt(kEffectsMutedKey, 0) == 1;
-  musicMuted_ = prefs && prefs->GetInt(kMusicMutedKey, 0) == 1;
+  ApplySettings();
+}
+
+void SoundCues::ApplySettings() {
   if (platform::IAudio* a = audio()) {
-    a->SetVolumes(StoredVolume(prefs, kEffectsVolumeKey, 100), StoredVolume(prefs, kMusicVolumeKey, 50));
-    a->SetMuted(effectsMuted_, musicMuted_);
+    a->SetVolumes(Percent(Setting::effectsVolume), Percent(Setting::musicVolume));
+    a->SetMuted(effectsMuted(), musicMuted());
   }
 }
 
-void SoundCues::Start() { ShowToggles(); }
-
-void SoundCues::ShowToggles() {
-  if (speakerIcon) speakerIcon->shape = effectsMuted_ && musicMuted_ ? "speaker off" : "speaker";
-}
+bool SoundCues::effectsMuted() const { return GameSettings::Value(Setting::effectsMuted) == 1; }
+bool SoundCues::musicMuted() const { return GameSettings::Value(Setting::musicMuted) == 1; }
 
 void SoundCues::OnDestroy() {
   if (platform::IAudio* a = audio()) a->PlayMusic(platform::Music::None);
@@ -69,20 +63,12 @@ void SoundCues::Duck(bool ducked) {
   if (platform::IAudio* a = instance->audio()) a->SetDucked(ducked);
 }
 
-void SoundCues::SetMuted(bool effects, bool music) {
-  effectsMuted_ = effects;
-  musicMuted_ = music;
-  if (platform::IPreferenceStore* prefs = scene().services.prefs) {
-    prefs->SetInt(kEffectsMutedKey, effects ? 1 : 0);
-    prefs->SetInt(kMusicMutedKey, music ? 1 : 0);
-  }
-  if (platform::IAudio* a = audio()) a->SetMuted(effects, music);
-  ShowToggles();
-}
-
 void SoundCues::ToggleAll() {
-  const bool mute = !(effectsMuted_ && musicMuted_);
-  SetMuted(mute, mute);
+  GameSettings* settings = GameSettings::instance;
+  if (!settings) return;
+  const int32_t mute = effectsMuted() && musicMuted() ? 0 : 1;
+  settings->Set(Setting::effectsMuted, mute);
+  settings->Set(Setting::musicMuted, mute);
 }
 
 void SoundCues::Update() {

@@ -1,7 +1,7 @@
 #pragma once
-// The game's sounds: which effect goes with which moment of play, the music of the scene (calm in
-// training, lively in a tournament, ducked under a rewarded video) and the two mute toggles,
-// kept in the preferences and restored at start.
+// The game's sounds: which effect goes with which moment of play and the music of the scene (calm
+// in training, lively in a tournament, ducked under a rewarded video), at the volumes and mutes
+// of the player's settings (interface/game_settings.h).
 #include <cstdint>
 
 #include "platform/scene.h"
@@ -12,17 +12,11 @@ class SoundCues : public platform::Component {
  public:
   static SoundCues* instance;
 
-  // Preference keys: 1 when muted; volumes in percent (0..100, clamped).
-  static constexpr const char* kEffectsMutedKey = "SoundMuted";
-  static constexpr const char* kMusicMutedKey = "MusicMuted";
-  static constexpr const char* kEffectsVolumeKey = "SoundVolume";
-  static constexpr const char* kMusicVolumeKey = "MusicVolume";
   // Purchases within this many seconds of each other climb in pitch, a semitone each.
   static constexpr double kRepeatWindow = 1.0;
   static constexpr int kMaxRepeatSteps = 8;
 
   void Awake() override;
-  void Start() override;
   void OnDestroy() override;
   void Update() override;
 
@@ -34,21 +28,17 @@ class SoundCues : public platform::Component {
   // Lowers the music while a rewarded video plays.
   static void Duck(bool ducked);
 
-  void SetMuted(bool effects, bool music);
-  // Mutes both unless both are muted already, then unmutes both (the M key, the speaker button).
+  // Hands the settings' volumes and mutes to the audio service.
+  void ApplySettings();
+  // Mutes both unless both are muted already, then unmutes both (the M key).
   void ToggleAll();
-  bool effectsMuted() const { return effectsMuted_; }
-  bool musicMuted() const { return musicMuted_; }
-
-  // The main screen's speaker button's icon: "speaker" while anything sounds, else "speaker off".
-  platform::Sprite* speakerIcon = nullptr;
+  bool effectsMuted() const;
+  bool musicMuted() const;
 
  private:
   platform::IAudio* audio() const { return scene().services.audio; }
   void Watch();
-  void ShowToggles();
 
-  bool effectsMuted_ = false, musicMuted_ = false;
   double lastPurchase_ = -1e9;
   int repeatSteps_ = 0;
   double nextRise_ = 0;

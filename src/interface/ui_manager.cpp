@@ -1,6 +1,7 @@
 // UIManager: creation, start-up, per-frame work, panel helpers and the number formatter.
 #include "interface/ui_manager.h"
 
+#include "interface/game_settings.h"
 #include "interface/value_format.h"
 #include "performance/game_scene_manager.h"
 #include "platform/culture.h"
@@ -83,7 +84,8 @@ void UIManager::Update() {
 
 std::string UIManager::ValueFormat(int64_t num) const {
   const platform::Culture* c = gameObject ? scene().services.culture : nullptr;
-  return FormatValue(num, c ? *c : platform::Culture::Invariant());
+  const auto style = static_cast<NumberStyle>(GameSettings::Value(Setting::numberStyle));
+  return FormatValue(num, c ? *c : platform::Culture::Invariant(), style);
 }
 
 bool UIManager::Shown(int panel) const { return panels[panel] && panels[panel]->alpha >= 1; }

@@ -72,7 +72,7 @@ class UIManager : public platform::Component {
   void DisplayPrestige(bool display, bool tournament);
   // Offers a prestige once per tier 0..3 when the tier's conditions hold.
   void NotifyPrestige(int32_t currentLevel);
-  // The only formatter of energy amounts shown to the player.
+  // The only formatter of energy amounts shown to the player, in the player's number style.
   std::string ValueFormat(int64_t num) const;
 
   // ---- upgrade and skill panels ----

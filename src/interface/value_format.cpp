@@ -37,6 +37,37 @@ uint64_t RoundToHundredths(float q) {
   return digits7 / unit + (2 * rest >= unit ? 1 : 0);
 }
 
+constexpr uint64_t kPow10Wide[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull,
+                                   10000000ull, 100000000ull, 1000000000ull, 10000000000ull, 100000000000ull,
+                                   1000000000000ull, 10000000000000ull, 100000000000000ull,
+                                   1000000000000000ull, 10000000000000000ull, 100000000000000000ull,
+                                   1000000000000000000ull};
+
+// A positive amount from 1000 on as a mantissa with two decimals and a power of ten; with
+// `engineering` the power is a multiple of three.
+std::string PowerOfTen(uint64_t amount, const platform::Culture& culture, bool engineering) {
+  int digits = 1;
+  while (digits < 19 && amount >= kPow10Wide[digits]) ++digits;
+  int power = digits - 1;
+  if (engineering) power -= power % 3;
+  const uint64_t unit = kPow10Wide[power - 2];  // power >= 3
+  uint64_t hundredths = amount / unit + (amount % unit >= unit - amount % unit ? 1 : 0);
+  // The rounding carried into a digit the style has no room for: 10.00e3 or 1000.00e3.
+  const int room = engineering ? 5 : 3;
+  if (hundredths >= kPow10Wide[room]) {
+    hundredths = 100;
+    power += engineering ? 3 : 1;
+  }
+  std::string out = std::to_string(hundredths / 100);
+  out += culture.decimalSeparator;
+  const auto cents = static_cast<unsigned>(hundredths % 100);
+  out += static_cast<char>('0' + cents / 10);
+  out += static_cast<char>('0' + cents % 10);
+  out += 'e';
+  out += std::to_string(power);
+  return out;
+}
+
 std::string PlainInteger(int64_t num, const platform::Culture& culture) {
   char buf[24];
   char* end = std::to_chars(buf, buf + sizeof buf, num).ptr;  // 20 characters at most
@@ -80,4 +111,10 @@ std::string FormatValue(int64_t num, const platform::Culture& culture) {
   out += static_cast<char>('0' + cents % 10);
   out += kSuffixes[band];
   return out;
+}
+
+std::string FormatValue(int64_t num, const platform::Culture& culture, NumberStyle style) {
+  if (style == NumberStyle::standard) return FormatValue(num, culture);
+  if (num < 1000) return PlainInteger(num, culture);
+  return PowerOfTen(static_cast<uint64_t>(num), culture, style == NumberStyle::engineering);
 }

@@ -11,3 +11,16 @@
 // the quotient is rounded first to 7 significant digits, then to two decimals, halves away from
 // zero each time. Plain integers carry no group separators and use the culture's minus sign.
 std::string FormatValue(int64_t num, const platform::Culture& culture);
+
+// How the player chose to see energy amounts.
+enum class NumberStyle : uint8_t {
+  standard,     // the suffix letters above
+  scientific,   // from 1000 on two decimals and a power of ten: "1.23e3", "1.23e15"
+  engineering,  // the same with a power that is a multiple of three: "12.35e3", "123.46e6"
+};
+
+// `num` in `style`. Standard is FormatValue above. The other two write amounts below 1000 (and
+// every amount of 0 or less) as plain integers too; larger ones are rounded from the exact
+// amount to two decimals, halves away from zero, with the culture's decimal separator; a carry
+// moves to the next power ("9995" is "1.00e4").
+std::string FormatValue(int64_t num, const platform::Culture& culture, NumberStyle style);

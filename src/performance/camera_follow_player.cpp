@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "interface/game_settings.h"
 #include "interface/ui_manager.h"
 #include "platform/scene.h"
 
@@ -14,6 +15,8 @@ struct Framing {
 };
 constexpr Framing kPanelFraming{0.2f, 3.f, 4.f};
 constexpr Framing kPlayFraming{0.4f, 1.5f, 8.f};
+// With reduce motion on the camera follows at this part of its rate: it sways less with each move.
+constexpr float kCalmRate = 0.25f;
 
 bool PanelCoversScreen() {
   const UIManager* ui = UIManager::instance;
@@ -32,7 +35,8 @@ void CameraFollowPlayer::Update() {
   const Framing& f = PanelCoversScreen() ? kPanelFraming : kPlayFraming;
   const platform::Vec3 t = target->position();
   const platform::Vec3 aim(t.x, f.height, t.z - f.distance);
-  const float k = std::min(scene().time.deltaTime * f.rate, 1.f);
+  const float rate = GameSettings::Calm() ? f.rate * kCalmRate : f.rate;
+  const float k = std::min(scene().time.deltaTime * rate, 1.f);
   const platform::Vec3 from = _transform->position();
   _transform->SetPosition(from + (aim - from) * k);
 }

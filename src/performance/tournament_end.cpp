@@ -1,7 +1,8 @@
 // GameSceneManager: the end of a tournament routine and the bonus offer that follows it.
 #include "economy/currency_manager.h"
-#include "interface/ui_manager.h"
+#include "interface/game_settings.h"
 #include "interface/sound_cues.h"
+#include "interface/ui_manager.h"
 #include "performance/animation_manager.h"
 #include "performance/game_scene_manager.h"
 #include "performance/progress_bar_tournament.h"
@@ -18,7 +19,7 @@ platform::Task GameSceneManager::EndTournament() {
   director->PlayAnim(ClipState::Celebration);
   SoundCues::Cue(platform::Sound::Cheer);
   Statistics::Add(Stat::tournamentsWon);
-  CurrencyManager::instance->confettiFX->SetActive(true);
+  if (!GameSettings::Calm()) CurrencyManager::instance->confettiFX->SetActive(true);  // none with reduce motion
   UIManager::instance->activeTournamentUI[tournament_ui::running]->SetActive(false);
   SetFigureStates(1);
 }

@@ -65,6 +65,11 @@ class IApplication {
   virtual std::string SaveTextFile(const std::string& stem, const std::string& text) { return ""; }
   // Whether SaveTextFile has such a place here (a desktop's folder, not a browser's).
   virtual bool CanSaveTextFiles() { return false; }
+  // How many game frames to run for each frame drawn (1, or 2 to draw at half the rate). Each
+  // game frame keeps its length, so whatever the game counts frame by frame comes out the same.
+  virtual void SetFramesPerDraw(int frames) {}
+  // Whether the device asks for less motion on screen (a browser's prefers-reduced-motion).
+  virtual bool PrefersReducedMotion() { return false; }
 };
 
 enum class HapticKind { Selection, LightImpact, MediumImpact, HeavyImpact, Success, Warning, Failure };

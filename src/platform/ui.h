@@ -25,7 +25,7 @@ class Graphic : public Component {
 
 // A filled shape: "rounded" rectangle, "rect", "circle", or an icon name the renderer knows
 // ("energy", "gem", "lock", "arrow", "pointer", "hand", "star", "needle", "meter", "check",
-// "speaker", "speaker off").
+// "speaker", "speaker off", "gear").
 class Sprite : public Graphic {
  public:
   std::string shape = "rounded";

@@ -101,6 +101,17 @@ float Cross(Vec2 p) {
   return Union(Segment(p, {0.3f, -0.32f}, {0.9f, 0.32f}, 0.1f), Segment(p, {0.3f, 0.32f}, {0.9f, -0.32f}, 0.1f));
 }
 
+// A cog of eight teeth round a hole.
+float Gear(Vec2 p) {
+  constexpr float kSector = 2 * 3.14159265f / 8;
+  const float r = glm::length(p);
+  // Folds the point into the sector of the tooth on the +x axis.
+  const float a = std::remainder(std::atan2(p.y, p.x), kSector);
+  const Vec2 q(r * std::cos(a), r * std::sin(a));
+  const float body = Union(Circle(p, {0, 0}, 0.68f), RoundBox(q, {0.8f, 0}, {0.2f, 0.17f}, 0.05f));
+  return Intersect(body, 0.28f - r);
+}
+
 using ShapeFn = std::function<float(Vec2)>;
 
 const std::vector<ShapeFn>& Shapes() {
@@ -127,6 +138,7 @@ const std::vector<ShapeFn>& Shapes() {
       /* 14 speaker */ Speaker,
       /* 15 speaker's waves */ Waves,
       /* 16 cross */ Cross,
+      /* 17 gear */ Gear,
   };
   return shapes;
 }
@@ -144,6 +156,7 @@ const std::vector<Icon>& IconTable() {
       {"check", {{13, R::Dark, 0.1f}, {13, R::Main, 0}}},
       {"speaker", {{14, R::Main, 0}, {15, R::Main, 0}}},
       {"speaker off", {{14, R::Main, 0}, {16, R::Main, 0}}},
+      {"gear", {{17, R::Main, 0}}},
   };
   return icons;
 }

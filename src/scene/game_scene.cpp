@@ -10,6 +10,8 @@
 #include "economy/offline_management.h"
 #include "economy/xp_manager.h"
 #include "interface/effects.h"
+#include "interface/game_settings.h"
+#include "interface/settings_panel.h"
 #include "interface/sound_cues.h"
 #include "interface/ui_manager.h"
 #include "performance/animation_manager.h"
@@ -33,6 +35,9 @@ void BuildManagers(SceneParts& parts, const SceneOptions& options) {
   parts.save = managers->AddComponent<SaveManager>();
   parts.save->deleteSave = options.deleteSave;
   managers->AddComponent<Statistics>();
+  // The settings are read after the record (which may erase the preferences) and before the
+  // managers that follow them.
+  managers->AddComponent<GameSettings>();
   parts.xp = managers->AddComponent<XPManager>();
   parts.currency = managers->AddComponent<CurrencyManager>();
   parts.ui = managers->AddComponent<UIManager>();
@@ -42,6 +47,7 @@ void BuildManagers(SceneParts& parts, const SceneOptions& options) {
   parts.offline = managers->AddComponent<OfflineManagement>();
   parts.plugins = managers->AddComponent<PluginsManager>();
   parts.sound = managers->AddComponent<SoundCues>();
+  parts.settingsPanel = managers->AddComponent<SettingsPanel>();
 }
 
 // The canvas object and its first child, the camera that looks at the interface.
@@ -79,6 +85,7 @@ void BuildGameScene(platform::Scene& scene, const SceneOptions& options) {
   BuildFeedback(parts);
   BuildTournamentPanel(parts);
   BuildCharacterSelect(parts);
+  BuildSettingsPanel(parts);
   BuildDialogs(parts);
   BuildSaveNotice(parts);
 }

@@ -6,7 +6,6 @@
 #include "economy/currency_manager.h"
 #include "economy/xp_manager.h"
 #include "interface/effects.h"
-#include "interface/sound_cues.h"
 #include "interface/ui_manager.h"
 #include "performance/power_manager.h"
 #include "scene/scene_parts.h"
@@ -61,15 +60,13 @@ void BuildVideoButton(SceneParts& parts, GameObject* bar) {
   widgets::MakeSprite(s, "Icon_VideoGem", video->gameObject, {{28, -20}, {36, 36}}, palette::kGold, "gem");
 }
 
-// The speaker in the top bar's right corner, above the video button: toggles sound and music
-// together until there is a settings panel. Its icon shows whether they are on.
-void BuildSoundButton(SceneParts& parts, GameObject* bar) {
+// The gear in the top bar's right corner, above the video button: opens the settings panel.
+void BuildSettingsButton(SceneParts& parts, GameObject* bar) {
   platform::Scene& s = parts.scene;
   platform::Sprite* button =
-      widgets::MakeButton(s, "Button_Sound", bar, {{470, 54}, {84, 72}}, palette::kNavyLight, "rounded");
+      widgets::MakeButton(s, "Button_Settings", bar, {{470, 54}, {84, 72}}, palette::kNavyLight, "rounded");
   button->cornerRadius = 20;
-  parts.sound->speakerIcon =
-      widgets::MakeSprite(s, "Icon_Sound", button->gameObject, {{0, 0}, {52, 52}}, palette::kWhite, "speaker");
+  widgets::MakeSprite(s, "Icon_Settings", button->gameObject, {{0, 0}, {56, 56}}, palette::kWhite, "gear");
 }
 
 // A tab: [0] its selection marker (the dispatcher's contract), [1] its icon, [2] its caption.
@@ -172,7 +169,7 @@ void BuildTopBar(SceneParts& parts) {
   BuildEnergyReadout(parts, bar);
   BuildGemReadout(parts, bar);
   BuildVideoButton(parts, bar);
-  BuildSoundButton(parts, bar);
+  BuildSettingsButton(parts, bar);
 
   // Shown while a declined prestige offer is pending; punches its scale now and then.
   platform::Sprite* prestige =

@@ -10,6 +10,7 @@ class OfflineManagement;
 class PluginsManager;
 class PowerManager;
 class SaveManager;
+class SettingsPanel;
 class SoundCues;
 class UIManager;
 class XPManager;
@@ -26,6 +27,7 @@ struct SceneParts {
   OfflineManagement* offline = nullptr;
   PluginsManager* plugins = nullptr;
   SoundCues* sound = nullptr;
+  SettingsPanel* settingsPanel = nullptr;
 
   platform::Camera* mainCamera = nullptr;  // also the camera of the character pick
   platform::GameObject* canvas = nullptr;  // the interface root
@@ -46,6 +48,8 @@ void BuildMainControls(SceneParts& parts);     // panel::controls and panel::sta
 void BuildFeedback(SceneParts& parts);
 void BuildTournamentPanel(SceneParts& parts);  // panel::tournament (tournament_panel.cpp)
 void BuildCharacterSelect(SceneParts& parts);  // panel::characterSelection (character_select.cpp)
+// panel::settings: the gear's card with its Settings, Statistics and Save pages (settings_panel.cpp)
+void BuildSettingsPanel(SceneParts& parts);
 // panel::newMove, offlineEarnings, prestige, gemReward, rewardNotification and ratePrompt (dialogs.cpp)
 void BuildDialogs(SceneParts& parts);
 void BuildSaveNotice(SceneParts& parts);       // shown while saves fail (save_notice.cpp)

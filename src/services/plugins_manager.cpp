@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "economy/currency_manager.h"
+#include "interface/game_settings.h"
 #include "interface/ui_manager.h"
 #include "platform/numeric.h"
 #include "platform/scene.h"
@@ -130,6 +131,7 @@ void PluginsManager::LogRewardedVideoEvent(const std::string& location, int32_t 
 }
 
 void PluginsManager::TriggerHaptic(platform::HapticKind kind) {
+  if (GameSettings::Value(Setting::vibration) == 0) return;  // the player turned vibration off
   platform::IHaptics* haptics = scene().services.haptics;
   if (haptics && haptics->Supported()) haptics->Play(kind);
 }

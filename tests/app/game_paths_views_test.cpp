@@ -204,9 +204,11 @@ TEST(InspectPaths, ManagerTablesCoverEveryDeclaredField) {
       {"scene", {"gameState", "backdrops", "equipment", "tournamentAssets"}},
       {"offline", {"oldDateTime", "suspended", "offlineXP"}},
       {"plugins", {"gemsToAward", "currentGemsInSession", "interstitialAd", "RewardedAd"}},
+      {"settings", {"open", "page", "pages", "SoundMuted", "MusicMuted", "SoundVolume", "MusicVolume", "Vibration",
+                    "NumberStyle", "ReduceMotion", "BatterySaver", "BuyAmount", "framesPerDraw"}},
   };
-  EXPECT_EQ(inspect::ManagerNames(),
-            (std::vector<std::string>{"xp", "ui", "anim", "power", "currency", "scene", "offline", "plugins"}));
+  EXPECT_EQ(inspect::ManagerNames(), (std::vector<std::string>{"xp", "ui", "anim", "power", "currency", "scene",
+                                                                "offline", "plugins", "settings"}));
   for (const auto& [manager, fields] : declared) {
     const std::vector<std::string> table = inspect::ManagerFields(manager);
     for (const std::string& f : fields)

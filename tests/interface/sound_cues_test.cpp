@@ -13,8 +13,6 @@
 #include "economy/xp_manager.h"
 #include "performance/game_scene_manager.h"
 #include "interface/ui_manager.h"
-#include "platform/reference_resolution.h"
-#include "platform/ui.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -128,79 +126,6 @@ TEST_F(SoundCuesTest, MKeyMutesBothNothingPlaysAndTheTogglesOutliveARestart) {
   Frame();
   EXPECT_FALSE(recorded().settings().effectsMuted) << "pressed again, both come back";
   EXPECT_FALSE(recorded().settings().musicMuted);
-}
-
-TEST_F(SoundCuesTest, StoredVolumesAreClampedAndMuteFlagsReadStrictly) {
-  Start();
-  scene().services.prefs->SetInt(SoundCues::kEffectsVolumeKey, 250);
-  scene().services.prefs->SetInt(SoundCues::kMusicVolumeKey, -40);
-  scene().services.prefs->SetInt(SoundCues::kEffectsMutedKey, 7);
-  Start();
-  EXPECT_EQ(recorded().settings().effectsVolume, 1.f);
-  EXPECT_EQ(recorded().settings().musicVolume, 0.f);
-  EXPECT_FALSE(recorded().settings().effectsMuted);
-}
-
-// An interface object's rectangle on the canvas (centre origin): centre and half size.
-struct CanvasRect {
-  platform::Vec2 centre, half;
-  bool Overlaps(const CanvasRect& o) const {
-    return std::fabs(centre.x - o.centre.x) < half.x + o.half.x && std::fabs(centre.y - o.centre.y) < half.y + o.half.y;
-  }
-  bool Contains(const CanvasRect& o) const {
-    return std::fabs(centre.x - o.centre.x) + o.half.x <= half.x && std::fabs(centre.y - o.centre.y) + o.half.y <= half.y;
-  }
-};
-
-CanvasRect RectOf(const platform::GameObject* obj, platform::Vec2 size) {
-  platform::Vec2 scale(1, 1);
-  for (const platform::Transform* t = &obj->transform; t && !t->gameObject->GetComponent<platform::Canvas>();
-       t = t->parent())
-    scale *= platform::Vec2(t->localScale.x, t->localScale.y);
-  return {platform::Scene::CanvasPosition(obj), size * glm::abs(scale) * 0.5f};
-}
-
-bool Within(const platform::GameObject* obj, const platform::GameObject* root) {
-  for (const platform::Transform* t = &obj->transform; t; t = t->parent())
-    if (t->gameObject == root) return true;
-  return false;
-}
-
-TEST_F(SoundCuesTest, TheSpeakerButtonSitsClearOfTheMainScreenAndTogglesBoth) {
-  Start();
-  ChooseGymnast();
-  Run(1);
-  platform::GameObject* button = scene().Find("Button_Sound");
-  ASSERT_NE(button, nullptr);
-  const CanvasRect speaker = RectOf(button, button->GetComponent<platform::Sprite>()->size);
-  // Nothing shown on the main screen is under it, only the backgrounds it sits on.
-  for (const auto& obj : scene().objects()) {
-    const auto* g = obj->GetComponent<platform::Graphic>();
-    if (!g || !obj->activeInHierarchy() || Within(obj.get(), button)) continue;
-    const CanvasRect r = RectOf(obj.get(), g->size);
-    if (r.Contains(speaker)) continue;
-    EXPECT_FALSE(r.Overlaps(speaker)) << obj->name;
-  }
-  const platform::Vec2 at =
-      speaker.centre + platform::Vec2(platform::kReferenceWidth, platform::kReferenceHeight) * 0.5f;
-  ASSERT_EQ(scene().HitTestUI(at), button) << "a tap on the speaker reaches it";
-  const auto* icon = SoundCues::instance->speakerIcon;
-  ASSERT_NE(icon, nullptr);
-  EXPECT_EQ(icon->shape, "speaker");
-
-  platform::Scene::Click(scene().HitTestUI(at));
-  Frame();
-  EXPECT_TRUE(recorded().settings().effectsMuted);
-  EXPECT_TRUE(recorded().settings().musicMuted);
-  EXPECT_EQ(icon->shape, "speaker off");
-
-  Start();  // the icon shows the stored toggles from the start
-  EXPECT_EQ(SoundCues::instance->speakerIcon->shape, "speaker off");
-  platform::Scene::Click(scene().Find("Button_Sound"));
-  Frame();
-  EXPECT_FALSE(recorded().settings().effectsMuted);
-  EXPECT_FALSE(recorded().settings().musicMuted);
-  EXPECT_EQ(SoundCues::instance->speakerIcon->shape, "speaker");
 }
 
 }  // namespace

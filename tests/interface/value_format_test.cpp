@@ -88,6 +88,39 @@ TEST(FormatValue, CommaCultureChangesOnlyTheDecimalSeparator) {
   EXPECT_EQ(FormatValue(5000000000000000, *german), "5000000000000000");
 }
 
+// The player's other two styles: plain integers below 1000 as in Standard, then two decimals
+// rounded from the exact amount and a power of ten (a multiple of three for Engineering).
+TEST(FormatValue, ScientificAndEngineeringStyles) {
+  struct StyleCase {
+    int64_t num;
+    const char* scientific;
+    const char* engineering;
+  };
+  const StyleCase cases[] = {
+      {-42, "-42", "-42"},
+      {0, "0", "0"},
+      {999, "999", "999"},
+      {1000, "1.00e3", "1.00e3"},
+      {1234, "1.23e3", "1.23e3"},
+      {1235, "1.24e3", "1.24e3"},  // halves away from zero, on the exact amount
+      {12345, "1.23e4", "12.35e3"},
+      {99999, "1.00e5", "100.00e3"},
+      {999995, "1.00e6", "1.00e6"},  // a carry past three integer digits moves the power
+      {999994, "1.00e6", "999.99e3"},
+      {2147483647, "2.15e9", "2.15e9"},
+      {1230000000000000, "1.23e15", "1.23e15"},
+      {12345678901234567, "1.23e16", "12.35e15"},
+      {std::numeric_limits<int64_t>::max(), "9.22e18", "9.22e18"},
+  };
+  for (const StyleCase& c : cases) {
+    EXPECT_EQ(FormatValue(c.num, Invariant(), NumberStyle::scientific), c.scientific) << c.num;
+    EXPECT_EQ(FormatValue(c.num, Invariant(), NumberStyle::engineering), c.engineering) << c.num;
+  }
+  const Culture* german = Culture::Find("de-DE");
+  ASSERT_NE(german, nullptr);
+  EXPECT_EQ(FormatValue(56789, *german, NumberStyle::engineering), "56,79e3");
+}
+
 TEST(FormatValue, MinusSignCultureWritesItsOwnSign) {
   const Culture* swedish = Culture::Find("sv-SE");
   ASSERT_NE(swedish, nullptr);

@@ -16,6 +16,8 @@
 #include "economy/xp_manager.h"
 #include "interface/buttons.h"
 #include "interface/effects.h"
+#include "interface/game_settings.h"
+#include "interface/settings_panel.h"
 #include "interface/skill.h"
 #include "interface/sound_cues.h"
 #include "interface/ui_manager.h"
@@ -80,18 +82,20 @@ TEST_F(BuiltScene, ManagersAreCreatedFirstInWakingOrder) {
   GameObject* managers = scene.objects().front().get();
   EXPECT_EQ(managers->name, "Managers");
   const auto& c = managers->components();
-  ASSERT_EQ(c.size(), 11u);
+  ASSERT_EQ(c.size(), 13u);
   EXPECT_NE(dynamic_cast<SaveManager*>(c[0].get()), nullptr);
   EXPECT_NE(dynamic_cast<Statistics*>(c[1].get()), nullptr);
-  EXPECT_NE(dynamic_cast<XPManager*>(c[2].get()), nullptr);
-  EXPECT_NE(dynamic_cast<CurrencyManager*>(c[3].get()), nullptr);
-  EXPECT_NE(dynamic_cast<UIManager*>(c[4].get()), nullptr);
-  EXPECT_NE(dynamic_cast<AnimationManager*>(c[5].get()), nullptr);
-  EXPECT_NE(dynamic_cast<PowerManager*>(c[6].get()), nullptr);
-  EXPECT_NE(dynamic_cast<GameSceneManager*>(c[7].get()), nullptr);
-  EXPECT_NE(dynamic_cast<OfflineManagement*>(c[8].get()), nullptr);
-  EXPECT_NE(dynamic_cast<PluginsManager*>(c[9].get()), nullptr);
-  EXPECT_NE(dynamic_cast<SoundCues*>(c[10].get()), nullptr);
+  EXPECT_NE(dynamic_cast<GameSettings*>(c[2].get()), nullptr);  // read once the record may have erased them
+  EXPECT_NE(dynamic_cast<XPManager*>(c[3].get()), nullptr);
+  EXPECT_NE(dynamic_cast<CurrencyManager*>(c[4].get()), nullptr);
+  EXPECT_NE(dynamic_cast<UIManager*>(c[5].get()), nullptr);
+  EXPECT_NE(dynamic_cast<AnimationManager*>(c[6].get()), nullptr);
+  EXPECT_NE(dynamic_cast<PowerManager*>(c[7].get()), nullptr);
+  EXPECT_NE(dynamic_cast<GameSceneManager*>(c[8].get()), nullptr);
+  EXPECT_NE(dynamic_cast<OfflineManagement*>(c[9].get()), nullptr);
+  EXPECT_NE(dynamic_cast<PluginsManager*>(c[10].get()), nullptr);
+  EXPECT_NE(dynamic_cast<SoundCues*>(c[11].get()), nullptr);
+  EXPECT_NE(dynamic_cast<SettingsPanel*>(c[12].get()), nullptr);
   EXPECT_TRUE(Manager<SaveManager>()->deleteSave);
 
   Scene keep(platform::Services{});
@@ -124,7 +128,7 @@ TEST_F(BuiltScene, PanelsFillTheirSlots) {
       {3, "Panel_Skills"},        {4, "Panel_Boosts"},             {5, "Panel_StartHint"},
       {6, "Panel_OfflineEarnings"}, {7, "Panel_CharacterSelect"},  {8, "Panel_Prestige"},
       {9, "Panel_Tournament"},    {10, "Panel_GemReward"},         {11, "Panel_RewardNotification"},
-      {12, "Panel_NewMove"},      {15, "Panel_RatePrompt"},
+      {12, "Panel_NewMove"},      {13, "Panel_Settings"},          {15, "Panel_RatePrompt"},
   };
   GameObject* canvas = Get("Canvas");
   for (int i = 0; i < panel::count; ++i) {

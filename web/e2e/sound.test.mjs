@@ -36,6 +36,17 @@ async function chooseGymnast(game) {
   }
 }
 
+// Sound and music off on the gear's panel, which is closed again.
+async function muteBoth(game) {
+  await game.tap("Button_Settings");
+  await game.until("the panel", () => game.q("settings.open"));
+  await game.tap("Button_Setting_Sound");
+  await game.tap("Button_Setting_Music");
+  await game.until("both off", async () => (await game.q("settings.SoundMuted")) === 1 &&
+                                          (await game.q("settings.MusicMuted")) === 1);
+  await game.tap("Button_Settings_Close");
+}
+
 // The music turned down to nothing, so that a purchase's chime is all there is to hear.
 const quietMusic = () => localStorage.setItem("tumble.MusicVolume", "0");
 
@@ -53,7 +64,7 @@ test("the sound runs from the first touch, carries a purchase and stops while hi
   await game.until("the purchase", async () => (await game.q("record.handstandLevel")) === level + 1);
   await game.until("the chime in the played blocks", async () => (await peak(game)) > 0.05);
 
-  await game.tap("Button_Sound");  // both off
+  await muteBoth(game);
   await game.play(0.5);
   await peak(game);
   await game.tap("Button_Upgrade_1");
@@ -77,7 +88,7 @@ test("without Web Audio, or where it is refused, the game plays in silence", asy
     const game = await GamePage.open(env, {}, { initScript });
     assert.equal(await state(game), "none");
     await chooseGymnast(game);
-    await game.tap("Button_Sound");
+    await muteBoth(game);
     await game.play(0.3);
     assert.equal(await game.q("record.player"), 1, "the game plays on");
     assert.deepEqual(errors(game), []);

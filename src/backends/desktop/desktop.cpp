@@ -161,13 +161,18 @@ class Player {
     if (!window_.Save(path)) std::cerr << "tumble: cannot write the screenshot " << path << "\n";
   }
 
-  void Frame(GameHost& host, float dt) {
+  // Runs the game for `dt` seconds and draws: one frame of `dt` for a script, the frames the game
+  // asks for per drawn frame when a player plays (`paced`).
+  void Frame(GameHost& host, float dt, bool paced = false) {
     // The sound device is looked for once the window shows the game, off this thread.
     if (firstFrameDone_) audio_.OpenInBackground();
     audio_.Poll();
     platform::SetScreen(host.scene(), window_.screen());
     inFrame_ = true;
-    host.Frame(dt);
+    if (paced)
+      host.FramesForDraw(dt);
+    else
+      host.Frame(dt);
     inFrame_ = false;
     // A frame in which nothing shown changed is not presented: the window keeps the last one.
     // TUMBLE_REDRAW_ALL=1 draws every frame whole, to compare with drawing only what changed.
@@ -334,15 +339,15 @@ class Player {
       // A long stall (a dragged window, a debugger) counts as one short frame.
       const float dt = std::clamp(static_cast<float>((now - last) / freq), 0.f, 0.1f);
       last = now;
-      Frame(host, dt);
+      Frame(host, dt, true);
       if (options_.exitAfterFirstFrame) break;
       if (session.RestartIfAsked()) continue;  // a new record: the game starts again
       if (host.quit()) break;
-      // At most the game's frame rate (60), whether or not the display waits for its refresh:
-      // each frame has its own deadline, one period after the last one, so the rate is exact
-      // rather than cut to whole milliseconds. A frame that ran late starts the count afresh.
-      const int fps = host.app().targetFrameRate > 0 ? host.app().targetFrameRate : 60;
-      const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+      // At most the game's frame rate (60, or half of it under the battery saver), whether or
+      // not the display waits for its refresh: each frame has its own deadline, one period after
+      // the last one, so the rate is exact rather than cut to whole milliseconds. A frame that
+      // ran late starts the count afresh.
+      const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(host.DrawPeriod()));
       const Clock::time_point t = Clock::now();
       deadline = deadline + period < t ? t + period : deadline + period;
       std::this_thread::sleep_until(deadline);

@@ -12,6 +12,7 @@
 #include "economy/currency_manager.h"
 #include "economy/offline_management.h"
 #include "economy/xp_manager.h"
+#include "interface/settings_panel.h"
 #include "interface/ui_manager.h"
 #include "interface/value_format.h"
 #include "performance/animation_manager.h"
@@ -384,7 +385,9 @@ const std::vector<const TableBase*>& Tables() {
   static const Table<GameSceneManager> scene("scene", "GameSceneManager");
   static const Table<OfflineManagement> offline("offline", "OfflineManagement");
   static const Table<PluginsManager> plugins("plugins", "PluginsManager");
-  static const std::vector<const TableBase*> all = {&xp, &ui, &anim, &power, &currency, &scene, &offline, &plugins};
+  static const Table<SettingsPanel> settings("settings", "SettingsPanel");
+  static const std::vector<const TableBase*> all = {&xp,    &ui,      &anim,    &power,   &currency,
+                                                    &scene, &offline, &plugins, &settings};
   return all;
 }
 

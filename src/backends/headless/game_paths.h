@@ -4,7 +4,8 @@
 // Paths:
 //   record                  the whole record          record.FIELD   one field of it
 //   MANAGER.FIELD           a manager's field         MANAGER.FIELD[I]  an element of an array field
-//     MANAGER is xp, ui, anim, power, currency, scene, offline or plugins
+//     MANAGER is xp, ui, anim, power, currency, scene, offline, plugins or settings (the gear's
+//     panel: open, page, pages, framesPerDraw and each setting by its preference key, settable)
 //   timeScale  clock  time  events  haptics  ads  stats   game-wide values (ads: the ad overlay;
 //                                                     set ads.ready true|false: whether ads fill)
 //   format N                ValueFormat of N          file NAME      a file of the data folder

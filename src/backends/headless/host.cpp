@@ -128,7 +128,7 @@ GameHost::GameHost(const HostOptions& o) : options_(o) {
   saves_ = std::make_unique<platform::FileSaveStore>(o.dataDir, saveMode, log_.get(), EncodedRecordSize() + 4096);
   saves_->SetDurable(o.durableSaves);
   if (!o.prefs) prefs_ = std::make_unique<platform::FilePreferenceStore>(o.dataDir, log_.get());
-  app_ = std::make_unique<HostApplication>(o.dataDir);
+  app_ = std::make_unique<HostApplication>(o.dataDir, o.prefersReducedMotion);
   local_ = std::make_unique<LocalServices>(LocalServicesOptions{o.dataDir, o.adsReady, o.hapticsSupported});
 
   const platform::Culture* culture = o.culture.empty() ? nullptr : platform::Culture::Find(o.culture);
@@ -164,6 +164,17 @@ void GameHost::Frame(float dt) {
   local_->Frame(dt);
   scene_->Tick(dt);
   scene_->input.EndFrame();
+}
+
+int GameHost::FramesForDraw(float elapsed) {
+  const int frames = app_->framesPerDraw;
+  for (int i = 0; i < frames && !quit_; ++i) Frame(elapsed / static_cast<float>(frames));
+  return frames;
+}
+
+double GameHost::DrawPeriod() const {
+  const int fps = app_->targetFrameRate > 0 ? app_->targetFrameRate : 60;
+  return static_cast<double>(app_->framesPerDraw) / fps;
 }
 
 void GameHost::Abandon() {

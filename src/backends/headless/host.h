@@ -33,6 +33,7 @@ struct HostOptions {
   std::string culture;                     // culture name; empty: from the environment
   bool adsReady = true;                    // whether the ad networks ever fill
   bool hapticsSupported = true;
+  bool prefersReducedMotion = false;       // the device asks for less motion on screen
   bool deleteSave = false;                 // erase the record and preferences at start
   bool immediateSaves = false;             // write each save before Save returns (no threads)
   bool durableSaves = true;                // sync record writes onto the device (off for throwaway folders)
@@ -45,7 +46,8 @@ struct HostOptions {
 // The application around the game: package identifier, data folder, links, screenshots.
 class HostApplication : public platform::IApplication {
  public:
-  explicit HostApplication(std::string dataDir) : dataDir_(std::move(dataDir)) {}
+  HostApplication(std::string dataDir, bool prefersReducedMotion)
+      : prefersReducedMotion(prefersReducedMotion), dataDir_(std::move(dataDir)) {}
   std::string PackageIdentifier() override;
   std::string PersistentDataPath() override { return dataDir_; }
   void OpenURL(const std::string& url) override;
@@ -64,6 +66,8 @@ class HostApplication : public platform::IApplication {
   // otherwise), N one more than the highest there.
   std::string SaveTextFile(const std::string& stem, const std::string& text) override;
   bool CanSaveTextFiles() override { return textFiles; }
+  void SetFramesPerDraw(int frames) override { framesPerDraw = frames < 2 ? 1 : 2; }
+  bool PrefersReducedMotion() override { return prefersReducedMotion; }
 
   // Where the pictures end up (the capture hook may put them elsewhere): the data folder
   // unless a backend says otherwise.
@@ -82,6 +86,8 @@ class HostApplication : public platform::IApplication {
   std::vector<std::string> screenshots;
   int quality = -1;
   int targetFrameRate = -1;
+  int framesPerDraw = 1;
+  bool prefersReducedMotion = false;
 
  private:
   std::string dataDir_;
@@ -107,6 +113,12 @@ class GameHost {
   // One frame of `dt` seconds: advances the device clock, delivers service callbacks, runs the
   // scene, then clears the input that lasts one frame. Fill scene().input before calling.
   void Frame(float dt);
+  // What a backend runs for each frame it draws, `elapsed` seconds after the last: as many game
+  // frames as the game asks for (IApplication::SetFramesPerDraw), sharing `elapsed` evenly, so
+  // every game frame is as long as at the full drawing rate. Returns the frames run.
+  int FramesForDraw(float elapsed);
+  // The time from one drawn frame to the next at the game's frame rate (60 by default).
+  double DrawPeriod() const;
   void Pause();
   void Resume();
   // Closes the game as a player would (quit notification, pending saves flushed).

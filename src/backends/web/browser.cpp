@@ -61,6 +61,14 @@ EM_JS(void, tumble_language, (char* buf, int size), {
   stringToUTF8((navigator.languages && navigator.languages[0]) || navigator.language || "", buf, size);
 });
 
+EM_JS(int, tumble_prefers_reduced_motion, (), {
+  try {
+    return window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+  } catch (e) {
+    return 0;
+  }
+});
+
 EM_JS(void, tumble_open_link, (const char* url), {
   try {
     window.open(UTF8ToString(url), "_blank", "noopener");
@@ -174,6 +182,8 @@ std::string BrowserCultureName() {
   tumble_language(buf, sizeof buf);
   return platform::Culture::FromPosixLocale(buf).name;
 }
+
+bool BrowserPrefersReducedMotion() { return tumble_prefers_reduced_motion() != 0; }
 
 void OpenLink(const std::string& url) { tumble_open_link(url.c_str()); }
 

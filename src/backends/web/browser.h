@@ -49,6 +49,9 @@ class BrowserHaptics : public platform::IHaptics {
 // culture when it is known, else one of the same language, else the invariant one.
 std::string BrowserCultureName();
 
+// Whether the browser asks for reduced motion (the prefers-reduced-motion media feature).
+bool BrowserPrefersReducedMotion();
+
 // Opens a link in a new tab (or the app that handles its scheme).
 void OpenLink(const std::string& url);
 // Puts `text` on the clipboard (navigator.clipboard, or the page's copy command where that is

@@ -91,6 +91,7 @@ bool WebGame::Start() {
   options_.realClock = true;
   options_.culture = BrowserCultureName();
   options_.hapticsSupported = BrowserHaptics::Available();
+  options_.prefersReducedMotion = BrowserPrefersReducedMotion();
   options_.immediateSaves = true;  // no threads on the web
   options_.prefs = &prefs_;
   // Without Web Audio the game plays on in silence; the toggles still keep their settings.
@@ -171,11 +172,11 @@ platform::Vec2 WebGame::ToCanvas(double cssX, double cssY) const {
 
 void WebGame::Frame() {
   const double now = emscripten_get_now();
-  // Game frames at the game's own rate whatever the display's: the time since the last game
-  // frame accumulates over refreshes, and each game frame takes whole frame periods out of it.
-  // So a 90 Hz display runs two game frames in three refreshes, a 144 Hz one five in twelve.
-  const int fps = host_->app().targetFrameRate > 0 ? host_->app().targetFrameRate : 60;
-  const double period = 1000.0 / fps;
+  // Drawn frames at the game's own rate (half of it under the battery saver) whatever the
+  // display's: the time since the last one accumulates over refreshes, and each takes whole
+  // periods out of it. So a 90 Hz display runs two game frames in three refreshes, a 144 Hz one
+  // five in twelve.
+  const double period = host_->DrawPeriod() * 1000.0;
   if (lastFrame_ < 0) {
     pacing_ = period;
   } else {
@@ -187,7 +188,7 @@ void WebGame::Frame() {
   pacing_ = std::max(pacing_ - periods * period, -kPacingSlackMs);
   const double dt = std::min(periods * period / 1000.0, kMaxFrameSeconds);
   FitCanvasToPage();
-  host_->Frame(static_cast<float>(dt));
+  host_->FramesForDraw(static_cast<float>(dt));
   if (host_->app().restartRequested) Restart();
   Draw();
   if (!firstFrameDrawn_ && !contextLost_) {

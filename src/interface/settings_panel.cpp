@@ -1,0 +1,142 @@
+#include "interface/settings_panel.h"
+
+#include <algorithm>
+#include <string>
+
+#include "interface/buttons.h"
+#include "interface/ui_manager.h"
+#include "platform/scene.h"
+
+SettingsPanel* SettingsPanel::instance = nullptr;
+
+namespace {
+
+using Kind = SettingControl::Kind;
+
+// The buy amounts, by BuyAmount.
+constexpr const char* kBuyCaptions[] = {"Buy \u00D71", "Buy \u00D710", "Buy \u00D7100", "Buy Max"};
+
+constexpr SettingControl kControls[] = {
+    {"Button_Setting_Sound", Setting::effectsMuted, Kind::toggle, 0},
+    {"Button_Setting_SoundDown", Setting::effectsVolume, Kind::step, -10},
+    {"Button_Setting_SoundUp", Setting::effectsVolume, Kind::step, 10},
+    {"Button_Setting_Music", Setting::musicMuted, Kind::toggle, 0},
+    {"Button_Setting_MusicDown", Setting::musicVolume, Kind::step, -10},
+    {"Button_Setting_MusicUp", Setting::musicVolume, Kind::step, 10},
+    {"Button_Setting_Vibration", Setting::vibration, Kind::toggle, 1},
+    {"Button_NumberStyle_Standard", Setting::numberStyle, Kind::choose, 0},
+    {"Button_NumberStyle_Scientific", Setting::numberStyle, Kind::choose, 1},
+    {"Button_NumberStyle_Engineering", Setting::numberStyle, Kind::choose, 2},
+    {"Button_Setting_ReduceMotion", Setting::reduceMotion, Kind::toggle, 1},
+    {"Button_Setting_BatterySaver", Setting::batterySaver, Kind::toggle, 1},
+    {"Button_BuyAmount", Setting::buyAmount, Kind::cycle, 0, kBuyCaptions},
+};
+
+// A control that is on or chosen, and one that is not.
+constexpr platform::Color kOn{0.4588235f, 0.8313726f, 0.4117723f, 1};
+constexpr platform::Color kOff{0.20f, 0.24f, 0.40f, 1};
+
+platform::Text* CaptionOf(platform::Sprite* button) {
+  if (!button || button->transform().childCount() == 0) return nullptr;
+  return button->transform().GetChild(0)->gameObject->GetComponent<platform::Text>();
+}
+
+}  // namespace
+
+std::span<const SettingControl> SettingControls() { return kControls; }
+
+void SettingsPanel::Describe(platform::FieldVisitor<SettingsPanel>& v) {
+  using platform::FieldJson;
+  using M = SettingsPanel;
+  v.Derived("open", [](M& m) { return FieldJson(m.open()); });
+  v.Derived("page", [](M& m) { return FieldJson(m.page()); });
+  v.List("pages", &M::pages);
+  for (const SettingInfo& info : Settings()) {
+    const Setting setting = info.setting;
+    v.Derived(
+        info.key, [setting](M&) { return FieldJson(GameSettings::Value(setting)); },
+        [setting](M&, const FieldJson& value) -> std::string {
+          const SettingInfo& i = InfoOf(setting);
+          if (!value.is_number_integer() || value.get<int64_t>() < i.min || value.get<int64_t>() > i.max)
+            return "takes an integer from " + std::to_string(i.min) + " to " + std::to_string(i.max);
+          if (!GameSettings::instance) return "there are no settings in this game";
+          GameSettings::instance->Set(setting, value.get<int32_t>());
+          return "";
+        });
+  }
+  v.Derived("framesPerDraw", [](M&) { return FieldJson(GameSettings::instance ? GameSettings::instance->FramesPerDraw() : 1); });
+}
+
+void SettingsPanel::Awake() {
+  instance = this;
+  if (UIManager* ui = UIManager::instance) ui->SetActive(panel::settings, false);
+  ShowPage(page_);
+}
+
+void SettingsPanel::Start() { ShowValues(); }
+
+void SettingsPanel::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+bool SettingsPanel::open() const { return UIManager::instance && UIManager::instance->Active(panel::settings); }
+
+void SettingsPanel::Open() {
+  if (UIManager* ui = UIManager::instance) ui->SetActive(panel::settings, true);
+  ShowPage(page_);
+}
+
+void SettingsPanel::Close() {
+  if (UIManager* ui = UIManager::instance) ui->SetActive(panel::settings, false);
+}
+
+void SettingsPanel::Toggle() {
+  if (open())
+    Close();
+  else
+    Open();
+}
+
+void SettingsPanel::ShowPage(int page) {
+  if (page < 0 || page >= settings_page::count) return;
+  page_ = page;
+  for (int i = 0; i < static_cast<int>(pages.size()); ++i)
+    if (pages[i]) pages[i]->SetActive(i == page);
+  for (int i = 0; i < static_cast<int>(tabs.size()); ++i)
+    if (tabs[i]) SetTabLook(tabs[i], i == page);
+}
+
+void SettingsPanel::Press(int index) {
+  GameSettings* settings = GameSettings::instance;
+  if (!settings || index < 0 || index >= static_cast<int>(std::size(kControls))) return;
+  const SettingControl& c = kControls[index];
+  const int32_t now = settings->Get(c.setting);
+  const SettingInfo& info = InfoOf(c.setting);
+  switch (c.kind) {
+    case Kind::toggle: settings->Set(c.setting, now == 0 ? 1 : 0); break;
+    case Kind::step: settings->Set(c.setting, std::clamp(now + c.value, info.min, info.max)); break;
+    case Kind::choose: settings->Set(c.setting, c.value); break;
+    case Kind::cycle: settings->Set(c.setting, now >= info.max ? info.min : now + 1); break;
+  }
+}
+
+void SettingsPanel::ShowValues() {
+  for (int i = 0; i < static_cast<int>(controls.size()) && i < static_cast<int>(std::size(kControls)); ++i) {
+    platform::Sprite* button = controls[i];
+    if (!button) continue;
+    const SettingControl& c = kControls[i];
+    const int32_t v = GameSettings::Value(c.setting);
+    if (c.kind == Kind::toggle) {
+      const bool on = v == c.value;
+      button->color = on ? kOn : kOff;
+      if (platform::Text* caption = CaptionOf(button)) caption->text = on ? "On" : "Off";
+    } else if (c.kind == Kind::choose) {
+      button->color = v == c.value ? kOn : kOff;
+    } else if (c.kind == Kind::cycle) {
+      if (platform::Text* caption = CaptionOf(button)) caption->text = c.captions[v - InfoOf(c.setting).min];
+    }
+  }
+  for (Setting s : {Setting::effectsVolume, Setting::musicVolume})
+    if (platform::Text* label = valueLabels[static_cast<int>(s)])
+      label->text = std::to_string(GameSettings::Value(s)) + "%";
+}
