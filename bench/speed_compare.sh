@@ -24,21 +24,35 @@ command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (apt-get install x
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Appends "NAME VALUE" lines to FILE from a benchmark's CSV: the columns asked for, by header.
+# Appends "NAME.COLUMN VALUE" lines to FILE from a benchmark's JSON report: the columns asked for,
+# of every run that is not an aggregate. A run that failed says why on stderr and adds nothing.
 columns() {  # columns FILE COLUMN...
   local out=$1; shift
-  awk -F, -v want="$*" '
-    NR == 1 { gsub(/"/, ""); n = split(want, w, " "); for (i = 1; i <= NF; i++) for (k = 1; k <= n; k++) if ($i == w[k]) col[k] = i; next }
-    $1 ~ /_(mean|median|stddev|cv)"?$/ { next }
-    { name = $1; gsub(/"/, "", name); sub(/\/.*/, "", name); for (k = 1; k <= n; k++) if (col[k] && $col[k] != "") print name "." w[k], $col[k] }
+  awk -v want="$*" '
+    BEGIN { n = split(want, w, " ") }
+    function flush() {
+      if (name != "" && !aggregate && error == "") for (k = 1; k <= n; k++) if (w[k] in v) printf "%s.%s %.6f\n", name, w[k], v[w[k]]
+      if (error != "") print name ": " error > "/dev/stderr"
+      name = ""; aggregate = 0; error = ""; delete v
+    }
+    /^    [{]/ { flush() }
+    /^      "/ {
+      line = $0; sub(/^ *"/, "", line); key = line; sub(/".*/, "", key)
+      value = line; sub(/^[^:]*: */, "", value); sub(/,$/, "", value); gsub(/"/, "", value)
+      if (key == "name") { name = value; sub(/\/.*/, "", name) }
+      else if (key == "run_type" && value == "aggregate") aggregate = 1
+      else if (key == "error_message") error = value
+      else v[key] = value
+    }
+    END { flush() }
   ' >> "$out"
 }
 for i in $(seq 1 "$samples"); do
   for k in "${!builds[@]}"; do
     b=${builds[$k]}
     LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$b/window_frame_bench" --benchmark_min_time=2 \
-      --benchmark_format=csv 2>/dev/null | columns "$work/$k" real_time cpu_time ui_shaded triangles
-    "$b/sim_speed_bench" --benchmark_format=csv 2>/dev/null | columns "$work/$k" game_s_per_s
+      --benchmark_format=json 2>/dev/null | columns "$work/$k" real_time cpu_time ui_shaded triangles
+    "$b/sim_speed_bench" --benchmark_format=json 2>/dev/null | columns "$work/$k" game_s_per_s
   done
 done
 
