@@ -1,7 +1,9 @@
 // The gear's panel (panel::settings): a card at the screen's centre over a dimmed backdrop, with the
 // tabs "Settings", "Statistics" and "Save" along its top beside the close button, and one page
-// under them per tab; and the buy amount's toggle at the top of the upgrades panel. Sizes keep to a phone's readable minimum: at 390 CSS px across the
-// canvas's 1080 units, a text of 34 units is 12 px tall and a button of 122 units is 44 px.
+// under them per tab; and the buy amount's button at the top of the upgrades panel. Sizes keep to
+// a phone's readable minimum: at 390 CSS px across the canvas's 1080 units, a text of 34 units is
+// 12 px tall and a button of 124 units is 44 px. The controls' captions and colours are the
+// panel's to write (SettingsPanel::ShowValues).
 #include <string>
 #include <string_view>
 
@@ -70,13 +72,13 @@ void VolumeRow(SceneParts& parts, GameObject* page, int row, const char* name, c
   parts.settingsPanel->valueLabels[static_cast<int>(volume)] = widgets::MakeLabel(
       parts.scene, std::string(name) + "_Volume", obj, {{15, 0}, {140, 60}}, "", kControlStyle);
   Control(parts, obj, up, {{150, 0}, {kControlHeight, kControlHeight}}, "+", {56, palette::kWhite});
-  Control(parts, obj, toggle, {{kToggle.x, 0}, {kToggle.y, kControlHeight}}, "On");
+  Control(parts, obj, toggle, {{kToggle.x, 0}, {kToggle.y, kControlHeight}}, "");
 }
 
 void ToggleRow(SceneParts& parts, GameObject* page, int row, const char* name, const char* caption,
                const char* toggle) {
   GameObject* obj = Row(parts, page, name, row, caption);
-  Control(parts, obj, toggle, {{kToggle.x, 0}, {kToggle.y, kControlHeight}}, "On");
+  Control(parts, obj, toggle, {{kToggle.x, 0}, {kToggle.y, kControlHeight}}, "");
 }
 
 void BuildSettingsPage(SceneParts& parts, GameObject* page) {
@@ -107,7 +109,7 @@ void BuildBuyAmount(SceneParts& parts) {
   const widgets::Box& area = widgets::kTabPanelArea;
   constexpr Vec2 kSize{230, kControlHeight};
   const Vec2 at{area.pos.x + area.size.x * 0.5f - kSize.x * 0.5f, area.pos.y + area.size.y * 0.5f + kSize.y * 0.5f + 6};
-  Control(parts, upgrades->gameObject, "Button_BuyAmount", {at, kSize}, "Buy \u00D71");
+  Control(parts, upgrades->gameObject, "Button_BuyAmount", {at, kSize}, "");
 }
 
 // A tab: [0] its selection marker (SetTabLook's contract), [1] its caption.
