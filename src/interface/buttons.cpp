@@ -14,6 +14,7 @@
 #include "interface/feedback.h"
 #include "interface/game_settings.h"
 #include "interface/settings_panel.h"
+#include "interface/save_page.h"
 #include "interface/sound_cues.h"
 #include "interface/ui_manager.h"
 #include "performance/animation_manager.h"
@@ -148,6 +149,12 @@ void ShowSettingsPage(int page) {
   if (SettingsPanel::instance) SettingsPanel::instance->ShowPage(page);
 }
 
+// Runs an action of the Save page, when there is one.
+template <void (SavePage::*action)()>
+void OnSavePage(platform::Scene&) {
+  if (SavePage::instance) (SavePage::instance->*action)();
+}
+
 // Commands that run on every click, paused or not.
 constexpr std::pair<std::string_view, void (*)(platform::Scene&)> kGeneralCommands[] = {
     {"Button_Upgrades", [](platform::Scene&) { if (!Ui().Active(panel::tournament)) ToggleUpgrades(); }},
@@ -204,6 +211,12 @@ constexpr std::pair<std::string_view, void (*)(platform::Scene&)> kGeneralComman
     {"Button_SettingsTab_Settings", [](platform::Scene&) { ShowSettingsPage(settings_page::settings); }},
     {"Button_SettingsTab_Statistics", [](platform::Scene&) { ShowSettingsPage(settings_page::statistics); }},
     {"Button_SettingsTab_Save", [](platform::Scene&) { ShowSettingsPage(settings_page::save); }},
+    {"Button_Save_Copy", OnSavePage<&SavePage::Copy>},
+    {"Button_Save_File", OnSavePage<&SavePage::SaveToFile>},
+    {"Button_Save_Paste", OnSavePage<&SavePage::Paste>},
+    {"Button_Reset", OnSavePage<&SavePage::Reset>},
+    {"Button_Save_Confirm", OnSavePage<&SavePage::Confirm>},
+    {"Button_Save_Cancel", OnSavePage<&SavePage::Cancel>},
 };
 
 }  // namespace

@@ -143,7 +143,8 @@ void BuildSettingsPanel(SceneParts& parts) {
   }
   BuildSettingsPage(parts, settings->pages[settings_page::settings]);
   BuildBuyAmount(parts);
-  // The Statistics and Save pages are empty for now.
+  BuildStatisticsPage(parts, settings->pages[settings_page::statistics]);
+  BuildSavePage(parts, settings->pages[settings_page::save]);
   widgets::MakeCaptionButton(s, "Button_Settings_Close", card, {kCloseButton, {130, kTabHeight}}, palette::kNavyLight,
                              "\u00D7", {64, palette::kWhite, TextAlign::Center, true});
 }

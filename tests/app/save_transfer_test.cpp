@@ -182,6 +182,20 @@ TEST(RecordCommands, ExportRefusesWhatIsNoSoundRecord) {
   EXPECT_NE(usage.err.find("record import takes: CODE --data DIR"), std::string::npos) << usage.err;
 }
 
+TEST(RecordCommands, AScriptThatResetsThroughThePanelPlaysOnInTheGameStartedAgain) {
+  Folder dir;
+  const Result r = app_test::Sim(
+      "pick Male_HP\nwait 0.6\nclick Button_ConfirmSelection\nclick Button_ConfirmSelection\nset record.prestige 3\n"
+      "click Button_Settings\nclick Button_SettingsTab_Save\nclick Button_Reset\nclick Button_Save_Confirm\n"
+      "click Button_Save_Confirm\nframe\nprint record.player\nprint record.prestige\nprint ui.panels[7]\n",
+      "--data " + app_test::Quote(dir.path()));
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.Value("record.player"), "0");
+  EXPECT_EQ(r.Value("record.prestige"), "0");
+  EXPECT_EQ(r.Value("ui.panels[7]"), "{\"active\":true,\"alpha\":1.0}");
+  EXPECT_EQ(Decoded(FilesStartingWith(dir.path(), "Data.before-reset-").at(0)).prestige, 3);
+}
+
 #endif
 
 }  // namespace
