@@ -1,5 +1,6 @@
 #include "interface/game_settings.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -21,8 +22,8 @@ namespace {
 constexpr SettingInfo kSettings[] = {
     {Setting::effectsMuted, "SoundMuted", 0, 1, 0},
     {Setting::musicMuted, "MusicMuted", 0, 1, 0},
-    {Setting::effectsVolume, "SoundVolume", 0, 100, 100},
-    {Setting::musicVolume, "MusicVolume", 0, 100, 50},  // the music sits under the effects
+    {Setting::effectsVolume, "SoundVolume", 0, 100, 100, true},
+    {Setting::musicVolume, "MusicVolume", 0, 100, 50, true},  // the music sits under the effects
     {Setting::vibration, "Vibration", 0, 1, 1},
     {Setting::numberStyle, "NumberStyle", 0, 2, static_cast<int32_t>(NumberStyle::standard)},
     {Setting::reduceMotion, "ReduceMotion", 0, 1, 0},
@@ -56,10 +57,11 @@ SettingValues ReadSettings(platform::IPreferenceStore* prefs, platform::ILog* lo
     if (prefs && prefs->HasKey(info.key)) {
       v = prefs->GetInt(info.key, fallback);
       if (!InRange(info, v)) {
+        const int32_t kept = info.clamped ? std::clamp(v, info.min, info.max) : fallback;
         if (log)
           log->Log("settings: " + std::string(info.key) + "=" + std::to_string(v) + " is not one of its values (" +
-                   std::to_string(info.min) + ".." + std::to_string(info.max) + "); using " + std::to_string(fallback));
-        v = fallback;
+                   std::to_string(info.min) + ".." + std::to_string(info.max) + "); using " + std::to_string(kept));
+        v = kept;
       }
     }
     values[static_cast<int>(info.setting)] = v;

@@ -34,6 +34,9 @@ struct SettingInfo {
   const char* key;
   int32_t min, max;
   int32_t fallback;
+  // A stored value outside min..max is brought to the nearer end (a volume turned past its
+  // stop) rather than to the fallback.
+  bool clamped = false;
 };
 
 // The one table of settings, in Setting order.

@@ -261,7 +261,7 @@ TEST_F(SettingsTest, StandardPrintsWhatTheFormatterPrintsAndTheLabelsFollowTheSt
   for (const auto& c : standard) EXPECT_EQ(ui().ValueFormat(c.num), c.text) << "back to Standard";
 }
 
-TEST_F(SettingsTest, ADamagedStoredValueFallsBackToItsDefaultWithOneLogLine) {
+TEST_F(SettingsTest, ADamagedStoredValueFallsBackToItsDefaultAndAVolumeToItsStopWithOneLogLine) {
   host().Quit();
   {
     std::ofstream prefs(options_.dataDir + "/Preferences", std::ios::app);
@@ -269,11 +269,12 @@ TEST_F(SettingsTest, ADamagedStoredValueFallsBackToItsDefaultWithOneLogLine) {
   }
   Start();
   EXPECT_EQ(settings().Get(Setting::numberStyle), 0);
-  EXPECT_EQ(settings().Get(Setting::effectsVolume), 100);
-  EXPECT_EQ(settings().Get(Setting::musicVolume), 50);
+  EXPECT_EQ(settings().Get(Setting::effectsVolume), 100) << "turned past its top";
+  EXPECT_EQ(settings().Get(Setting::musicVolume), 0) << "turned past its bottom";
   EXPECT_EQ(settings().Get(Setting::effectsMuted), 0);
   EXPECT_EQ(settings().Get(Setting::buyAmount), buyHundred) << "a sound value is kept";
   EXPECT_FLOAT_EQ(recorded().settings().effectsVolume, 1.f);
+  EXPECT_FLOAT_EQ(recorded().settings().musicVolume, 0.f);
   const std::string log = Log();
   for (const char* key : {"NumberStyle=7", "SoundVolume=250", "MusicVolume=-40", "SoundMuted=2"}) {
     const size_t first = log.find(std::string("settings: ") + key);
