@@ -47,6 +47,17 @@ EM_JS(void, tumble_storage_clear, (const char* prefix), {
   }
 });
 
+// The safe-area insets in CSS pixels (top, right, bottom, left) into out[0..3], read from the
+// padding of the page's #safe-area element; zeros when it is missing.
+EM_JS(void, tumble_safe_insets, (double* out), {
+  var el = document.getElementById("safe-area"), v = [0, 0, 0, 0];
+  if (el) {
+    var cs = getComputedStyle(el);
+    v = [cs.paddingTop, cs.paddingRight, cs.paddingBottom, cs.paddingLeft].map(function (x) { return parseFloat(x) || 0; });
+  }
+  for (var i = 0; i < 4; i++) HEAPF64[(out >> 3) + i] = v[i];
+});
+
 EM_JS(int, tumble_can_vibrate, (), { return typeof navigator.vibrate === "function" ? 1 : 0; });
 
 // `pattern`: milliseconds of vibration and pause, comma-separated.
@@ -204,6 +215,12 @@ void OfferDownload(const std::string& path, const std::string& mimeType) {
 
 void SyncDataFolder() { tumble_sync_data(); }
 bool ProgressIsKept() { return tumble_progress_kept() != 0; }
+SafeInsets PageSafeInsets() {
+  double v[4] = {};
+  tumble_safe_insets(v);
+  return SafeInsets{v[3], v[2], v[1], v[0]};
+}
+
 void FirstFrameDrawn() { tumble_first_frame(); }
 void ShowFatal(const std::string& message) { tumble_show_fatal(message.c_str()); }
 void ShowNotice(Notice notice, bool shown) { tumble_notice(static_cast<int>(notice), shown ? 1 : 0); }

@@ -72,6 +72,12 @@ void SyncDataFolder();
 // False when the page can write to neither: the game plays on, its progress lasting only as
 // long as the page, and the page shows the notice "Progress can't be saved in this browser".
 bool ProgressIsKept();
+// The page's safe area: how far in from each edge of the viewport (CSS pixels) notches, rounded
+// corners and system bars leave the page alone (CSS env(safe-area-inset-*)).
+struct SafeInsets {
+  double left = 0, bottom = 0, right = 0, top = 0;
+};
+SafeInsets PageSafeInsets();
 // Tells the page that the first frame is drawn (the loading screen goes away).
 void FirstFrameDrawn();
 // Shows a message in place of the game, for a failure the game cannot continue after.

@@ -51,8 +51,15 @@ std::string WebGame::Locate(const std::string& name) {
   bool onCanvas = false;
   for (const platform::Transform* t = &obj->transform; t && !onCanvas; t = t->parent())
     onCanvas = t->gameObject->GetComponent<platform::Canvas>() != nullptr;
+  platform::Vec2 size{0, 0};  // an interface object's drawn size, in canvas units
   if (onCanvas) {
     c = platform::Scene::CanvasPosition(obj) + kCanvasHalf;
+    if (const auto* graphic = obj->GetComponent<platform::Graphic>()) {
+      size = graphic->size;
+      for (const platform::Transform* t = &obj->transform; t && !t->gameObject->GetComponent<platform::Canvas>();
+           t = t->parent())
+        size *= platform::Vec2(t->localScale.x, t->localScale.y);
+    }
   } else if (scene.mainCamera) {
     const auto* collider = obj->GetComponent<platform::Collider>();
     const platform::Vec3 local = collider ? collider->center : platform::Vec3(0);
@@ -73,6 +80,10 @@ std::string WebGame::Locate(const std::string& name) {
   const double pyTop = drawableHeight_ - (vp.y + c.y * vp.scale);
   result["x"] = px * cssWidth_ / drawableWidth_;
   result["y"] = pyTop * cssHeight_ / drawableHeight_;
+  if (size.x > 0) {
+    result["w"] = size.x * vp.scale * cssWidth_ / drawableWidth_;
+    result["h"] = size.y * vp.scale * cssHeight_ / drawableHeight_;
+  }
   result["active"] = obj->activeInHierarchy();
   result["clickable"] = platform::Scene::IsClickable(obj);
   return result.dump();

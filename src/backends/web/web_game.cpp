@@ -136,6 +136,7 @@ void WebGame::StartHost() {
   };
   app.textFiles = false;  // a file in the page's folder is out of the player's reach
   savesSynced_ = host_->saves().writesCompleted();
+  FitCanvasToPage();
 }
 
 void WebGame::Restart() {
@@ -162,6 +163,14 @@ void WebGame::FitCanvasToPage() {
     drawableWidth_ = w;
     drawableHeight_ = h;
   }
+  if (!host_) return;
+  // The bars keep inside the safe area; its insets come in CSS pixels.
+  const SafeInsets inset = PageSafeInsets();
+  const double sx = w / cssWidth_, sy = h / cssHeight_;
+  platform::SetScreen(host_->scene(), render::ScreenOf(w, h, static_cast<float>(inset.left * sx),
+                                                       static_cast<float>(inset.bottom * sy),
+                                                       static_cast<float>(inset.right * sx),
+                                                       static_cast<float>(inset.top * sy)));
 }
 
 platform::Vec2 WebGame::ToCanvas(double cssX, double cssY) const {
@@ -294,6 +303,7 @@ void WebGame::PointerRelease(platform::Vec2 p) {
 EM_BOOL WebGame::OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
   auto* g = static_cast<WebGame*>(self);
   if (g->hidden_) return EM_TRUE;
+  g->FitCanvasToPage();
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (!t.isChanged) continue;
@@ -335,6 +345,7 @@ EM_BOOL WebGame::OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
 EM_BOOL WebGame::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
   auto* g = static_cast<WebGame*>(self);
   if (g->hidden_ || g->touch_) return EM_FALSE;
+  g->FitCanvasToPage();
   const platform::Vec2 p = g->ToCanvas(e->clientX, e->clientY);
   switch (type) {
     case EMSCRIPTEN_EVENT_MOUSEDOWN:
@@ -357,6 +368,7 @@ EM_BOOL WebGame::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
 EM_BOOL WebGame::OnWheel(int, const EmscriptenWheelEvent* e, void* self) {
   auto* g = static_cast<WebGame*>(self);
   if (g->hidden_) return EM_FALSE;
+  g->FitCanvasToPage();
   const render::Viewport vp = render::FitCanvas(g->drawableWidth_, g->drawableHeight_);
   const double unitsPerCssPixel = (g->drawableHeight_ / g->cssHeight_) / std::max(vp.scale, 1e-6f);
   g->router_.Wheel(g->host_->scene(), g->ToCanvas(e->mouse.clientX, e->mouse.clientY),

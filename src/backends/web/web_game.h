@@ -45,13 +45,15 @@ class WebGame {
   std::string Query(const std::string& path);
   // Where an object is on the page, in CSS pixels of the canvas (an interface object's centre,
   // a scene object's hit shape seen through the main camera): {"x", "y", "active",
-  // "clickable"} or {"error": "..."}.
+  // "clickable"}, with "w" and "h" for an interface object's drawn size, or {"error": "..."}.
   std::string Locate(const std::string& name);
 
  private:
   void Frame();
   void Draw();
-  // Sizes the canvas's drawing buffer to its CSS size at the device's pixel ratio, at most 2.
+  // Sizes the canvas's drawing buffer to its CSS size at the device's pixel ratio, at most 2, and
+  // gives the game the screen it shows with the page's safe area (Scene::screen), so the anchored
+  // bars move before the next frame and before a touch is routed after a resize or rotation.
   void FitCanvasToPage();
   // A CSS pixel position on the canvas as a canvas point of the game.
   platform::Vec2 ToCanvas(double cssX, double cssY) const;
