@@ -40,6 +40,10 @@ class Text : public Graphic {
   float fontSize = 40;
   TextAlign align = TextAlign::Center;
   bool bold = false;
+  // For a value that can grow long (a balance, a price): when it is wider than its box it is drawn
+  // smaller, on one line, to fit the box's width instead of running over its neighbours. The text
+  // and fontSize stay as they are.
+  bool shrinkToFit = false;
 };
 
 // Shows a group by its alpha (multiplies the alpha of everything under it).

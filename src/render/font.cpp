@@ -160,4 +160,10 @@ TextLayout Font::Layout(std::string_view utf8, float fontSize, float maxWidth) c
   return out;
 }
 
+float Font::FitOneLine(std::string_view utf8, float fontSize, float maxWidth) const {
+  if (maxWidth <= 0 || utf8.empty()) return fontSize;
+  const float width = Layout(utf8, fontSize, 0).width();
+  return width > maxWidth ? fontSize * maxWidth / width * 0.995f : fontSize;
+}
+
 }  // namespace render

@@ -42,6 +42,10 @@ class Font {
   // Lays out UTF-8 text at `fontSize` (the em size), wrapping at spaces to `maxWidth` when it is
   // above 0 and breaking at '\n'. Lines start at x 0; aligning them is the caller's.
   TextLayout Layout(std::string_view utf8, float fontSize, float maxWidth) const;
+  // The size at which the text fits on one line of `maxWidth`: `fontSize` when it fits already,
+  // otherwise a little under the size that fills the width exactly (so that the line does not
+  // wrap again at that width).
+  float FitOneLine(std::string_view utf8, float fontSize, float maxWidth) const;
   // Pixels of distance at the baked size that the atlas values span each side of the outline.
   float distanceRange() const;
   float bakedEm() const;

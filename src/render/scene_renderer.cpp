@@ -1275,4 +1275,11 @@ void SceneRenderer::SetTarget(Target t) {
 }
 const Viewport& SceneRenderer::viewport() const { return impl_->vp; }
 
+std::vector<LaidOut> SceneRenderer::LaidOutItems(const platform::Scene& scene, int w, int h) {
+  UiBatch batch;
+  std::vector<LaidOut> items;
+  impl_->painter->Paint(scene, FitCanvas(w, h).scale, batch, &items);
+  return items;
+}
+
 }  // namespace render

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/scene.h"
+#include "render/ui_draw.h"
 
 namespace render {
 
@@ -65,6 +66,10 @@ class SceneRenderer {
   void SetTarget(Target target);
   // The frame just drawn: RGBA, rows top to bottom, opaque.
   std::vector<uint8_t> ReadPixels(int* width, int* height) const;
+
+  // The texts and buttons the interface would draw now in a drawable of that size, with the sizes
+  // they are drawn at (UiPainter::Paint); draws nothing.
+  std::vector<LaidOut> LaidOutItems(const platform::Scene& scene, int drawableWidth, int drawableHeight);
 
   const FrameStats& stats() const;
   const Viewport& viewport() const;

@@ -324,9 +324,11 @@ void UiPainter::DrawText(const GameObject* obj, const platform::Text& t, float a
   const auto* style = obj->GetComponent<UiStyle>();
   const Vec2 c = Scene::CanvasPosition(obj);
   const Vec2 box = t.size * sc;
+  const float fontSize = t.shrinkToFit ? font_.FitOneLine(t.text, t.fontSize * k, box.x) : t.fontSize * k;
+  if (laidOut_ && !t.text.empty() && t.color.a * alpha > 0.002f) Report(obj, c, box, fontSize);
   if (style && style->outline.a > 0 && style->outlineWidth > 0) {
     // An outline: the same text grown, in the outline colour, underneath.
-    const TextLayout probe = font_.Layout(t.text, t.fontSize * k, box.x);
+    const TextLayout probe = font_.Layout(t.text, fontSize, box.x);
     const float grow = style->outlineWidth / probe.scale / (2 * font_.distanceRange());
     const Color o = WithAlpha(style->outline, alpha);
     // Reuse Text() with a grown weight by drawing the glyphs directly.
@@ -349,7 +351,7 @@ void UiPainter::DrawText(const GameObject* obj, const platform::Text& t, float a
       Quad(corners, proto, uv, colors);
     }
   }
-  Text(t.text, c, box, t.fontSize * k, align, WithAlpha(t.color, alpha), t.bold, rot);
+  Text(t.text, c, box, fontSize, align, WithAlpha(t.color, alpha), t.bold, rot);
 }
 
 void UiPainter::DrawProgress(const GameObject* obj, const platform::ProgressBar& bar, float alpha) {
@@ -503,6 +505,9 @@ void UiPainter::Walk(const GameObject* obj, float alpha, float rotation) {
       DrawPicker(obj, *pk, alpha);
     }
   }
+  if (laidOut_ && Scene::IsClickable(obj))
+    if (auto* g = obj->GetComponent<platform::Graphic>())
+      Report(obj, Scene::CanvasPosition(obj), g->size * glm::abs(Scale(obj)), 0);
   // A scrolling list clips its children (not itself) to its viewport.
   const ScrollView* sv = obj->GetComponent<ScrollView>();
   const bool clips = sv && sv->enabled();
@@ -528,9 +533,21 @@ void UiPainter::Walk(const GameObject* obj, float alpha, float rotation) {
   }
 }
 
-void UiPainter::Paint(const Scene& scene, float pixelsPerUnit, UiBatch& out) {
+void UiPainter::Report(const GameObject* obj, Vec2 centre, Vec2 size, float fontSize) {
+  if (!clips_.empty() && clips_.back().on) {
+    const Clip& c = clips_.back();
+    if (centre.x + size.x * 0.5f <= c.x0 || centre.x - size.x * 0.5f >= c.x1 || centre.y + size.y * 0.5f <= c.y0 ||
+        centre.y - size.y * 0.5f >= c.y1)
+      return;
+  }
+  laidOut_->push_back({obj, centre, size, fontSize});
+}
+
+void UiPainter::Paint(const Scene& scene, float pixelsPerUnit, UiBatch& out, std::vector<LaidOut>* laidOut) {
   out.Clear();
   out_ = &out;
+  laidOut_ = laidOut;
+  if (laidOut_) laidOut_->clear();
   px_ = 1.f / std::max(pixelsPerUnit, 1e-3f);
   clips_.clear();
   BeginDraw(false, 0, 0, 0, 0);
@@ -540,6 +557,7 @@ void UiPainter::Paint(const Scene& scene, float pixelsPerUnit, UiBatch& out) {
   }
   if (!out.draws.empty() && out.draws.back().indexCount == 0) out.draws.pop_back();
   out_ = nullptr;
+  laidOut_ = nullptr;
 }
 
 }  // namespace render

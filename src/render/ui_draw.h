@@ -57,14 +57,25 @@ struct UiBatch {
   }
 };
 
+// Something the painter drew that a player reads or presses, in canvas units (origin at the
+// canvas centre): a text with the size it was drawn at, or a button's drawn rectangle.
+struct LaidOut {
+  const platform::GameObject* object = nullptr;
+  platform::Vec2 centre{0, 0};
+  platform::Vec2 size{0, 0};  // a text's box, a button's rectangle
+  float fontSize = 0;         // a text's drawn em size; 0 for a button
+};
+
 class UiPainter {
  public:
   UiPainter(const Font& font, const Icons& icons, int atlasWidth, int atlasHeight)
       : font_(font), icons_(icons), atlasW_(atlasWidth), atlasH_(atlasHeight) {}
 
   // Fills `out` with every visible interface object of the scene; `pixelsPerUnit` is how many
-  // drawable pixels one canvas unit covers (for crisp edges).
-  void Paint(const platform::Scene& scene, float pixelsPerUnit, UiBatch& out);
+  // drawable pixels one canvas unit covers (for crisp edges). With `laidOut`, also lists every
+  // text and clickable button drawn, leaving out those a list has scrolled out of its viewport.
+  void Paint(const platform::Scene& scene, float pixelsPerUnit, UiBatch& out,
+             std::vector<LaidOut>* laidOut = nullptr);
 
   // Shapes, for the renderer's own overlays. Colours top and bottom give a vertical gradient.
   void RoundRect(platform::Vec2 centre, platform::Vec2 size, float radius, platform::Color top,
@@ -95,11 +106,13 @@ class UiPainter {
   void FlatQuad(const platform::Vec2 corners[4], const platform::Color colors[4]);
   void BeginDraw(bool clip, float x0, float y0, float x1, float y1);
   platform::Vec2 Scale(const platform::GameObject* obj) const;
+  void Report(const platform::GameObject* obj, platform::Vec2 centre, platform::Vec2 size, float fontSize);
 
   const Font& font_;
   const Icons& icons_;
   int atlasW_, atlasH_;
   UiBatch* out_ = nullptr;
+  std::vector<LaidOut>* laidOut_ = nullptr;
   float px_ = 1;  // canvas units per drawable pixel
   struct Clip {
     bool on;

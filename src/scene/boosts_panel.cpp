@@ -37,17 +37,17 @@ platform::Sprite* BuildBoostCard(SceneParts& parts, GameObject* panel, const Boo
   platform::Sprite* card = widgets::MakeButton(s, std::string(boost.button), panel,
                                                {{kColumnX[i % 3], kRowY[i / 3]}, kCardSize}, palette::kWhite);
   GameObject* c = card->gameObject;
-  widgets::MakeLabel(s, "Boost_Name", c, {{0, 120}, {300, 50}}, widgets::UpperCase(boost.name),
+  widgets::MakeLabel(s, "Boost_Name", c, {{0, 122}, {300, 50}}, widgets::UpperCase(boost.name),
                      {40, palette::kInk, TextAlign::Center, true});
-  widgets::MakeLabel(s, "Boost_Effect", c, {{0, 62}, {300, 40}}, EffectText(e),
-                     {32, palette::kEffectGreen, TextAlign::Center, true});
-  widgets::MakeLabel(s, "Boost_Duration", c, {{0, 18}, {300, 34}}, DurationText(e),
-                     {26, palette::kInkMuted, TextAlign::Center});
-  widgets::MakeSprite(s, "Boost_Icon", c, {{0, -42}, {64, 64}}, palette::kEnergy, "energy");
+  widgets::MakeLabel(s, "Boost_Effect", c, {{0, 70}, {310, 42}}, EffectText(e),
+                     {widgets::kMinFontSize, palette::kEffectGreen, TextAlign::Center, true});
+  widgets::MakeLabel(s, "Boost_Duration", c, {{0, 26}, {310, 42}}, DurationText(e),
+                     {widgets::kMinFontSize, palette::kInkMuted, TextAlign::Center});
+  widgets::MakeSprite(s, "Boost_Icon", c, {{0, -36}, {60, 60}}, palette::kEnergy, "energy");
   platform::Sprite* price = widgets::MakeSprite(s, "Boost_Price", c, {{0, -115}, {200, 70}}, palette::kNavy);
   widgets::MakeSprite(s, "Boost_Price_Gem", price->gameObject, {{-40, 0}, {44, 44}}, palette::kGold, "gem");
   widgets::MakeLabel(s, "Boost_Price_Label", price->gameObject, {{28, 0}, {100, 50}}, std::to_string(boost.price),
-                     {36, palette::kWhite, TextAlign::Center, true});
+                     {36, palette::kWhite, TextAlign::Center, true, true});
   return card;
 }
 

@@ -22,7 +22,7 @@ GameObject* BuildConfirmBar(SceneParts& parts, GameObject* panel) {
   GameObject* group = widgets::Group(s, "CharacterSelect_Controls", panel);
   widgets::BlockClicks(widgets::MakeSprite(s, "CharacterSelect_BottomBar", group,
                                            {{0, -700}, {platform::kReferenceWidth, 520}}, palette::kNavyDeep, "rect"));
-  widgets::MakeCaptionButton(s, "Button_ConfirmSelection", group, {{0, -860}, {520, 116}}, palette::kBuy, "CONFIRM",
+  widgets::MakeCaptionButton(s, "Button_ConfirmSelection", group, {{0, -855}, {520, 130}}, palette::kBuy, "CONFIRM",
                              {46, palette::kWhite, TextAlign::Center, true});
   widgets::AnchorEdges(group);
   return group;
@@ -62,10 +62,10 @@ GameObject* BuildSliderCaptions(SceneParts& parts, GameObject* panel) {
   GameObject* group = widgets::Group(s, "SkinSlider_Captions", panel);
   widgets::MakeLabel(s, "SkinSlider_Title", group, {{0, kControlsY + 100}, {800, 50}}, "Skin Tone",
                      {40, palette::kWhite, TextAlign::Center, true});
-  widgets::MakeLabel(s, "SkinSlider_Light", group, {{-350, kControlsY - 70}, {200, 36}}, "Light",
-                     {28, palette::kTextMuted, TextAlign::Left});
-  widgets::MakeLabel(s, "SkinSlider_Dark", group, {{350, kControlsY - 70}, {200, 36}}, "Dark",
-                     {28, palette::kTextMuted, TextAlign::Right});
+  widgets::MakeLabel(s, "SkinSlider_Light", group, {{-350, kControlsY - 74}, {200, 42}}, "Light",
+                     {widgets::kMinFontSize, palette::kTextMuted, TextAlign::Left});
+  widgets::MakeLabel(s, "SkinSlider_Dark", group, {{350, kControlsY - 74}, {200, 42}}, "Dark",
+                     {widgets::kMinFontSize, palette::kTextMuted, TextAlign::Right});
   return group;
 }
 

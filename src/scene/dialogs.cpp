@@ -57,7 +57,7 @@ void BuildOfflineEarnings(SceneParts& parts) {
   widgets::MakeSprite(parts.scene, "OfflineEarnings_Icon", card, {{0, 20}, {96, 96}}, palette::kEnergy, "energy");
   parts.ui->rewardText = Body(parts, card, "Label_EnergyEarned", {0, -80}, 70, "Energy Earned: 0",
                               {44, palette::kWhite, TextAlign::Center, true});
-  widgets::MakeCaptionButton(parts.scene, "Button_CollectOfflineXP", card, {{0, -220}, {460, 120}}, palette::kBuy,
+  widgets::MakeCaptionButton(parts.scene, "Button_CollectOfflineXP", card, {{0, -220}, {460, 130}}, palette::kBuy,
                              "COLLECT", kButtonStyle);
 }
 
@@ -74,11 +74,11 @@ void BuildPrestige(SceneParts& parts) {
   UIManager* ui = parts.ui;
   ui->prestigeButtons.resize(3);
   ui->prestigeButtons[prestige_button::yes] =
-      widgets::MakeCaptionButton(s, "Button_Prestige_Yes", card, {{150, -250}, {260, 110}}, palette::kBuy, "YES",
+      widgets::MakeCaptionButton(s, "Button_Prestige_Yes", card, {{150, -250}, {260, 130}}, palette::kBuy, "YES",
                                  kButtonStyle)
           ->gameObject;
   ui->prestigeButtons[prestige_button::no] =
-      widgets::MakeCaptionButton(s, "Button_Prestige_No", card, {{-150, -250}, {260, 110}}, palette::kRed, "NO",
+      widgets::MakeCaptionButton(s, "Button_Prestige_No", card, {{-150, -250}, {260, 130}}, palette::kRed, "NO",
                                  kButtonStyle)
           ->gameObject;
 }
@@ -90,7 +90,7 @@ void BuildGemReward(SceneParts& parts) {
       Body(parts, card, "Label_RewardAmount", {0, -20}, 80, "x 5", {56, palette::kGold, TextAlign::Center, true}),
   };
   widgets::MakeSprite(parts.scene, "GemReward_Icon", card, {{-130, -20}, {80, 80}}, palette::kGold, "gem");
-  widgets::MakeCaptionButton(parts.scene, "Button_CollectReward", card, {{0, -220}, {460, 120}}, palette::kBuy,
+  widgets::MakeCaptionButton(parts.scene, "Button_CollectReward", card, {{0, -220}, {460, 130}}, palette::kBuy,
                              "COLLECT", kButtonStyle);
 }
 
@@ -98,7 +98,7 @@ void BuildRewardNotification(SceneParts& parts) {
   GameObject* card = Dialog(parts, panel::rewardNotification, "Panel_RewardNotification", 520, "NO VIDEO");
   Body(parts, card, "Label_RewardNotification", {0, 40}, 160,
        "No video is available right now. Please try again later.");
-  widgets::MakeCaptionButton(parts.scene, "Button_CloseRewardNotification", card, {{0, -160}, {360, 110}},
+  widgets::MakeCaptionButton(parts.scene, "Button_CloseRewardNotification", card, {{0, -160}, {360, 130}},
                              palette::kBuy, "OK", kButtonStyle);
 }
 
@@ -106,9 +106,9 @@ void BuildRatePrompt(SceneParts& parts) {
   GameObject* card = Dialog(parts, panel::ratePrompt, "Panel_RatePrompt", 640, "ENJOYING THE GAME?");
   Body(parts, card, "Label_RatePrompt", {0, 80}, 200,
        "If you like the game, please take a moment to rate it. It really helps. Thanks for your support!");
-  widgets::MakeCaptionButton(parts.scene, "Button_Yes_Notify", card, {{150, -200}, {280, 110}}, palette::kBuy,
+  widgets::MakeCaptionButton(parts.scene, "Button_Yes_Notify", card, {{150, -200}, {280, 130}}, palette::kBuy,
                              "RATE NOW", {36, palette::kWhite, TextAlign::Center, true});
-  widgets::MakeCaptionButton(parts.scene, "Button_No_Notify", card, {{-150, -200}, {280, 110}}, palette::kNavyLight,
+  widgets::MakeCaptionButton(parts.scene, "Button_No_Notify", card, {{-150, -200}, {280, 130}}, palette::kNavyLight,
                              "LATER", {36, palette::kTextMuted, TextAlign::Center, true});
 }
 

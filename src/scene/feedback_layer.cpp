@@ -17,7 +17,7 @@ using platform::TextAlign;
 namespace palette = widgets::palette;
 
 // The badge row sits just under the top bar, between the meter's caption and the prestige button.
-constexpr platform::Vec2 kBadgeRow{-20, 690};
+constexpr platform::Vec2 kBadgeRow{-20, 640};
 constexpr platform::Vec2 kBadgeSize{170, 70};
 
 void BuildBadges(SceneParts& parts, Feedback* fx) {

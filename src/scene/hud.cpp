@@ -20,8 +20,12 @@ using widgets::TextStyle;
 namespace palette = widgets::palette;
 
 // Canvas heights of the bars along the screen edges.
-constexpr float kTopBarY = 860;
-constexpr float kTopBarHeight = 200;
+constexpr float kTopBarY = 830;
+constexpr float kTopBarHeight = 260;
+// The top bar's two rows: the title and level bar (with the speaker at the right), then the
+// balances and the video button.
+constexpr float kTitleRowY = 62;
+constexpr float kBalanceRowY = -64;
 constexpr float kTabBarY = -895;
 constexpr float kTabBarHeight = 130;
 constexpr float kTabWidth = 356;
@@ -34,39 +38,41 @@ constexpr float kNeedleRest = -75;
 
 void BuildEnergyReadout(SceneParts& parts, GameObject* bar) {
   platform::Scene& s = parts.scene;
-  widgets::MakeSprite(s, "Icon_Energy", bar, {{-480, -48}, {56, 56}}, palette::kEnergy, "energy");
-  parts.xp->xpLabel = widgets::MakeLabel(s, "Label_Energy", bar, {{-300, -42}, {300, 52}}, "0",
-                                         {44, palette::kWhite, TextAlign::Left, true});
-  parts.ui->cashOverTimeLabel = widgets::MakeLabel(s, "Label_PerSecond", bar, {{-300, -84}, {300, 32}},
-                                                   "0 Per Second", {26, palette::kTextMuted, TextAlign::Left});
+  widgets::MakeSprite(s, "Icon_Energy", bar, {{-480, kBalanceRowY}, {56, 56}}, palette::kEnergy, "energy");
+  parts.xp->xpLabel = widgets::MakeLabel(s, "Label_Energy", bar, {{-230, kBalanceRowY + 24}, {440, 52}}, "0",
+                                         {44, palette::kWhite, TextAlign::Left, true, true});
+  parts.ui->cashOverTimeLabel =
+      widgets::MakeLabel(s, "Label_PerSecond", bar, {{-230, kBalanceRowY - 28}, {440, 40}}, "0 Per Second",
+                         {widgets::kMinFontSize, palette::kTextMuted, TextAlign::Left, false, true});
 }
 
 void BuildGemReadout(SceneParts& parts, GameObject* bar) {
   platform::Scene& s = parts.scene;
-  widgets::MakeSprite(s, "Icon_Gems", bar, {{20, -48}, {54, 54}}, palette::kGold, "gem");
-  parts.currency->currencyLabel = widgets::MakeLabel(s, "Label_Gems", bar, {{185, -48}, {290, 52}}, "0",
-                                                     {42, palette::kWhite, TextAlign::Left, true});
+  widgets::MakeSprite(s, "Icon_Gems", bar, {{20, kBalanceRowY}, {54, 54}}, palette::kGold, "gem");
+  parts.currency->currencyLabel = widgets::MakeLabel(s, "Label_Gems", bar, {{185, kBalanceRowY}, {290, 52}}, "0",
+                                                     {42, palette::kWhite, TextAlign::Left, true, true});
 }
 
 void BuildVideoButton(SceneParts& parts, GameObject* bar) {
   platform::Scene& s = parts.scene;
-  platform::Sprite* video = widgets::MakeButton(s, "Button_Video", bar, {{440, -48}, {170, 104}}, palette::kOrange);
+  platform::Sprite* video = widgets::MakeButton(s, "Button_Video", bar,
+                                                {{440, kBalanceRowY}, {170, widgets::kMinTouchSize}}, palette::kOrange);
   video->gameObject->AddComponent<AnimateButton>();
-  widgets::MakeLabel(s, "Video_Caption", video->gameObject, {{0, 24}, {160, 34}}, "WATCH",
-                     {24, palette::kWhite, TextAlign::Center, true});
-  parts.ui->mainVideoRewardLabel = widgets::MakeLabel(s, "Label_VideoReward", video->gameObject,
-                                                      {{-16, -20}, {60, 42}}, "1",
-                                                      {32, palette::kWhite, TextAlign::Center, true});
-  widgets::MakeSprite(s, "Icon_VideoGem", video->gameObject, {{28, -20}, {36, 36}}, palette::kGold, "gem");
+  widgets::MakeLabel(s, "Video_Caption", video->gameObject, {{0, 30}, {160, 40}}, "WATCH",
+                     {widgets::kMinFontSize, palette::kWhite, TextAlign::Center, true});
+  parts.ui->mainVideoRewardLabel = widgets::MakeLabel(s, "Label_VideoReward", video->gameObject, {{-18, -24}, {70, 48}},
+                                                      "1", {38, palette::kWhite, TextAlign::Center, true, true});
+  widgets::MakeSprite(s, "Icon_VideoGem", video->gameObject, {{32, -24}, {40, 40}}, palette::kGold, "gem");
 }
 
 // The gear in the top bar's right corner, above the video button: opens the settings panel.
 void BuildSettingsButton(SceneParts& parts, GameObject* bar) {
   platform::Scene& s = parts.scene;
   platform::Sprite* button =
-      widgets::MakeButton(s, "Button_Settings", bar, {{470, 54}, {84, 72}}, palette::kNavyLight, "rounded");
-  button->cornerRadius = 20;
-  widgets::MakeSprite(s, "Icon_Settings", button->gameObject, {{0, 0}, {56, 56}}, palette::kWhite, "gear");
+      widgets::MakeButton(s, "Button_Settings", bar, {{470, kTitleRowY}, {widgets::kMinTouchSize, widgets::kMinTouchSize}},
+                          palette::kNavyLight, "rounded");
+  button->cornerRadius = 24;
+  widgets::MakeSprite(s, "Icon_Settings", button->gameObject, {{0, 0}, {64, 64}}, palette::kWhite, "gear");
 }
 
 // A tab: [0] its selection marker (the dispatcher's contract), [1] its icon, [2] its caption.
@@ -80,16 +86,17 @@ platform::Sprite* BuildTab(SceneParts& parts, GameObject* parent, const std::str
       widgets::MakeSprite(s, "Tab_Marker", tab->gameObject, {{0, 55}, {300, 8}}, palette::kGold, "rect");
   marker->gameObject->SetActive(selected);
   widgets::MakeSprite(s, "Tab_Icon", tab->gameObject, {{0, 18}, {48, 48}}, palette::kWhite, icon);
-  widgets::MakeLabel(s, "Tab_Label", tab->gameObject, {{0, -34}, {kTabWidth - 20, 40}}, caption,
-                     {30, palette::kWhite, TextAlign::Center, true});
+  widgets::MakeLabel(s, "Tab_Label", tab->gameObject, {{0, -34}, {kTabWidth - 20, 42}}, caption,
+                     {widgets::kMinFontSize, palette::kWhite, TextAlign::Center, true});
   return tab;
 }
 
 void BuildPowerMeter(SceneParts& parts, GameObject* controls) {
   platform::Scene& s = parts.scene;
   GameObject* group = widgets::Group(s, "PowerMeter_Group", controls, kMeterGroup);
-  widgets::MakeLabel(s, "PowerMeter_Caption", group, {{0, 732}, {110, 30}}, "POWER",
-                     {22, palette::kTextMuted, TextAlign::Center, true});
+  // Beside the meter's top, under the top bar.
+  widgets::MakeLabel(s, "PowerMeter_Caption", group, {{115, 660}, {150, 40}}, "POWER",
+                     {widgets::kMinFontSize, palette::kTextMuted, TextAlign::Left, true});
   platform::Sprite* meter = widgets::MakeSprite(s, "PowerMeter", group, {{0, 300}, {64, 800}}, palette::kWhite, "meter");
   platform::Sprite* needle =
       widgets::MakeSprite(s, "PowerNeedle", group, {{0, kNeedleRest}, {104, 26}}, palette::kWhite, "needle");
@@ -101,7 +108,7 @@ void BuildPowerMeter(SceneParts& parts, GameObject* controls) {
       widgets::MakeSprite(s, "Cooldown_Display", group, {{0, 300}, {120, 120}}, {0, 0, 0, 0.65f}, "circle");
   parts.power->countdownDisplay = cooldown->gameObject;
   parts.power->countdownText = widgets::MakeLabel(s, "Label_Cooldown", cooldown->gameObject, {{0, 0}, {110, 60}},
-                                                  "60", {44, palette::kWhite, TextAlign::Center, true});
+                                                  "60", {44, palette::kWhite, TextAlign::Center, true, true});
 }
 
 void BuildTabs(SceneParts& parts, GameObject* controls) {
@@ -132,10 +139,10 @@ void BuildStartHint(SceneParts& parts, GameObject* controls) {
   platform::Panel* layer = widgets::MakePanel(s, "Panel_StartHint", controls);
   parts.ui->panels[panel::startHint] = layer;
   GameObject* hint = widgets::Group(s, "Tutorial_TapAndHold", layer->gameObject);
-  widgets::MakeSprite(s, "Tutorial_TapAndHold_Back", hint, {{0, 620}, {780, 100}}, palette::kScrim);
-  widgets::MakeLabel(s, "Tutorial_TapAndHold_Label", hint, {{0, 620}, {740, 80}}, "Tap and hold to perform!",
+  widgets::MakeSprite(s, "Tutorial_TapAndHold_Back", hint, {{0, 550}, {780, 100}}, palette::kScrim);
+  widgets::MakeLabel(s, "Tutorial_TapAndHold_Label", hint, {{0, 550}, {740, 80}}, "Tap and hold to perform!",
                      {48, palette::kWhite, TextAlign::Center, true});
-  platform::Sprite* hand = widgets::MakeSprite(s, "Tutorial_TapAndHold_Hand", hint, {{0, 515}, {100, 100}},
+  platform::Sprite* hand = widgets::MakeSprite(s, "Tutorial_TapAndHold_Hand", hint, {{0, 445}, {100, 100}},
                                                palette::kWhite, "hand");
   hand->gameObject->AddComponent<AnimateButton>();
   parts.ui->tutorialAssets.resize(2);
@@ -157,9 +164,9 @@ void BuildTopBar(SceneParts& parts) {
   widgets::BlockClicks(back);
 
   GameObject* bar = widgets::Group(s, "TopBar", root, {0, kTopBarY});
-  parts.ui->sceneTitleLabel = widgets::MakeLabel(s, "Label_LevelTitle", bar, {{0, 68}, {600, 50}}, "Level 1",
-                                                 {40, palette::kWhite, TextAlign::Center, true});
-  GameObject* levelBar = widgets::Group(s, "LevelBar", bar, {0, 26});
+  parts.ui->sceneTitleLabel = widgets::MakeLabel(s, "Label_LevelTitle", bar, {{0, kTitleRowY + 28}, {600, 50}},
+                                                 "Level 1", {40, palette::kWhite, TextAlign::Center, true});
+  GameObject* levelBar = widgets::Group(s, "LevelBar", bar, {0, kTitleRowY - 18});
   auto* progress = levelBar->AddComponent<platform::ProgressBar>();
   progress->size = {520, 24};
   progress->fill = palette::kBuy;
@@ -173,8 +180,9 @@ void BuildTopBar(SceneParts& parts) {
 
   // Shown while a declined prestige offer is pending; punches its scale now and then.
   platform::Sprite* prestige =
-      widgets::MakeCaptionButton(s, "Button_Prestige", root, {{440, 690}, {170, 80}}, palette::kPurple, "PRESTIGE",
-                                 {26, palette::kWhite, TextAlign::Center, true});
+      widgets::MakeCaptionButton(s, "Button_Prestige", root, {{430, 620}, {200, widgets::kMinTouchSize}},
+                                 palette::kPurple, "PRESTIGE",
+                                 {widgets::kMinFontSize, palette::kWhite, TextAlign::Center, true});
   prestige->gameObject->AddComponent<Tween_Button>()->delay = 3;
   parts.ui->prestigeButtons.resize(3);
   parts.ui->prestigeButtons[prestige_button::mainScreen] = prestige->gameObject;

@@ -36,7 +36,7 @@ void BuildHeader(SceneParts& parts, GameObject* panel) {
   widgets::MakeSprite(s, "Tournament_GemIcon", panel, {{-50, kHeaderY - 58}, {56, 56}}, palette::kGold, "gem");
   parts.currency->tournamentCurrencyLabel = widgets::MakeLabel(s, "Label_TournamentGems", panel,
                                                                {{70, kHeaderY - 58}, {200, 60}}, "0",
-                                                               {50, palette::kWhite, TextAlign::Left, true});
+                                                               {50, palette::kWhite, TextAlign::Left, true, true});
 }
 
 // tournament_ui::running, the running display: "Tap to start!" until the start tap, then the
@@ -50,7 +50,7 @@ GameObject* BuildRunningDisplay(SceneParts& parts, GameObject* panel) {
   widgets::MakeLabel(s, "Tournament_TapHint_Label", start, {{0, -535}, {680, 76}}, "Tap to start!",
                      {60, palette::kWhite, TextAlign::Center, true});
   widgets::MakeLabel(s, "Tournament_TapHint_Detail", start, {{0, -605}, {680, 40}}, "Then keep tapping to win gems!",
-                     {32, palette::kTextMuted, TextAlign::Center});
+                     {widgets::kMinFontSize, palette::kTextMuted, TextAlign::Center});
   platform::Sprite* hand = widgets::MakeSprite(s, "Tournament_TapHint_Hand", start, {{0, -730}, {110, 110}},
                                                palette::kWhite, "hand");
   hand->gameObject->AddComponent<AnimateButton>();
@@ -95,13 +95,13 @@ void BuildTournamentPanel(SceneParts& parts) {
   GameObject* running = BuildRunningDisplay(parts, p);
   GameObject* offer = BuildOfferCard(parts, p);
   platform::Sprite* bonus = widgets::MakeButton(s, "Button_Bonus", p, {{0, kOfferY + 10}, {620, 150}}, palette::kOrange);
-  widgets::MakeLabel(s, "Caption", bonus->gameObject, {{0, 20}, {580, 60}}, "DOUBLE GEMS",
+  widgets::MakeLabel(s, "Caption", bonus->gameObject, {{0, 24}, {580, 60}}, "DOUBLE GEMS",
                      {48, palette::kWhite, TextAlign::Center, true});
-  widgets::MakeLabel(s, "Caption_Detail", bonus->gameObject, {{0, -36}, {580, 36}}, "Watch a video",
-                     {28, palette::kWhite, TextAlign::Center});
+  widgets::MakeLabel(s, "Caption_Detail", bonus->gameObject, {{0, -36}, {580, 42}}, "Watch a video",
+                     {36, palette::kWhite, TextAlign::Center});
   bonus->gameObject->AddComponent<AnimateButton>();
   platform::Sprite* skip =
-      widgets::MakeCaptionButton(s, "Button_SkipBonus", p, {{0, kOfferY - 200}, {440, 100}}, palette::kNavyLight,
+      widgets::MakeCaptionButton(s, "Button_SkipBonus", p, {{0, kOfferY - 210}, {440, 130}}, palette::kNavyLight,
                                  "COLLECT GEMS", {34, palette::kTextMuted, TextAlign::Center, true});
 
   parts.ui->activeTournamentUI = {running, offer, bonus->gameObject, skip->gameObject};

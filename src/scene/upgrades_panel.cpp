@@ -9,7 +9,6 @@
 #include "interface/ui_manager.h"
 #include "interface/ui_move.h"
 #include "record/catalogue.h"
-#include "render/scroll_view.h"
 #include "scene/scene_parts.h"
 #include "scene/widgets.h"
 
@@ -20,25 +19,27 @@ using platform::TextAlign;
 using platform::Vec2;
 namespace palette = widgets::palette;
 
-constexpr Vec2 kViewportSize = widgets::kTabPanelArea.size - Vec2(20, 20);
-constexpr float kRowHeight = 150;
-constexpr float kRowStep = 160;
-constexpr float kListPadding = 10;
+constexpr float kRowHeight = 170;
+constexpr float kRowStep = 180;
 constexpr int kRows = 18;
 
-// Columns of a row, in row space.
-constexpr float kIconX = -445;
-constexpr float kTextX = -130;  // centre of the text column
-constexpr float kTextWidth = 520;
-constexpr float kPointerX = 190;
-constexpr Vec2 kButtonPos{370, 0};
-constexpr Vec2 kButtonSize{260, 104};
+// Columns of a row, in row space. The text column holds the longest requirement line on one line;
+// the pointer may stand over the end of it.
+constexpr float kIconX = -450;
+constexpr float kTextX = -60;  // centre of the text column
+constexpr float kTextWidth = 690;
+constexpr float kPointerX = 250;
+constexpr Vec2 kButtonPos{395, 0};
+constexpr Vec2 kButtonSize{220, widgets::kMinTouchSize};
+// Lines of the text column, from the top.
+constexpr float kLineY[3] = {44, 0, -44};
 
-constexpr widgets::TextStyle kNameStyle{32, palette::kInk, TextAlign::Left, true};
-constexpr widgets::TextStyle kLevelStyle{26, palette::kInkMuted, TextAlign::Left};
-constexpr widgets::TextStyle kEarningsStyle{24, palette::kEffectGreen, TextAlign::Left};
-constexpr widgets::TextStyle kRequirementStyle{26, UI_Move::kDefaultRequirementColor, TextAlign::Left};
-constexpr widgets::TextStyle kPlaceholderStyle{26, palette::kInkMuted, TextAlign::Left};
+constexpr widgets::TextStyle kNameStyle{36, palette::kInk, TextAlign::Left, true};
+constexpr widgets::TextStyle kLevelStyle{widgets::kMinFontSize, palette::kInkMuted, TextAlign::Left};
+constexpr widgets::TextStyle kEarningsStyle{widgets::kMinFontSize, palette::kEffectGreen, TextAlign::Left};
+constexpr widgets::TextStyle kRequirementStyle{widgets::kMinFontSize, UI_Move::kDefaultRequirementColor,
+                                               TextAlign::Left};
+constexpr widgets::TextStyle kPlaceholderStyle{widgets::kMinFontSize, palette::kInkMuted, TextAlign::Left};
 
 // "Handstand Level 10": the name of the move or skill whose level the condition tests.
 std::string ConditionText(const LevelCondition& c) {
@@ -65,7 +66,7 @@ std::string EarningsText(const MoveInfo& move) {
 
 GameObject* Row(SceneParts& parts, GameObject* list, int row) {
   const std::string name = "UpgradeRow_" + std::to_string(row);
-  GameObject* obj = widgets::Group(parts.scene, name, list, {0, -(kListPadding + kRowHeight * 0.5f + kRowStep * row)});
+  GameObject* obj = widgets::Group(parts.scene, name, list, {0, widgets::ListRowY(row, kRowHeight, kRowStep)});
   widgets::MakeSprite(parts.scene, name + "_Background", obj, {{0, 0}, {widgets::kRowWidth, kRowHeight}}, palette::kCard);
   return obj;
 }
@@ -75,17 +76,18 @@ void BuildHoldPowerRow(SceneParts& parts, GameObject* list) {
   UIManager* ui = parts.ui;
   GameObject* row = Row(parts, list, 0);
   widgets::MakeSprite(s, "HoldPower_Icon", row, {{kIconX, 0}, {44, 100}}, palette::kWhite, "meter");
-  ui->skillLabels[0] = widgets::MakeLabel(s, "Label_HoldPower", row, {{kTextX, 28}, {kTextWidth, 44}},
+  ui->skillLabels[0] = widgets::MakeLabel(s, "Label_HoldPower", row, {{kTextX, kLineY[0]}, {kTextWidth, 44}},
                                           "HOLD POWER +0%", kNameStyle);
-  widgets::MakeLabel(s, "HoldPower_Description", row, {{kTextX, -22}, {kTextWidth, 60}},
+  // Two lines, under the name.
+  widgets::MakeLabel(s, "HoldPower_Description", row, {{kTextX, (kLineY[1] + kLineY[2]) / 2}, {kTextWidth, 88}},
                      "More income while you hold the screen", kLevelStyle);
   // White while gems are left; the price is always one gem.
   platform::Sprite* button =
       widgets::MakeButton(s, std::string(FindMove(0)->button), row, {kButtonPos, kButtonSize}, palette::kWhite);
   ui->upgradeButtons[0] = button;
-  ui->upgradeLabels[0] = widgets::MakeLabel(s, "Label_Cost", button->gameObject, {{-26, 0}, {120, 60}}, "1",
-                                            {40, palette::kInk, TextAlign::Center, true});
-  widgets::MakeSprite(s, "Icon_Gem", button->gameObject, {{40, 0}, {48, 48}}, palette::kGold, "gem");
+  ui->upgradeLabels[0] = widgets::MakeLabel(s, "Label_Cost", button->gameObject, {{-30, 0}, {110, 60}}, "1",
+                                            {40, palette::kInk, TextAlign::Center, true, true});
+  widgets::MakeSprite(s, "Icon_Gem", button->gameObject, {{50, 0}, {48, 48}}, palette::kGold, "gem");
 }
 
 // The buy button of a move: child 0 its price label, child 1 its lock.
@@ -96,7 +98,7 @@ platform::Sprite* BuildMoveButton(SceneParts& parts, GameObject* row, const Move
       widgets::MakeButton(s, std::string(move.button), row, {kButtonPos, kButtonSize}, palette::kBuyDim);
   parts.ui->upgradeLabels[move.moveNum] =
       widgets::MakeLabel(s, "Label_Cost", button->gameObject, {{0, 0}, {kButtonSize.x - 20, 60}}, locked ? "" : "1",
-                         {38, palette::kWhite, TextAlign::Center, true});
+                         {38, palette::kWhite, TextAlign::Center, true, true});
   platform::Sprite* lock = widgets::MakeSprite(s, "Lock", button->gameObject, {{0, 0}, {48, 48}}, palette::kWhite, "lock");
   lock->SetEnabled(locked);
   return button;
@@ -110,9 +112,10 @@ void BuildRequirementBlock(SceneParts& parts, GameObject* row, const MoveInfo& m
   const std::vector<std::string> lines = RequirementLines(move.moveNum);
   for (size_t i = 0; i < lines.size(); ++i) {
     rowUi->requirements.push_back(widgets::MakeLabel(s, "Requirement_" + std::to_string(i + 1), block,
-                                                     {{0, -36.f * i}, {kTextWidth, 32}}, lines[i], kRequirementStyle));
+                                                     {{0, kLineY[1 + i]}, {kTextWidth, 40}}, lines[i],
+                                                     kRequirementStyle));
   }
-  rowUi->hiddenRequirement = widgets::MakeLabel(s, "Requirement_Hidden", block, {{0, 0}, {kTextWidth, 32}},
+  rowUi->hiddenRequirement = widgets::MakeLabel(s, "Requirement_Hidden", block, {{0, kLineY[1]}, {kTextWidth, 40}},
                                                 "Unlock the previous move first", kPlaceholderStyle);
 
   rowUi->energySprite =
@@ -129,13 +132,14 @@ void BuildMoveRow(SceneParts& parts, GameObject* list, const MoveInfo& move) {
   UIManager* ui = parts.ui;
   const int m = move.moveNum;
   GameObject* row = Row(parts, list, m);
-  ui->skillNameLabels[m - 1] = widgets::MakeLabel(s, "Label_Name", row, {{kTextX, 40}, {kTextWidth, 44}},
+  ui->skillNameLabels[m - 1] = widgets::MakeLabel(s, "Label_Name", row, {{kTextX, kLineY[0]}, {kTextWidth, 44}},
                                                   widgets::UpperCase(move.displayName), kNameStyle);
   ui->moveLevelLabels[m - 1] =
-      widgets::MakeLabel(s, "Label_Level", row, {{kTextX, 2}, {kTextWidth, 34}}, "Level 1/500", kLevelStyle);
+      widgets::MakeLabel(s, "Label_Level", row, {{kTextX, kLineY[1]}, {kTextWidth, 40}}, "Level 1/500", kLevelStyle);
   // Handstand's earnings line fills the unused slot 1.
   ui->skillLabels[m] =
-      widgets::MakeLabel(s, "Label_Earnings", row, {{kTextX, -36}, {kTextWidth, 30}}, EarningsText(move), kEarningsStyle);
+      widgets::MakeLabel(s, "Label_Earnings", row, {{kTextX, kLineY[2]}, {kTextWidth, 40}}, EarningsText(move),
+                         kEarningsStyle);
 
   if (m == 1) {
     widgets::MakeSprite(s, "Icon_Energy", row, {{kIconX, 0}, {70, 70}}, palette::kEnergy, "energy");
@@ -175,13 +179,7 @@ void BuildUpgradesPanel(SceneParts& parts) {
   platform::Panel* panel = widgets::MakeTabPanel(s, "Panel_Upgrades", parts.canvas, 1);
   ui->panels[panel::upgrades] = panel;
 
-  // The list's origin is its top edge, at the viewport's top while unscrolled.
-  GameObject* viewport = widgets::Group(s, "UpgradeViewport", panel->gameObject, widgets::kTabPanelArea.pos);
-  GameObject* list = widgets::Group(s, "UpgradeList", viewport, {0, kViewportSize.y * 0.5f});
-  auto* scroll = viewport->AddComponent<render::ScrollView>();
-  scroll->viewport = kViewportSize;
-  scroll->content = list;
-  scroll->contentHeight = kListPadding * 2 + kRowStep * (kRows - 1) + kRowHeight;
+  GameObject* list = widgets::MakeScrollList(s, "Upgrade", panel, kRows, kRowHeight, kRowStep);
 
   BuildHoldPowerRow(parts, list);
   for (const MoveInfo& move : Moves())

@@ -5,6 +5,7 @@
 
 #include "interface/buttons.h"
 #include "platform/components.h"
+#include "render/scroll_view.h"
 
 namespace widgets {
 
@@ -33,6 +34,7 @@ platform::Text* MakeLabel(Scene& scene, const std::string& name, GameObject* par
   label->color = style.color;
   label->align = style.align;
   label->bold = style.bold;
+  label->shrinkToFit = style.shrinkToFit;
   return label;
 }
 
@@ -88,6 +90,18 @@ platform::Panel* MakeTabPanel(Scene& scene, const std::string& name, GameObject*
   BlockClicks(MakeSprite(scene, name + "_Background", panel->gameObject, kTabPanelArea, palette::kNavy));
   Anchor(panel->gameObject, platform::ScreenAnchor::Edge::Bottom);
   return panel;
+}
+
+GameObject* MakeScrollList(Scene& scene, const std::string& name, platform::Panel* panel, int rows, float rowHeight,
+                           float rowStep) {
+  const Vec2 size = kTabPanelArea.size - Vec2(20, 20);
+  GameObject* viewport = Group(scene, name + "Viewport", panel->gameObject, kTabPanelArea.pos);
+  GameObject* list = Group(scene, name + "List", viewport, {0, size.y * 0.5f});
+  auto* scroll = viewport->AddComponent<render::ScrollView>();
+  scroll->viewport = size;
+  scroll->content = list;
+  scroll->contentHeight = kListPadding * 2 + rowStep * static_cast<float>(rows - 1) + rowHeight;
+  return list;
 }
 
 platform::Sprite* MakeDimBackdrop(Scene& scene, GameObject* parent) {

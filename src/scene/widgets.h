@@ -51,6 +51,11 @@ inline constexpr Color kDefaultOutfit{0.86f, 0.20f, 0.38f, 1};
 inline constexpr Color kFloorBlue{0.23f, 0.45f, 0.82f, 1};
 }  // namespace palette
 
+// The smallest text (em size) and the smallest side of a button, in canvas units: 12 and 44 CSS
+// pixels on a phone 390 CSS pixels wide, across which the canvas is 1080 units.
+inline constexpr float kMinFontSize = 34;
+inline constexpr float kMinTouchSize = 124;
+
 // Where a widget sits in its parent and how big it is.
 struct Box {
   Vec2 pos{0, 0};
@@ -62,6 +67,7 @@ struct TextStyle {
   Color color = palette::kWhite;
   platform::TextAlign align = platform::TextAlign::Center;
   bool bold = false;
+  bool shrinkToFit = false;  // platform::Text::shrinkToFit
 };
 
 // An empty interface object at `pos`, used to group and place its children.
@@ -98,6 +104,16 @@ inline constexpr float kRowWidth = 1020;
 
 // A tab panel at `alpha` with its background over kTabPanelArea, which swallows stray clicks.
 platform::Panel* MakeTabPanel(Scene& scene, const std::string& name, GameObject* parent, float alpha);
+
+// A list of `rows` rows of `rowHeight`, `rowStep` apart, that scrolls inside a tab panel's area: the
+// viewport `name` + "Viewport" (a ScrollView that clips and takes the drags) and its content, the
+// returned `name` + "List", whose origin is its top edge. ListRowY gives a row's centre in the list.
+GameObject* MakeScrollList(Scene& scene, const std::string& name, platform::Panel* panel, int rows, float rowHeight,
+                           float rowStep);
+inline constexpr float kListPadding = 10;
+constexpr float ListRowY(int row, float rowHeight, float rowStep) {
+  return -(kListPadding + rowHeight * 0.5f + rowStep * static_cast<float>(row));
+}
 
 // Keeps `obj` at an edge of the screen as the window's shape changes (platform::ScreenAnchor).
 void Anchor(GameObject* obj, platform::ScreenAnchor::Edge edge, bool stretch = false, bool bleed = false);

@@ -501,9 +501,9 @@ TEST_F(BuiltScene, CanvasAndEffects) {
   EXPECT_EQ(Scene::CanvasPosition(widened[0]->gameObject).x, 0);
 }
 
-// Every drawn widget lies on the screen, the scrolled list's rows within the screen's width.
+// Every drawn widget lies on the screen, the scrolled lists' rows within the screen's width.
 TEST_F(BuiltScene, WidgetsStayOnTheScreen) {
-  GameObject* list = Get("UpgradeList");
+  GameObject* lists[] = {Get("UpgradeList"), Get("SkillList")};
   int checked = 0;
   for (const auto& o : scene.objects()) {
     const platform::Graphic* g = o->GetComponent<platform::Graphic>();
@@ -511,7 +511,7 @@ TEST_F(BuiltScene, WidgetsStayOnTheScreen) {
     SCOPED_TRACE(o->name);
     const Vec2 c = Scene::CanvasPosition(o.get());
     EXPECT_LE(std::fabs(c.x) + g->size.x / 2, 540 + 2);
-    if (!IsUnder(o.get(), list)) {
+    if (!IsUnder(o.get(), lists[0]) && !IsUnder(o.get(), lists[1])) {
       EXPECT_LE(std::fabs(c.y) + g->size.y / 2, 960 + 2);
     }
     ++checked;

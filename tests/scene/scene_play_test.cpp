@@ -149,8 +149,13 @@ TEST_F(ScenePlay, TapsReachTheControlsOfEachTab) {
   Click("Button_Skills");
   Run(0.3);
   ASSERT_TRUE(ui().Shown(panel::skills));
-  ExpectReachable({"Button_Skill_Strength", "Button_Skill_Flexibility", "Button_Skill_Balance", "Button_Skill_Power",
-                   "Button_Skill_Focus", "Button_Skill_Discipline", "Button_Skill_Dedication"});
+  ExpectReachable({"Button_Skill_Strength", "Button_Skill_Flexibility", "Button_Skill_Balance", "Button_Skill_Power"});
+  // The skills scroll as the upgrades do: at the end of the list the last rows are in reach.
+  auto* skills = scene().Find("SkillViewport")->GetComponent<render::ScrollView>();
+  ASSERT_NE(skills, nullptr);
+  skills->ScrollBy(1e6f);
+  ExpectReachable({"Button_Skill_Power", "Button_Skill_Focus", "Button_Skill_Discipline", "Button_Skill_Dedication"});
+  skills->ScrollBy(-1e6f);
   ExpectCovered({"Button_Upgrade_0", "Button_Upgrade_1", "Button_Upgrade_2"});
 
   Click("Button_Boosts");

@@ -2,11 +2,17 @@
 // press on a button's drawn place reaches that button, also after the window turns mid-play.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
+#include "interface/ui_manager.h"
 #include "platform/ui.h"
+#include "render/atlas.h"
+#include "render/font.h"
+#include "render/icons.h"
 #include "render/pointer_router.h"
 #include "render/scene_renderer.h"
+#include "render/ui_draw.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -84,6 +90,73 @@ TEST_F(ScreenLayoutTest, TheReferenceScreenLeavesEverythingWhereItWasDesigned) {
   Frame();
   EXPECT_EQ(platform::Scene::CanvasPosition(scene().Find("Button_Upgrades")), before);
   EXPECT_EQ(scene().Find("TopBar_Background")->GetComponent<platform::Sprite>()->size.x, 1083);  // as ScaleUI sets it
+}
+
+// On a phone 390 CSS pixels wide every text the game draws is at least 12 CSS pixels tall and every
+// button at least 44 in its smaller side: the main screen with each tab, every dialog, the
+// tournament's displays and the character selection, with the values a new player sees.
+TEST_F(ScreenLayoutTest, OnAPhoneEveryTextAndButtonIsLargeEnoughToReadAndPress) {
+  render::Atlas atlas{1024, 1024};
+  render::Font font;
+  render::Icons icons;
+  ASSERT_TRUE(font.Load(atlas));
+  ASSERT_TRUE(icons.Load(atlas));
+  render::UiPainter painter(font, icons, atlas.width(), atlas.height());
+  const Shape phone = kShapes[0];
+  Use(phone);
+  const float css = render::FitCanvas(phone.w, phone.h).scale / 3;  // CSS pixels per canvas unit
+
+  std::set<std::string> seen;
+  auto check = [&](const std::string& what) {
+    Frame();
+    render::UiBatch batch;
+    std::vector<render::LaidOut> items;
+    painter.Paint(scene(), css * 3, batch, &items);
+    int texts = 0, buttons = 0;
+    for (const render::LaidOut& item : items) {
+      seen.insert(item.object->name);
+      if (item.fontSize > 0) {
+        ++texts;
+        EXPECT_GE(item.fontSize * css, 12) << what << ": " << item.object->name;
+      } else {
+        ++buttons;
+        EXPECT_GE(std::min(item.size.x, item.size.y) * css, 44) << what << ": " << item.object->name;
+      }
+    }
+    EXPECT_GT(texts, 3) << what;
+    EXPECT_GT(buttons, 0) << what;
+  };
+  auto show = [&](int slot, bool on) {
+    platform::Panel* p = ui().panels[slot];
+    p->gameObject->SetActive(on);
+    p->alpha = on ? 1 : 0;
+  };
+
+  check("upgrades");
+  for (const char* tab : {"Button_Skills", "Button_Boosts"}) {
+    Click(tab);
+    Run(1);
+    check(tab);
+  }
+  for (int slot : {panel::offlineEarnings, panel::prestige, panel::gemReward, panel::rewardNotification,
+                   panel::ratePrompt}) {
+    show(slot, true);
+    check("dialog " + std::to_string(slot));
+    show(slot, false);
+  }
+  show(panel::tournament, true);
+  check("tournament");
+  for (platform::GameObject* o : ui().activeTournamentUI) o->SetActive(true);
+  ui().activeTournamentUI[tournament_ui::running]->SetActive(false);
+  check("bonus offer");
+  show(panel::tournament, false);
+  show(panel::characterSelection, true);
+  for (platform::GameObject* o : ui().characterSelectAssets) o->SetActive(true);
+  check("character selection");
+  // Every kind of screen above was seen.
+  for (const char* name : {"Button_Boost_1", "Button_Prestige_Yes", "Button_Bonus", "Button_ConfirmSelection",
+                           "Label_Gems", "Label_SkillName"})
+    EXPECT_TRUE(seen.count(name)) << name;
 }
 
 }  // namespace

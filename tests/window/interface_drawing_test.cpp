@@ -378,6 +378,67 @@ TEST_F(FontFixture, AWidgetsLayersAreOneQuadOverThePixelsTheyReach) {
   }
 }
 
+// A value label that shrinks to fit keeps its glyphs inside its box on one line; a short value is
+// drawn exactly as without shrinking, and a long one without it runs out of the box.
+TEST_F(FontFixture, LongValuesShrinkIntoTheirBoxOnOneLine) {
+  struct Case {
+    const char* text;
+    platform::TextAlign align;
+    float boxWidth;
+  };
+  const Case cases[] = {
+      {"2147483647", platform::TextAlign::Left, 240},   // a new player's gem balance in a narrow box
+      {"123,456,789.12 Per Second", platform::TextAlign::Left, 300},
+      {"99.99QaQa", platform::TextAlign::Center, 100},  // a price in a small button
+      {"9,999,999", platform::TextAlign::Right, 120},
+  };
+  render::UiPainter painter(font, icons, atlas.width(), atlas.height());
+  struct Drawn {
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    std::vector<render::UiVertex> vertices;
+  };
+  auto draw = [&](const std::string& text, platform::TextAlign align, float boxWidth, bool shrink) {
+    Scene scene{platform::Services{}};
+    GameObject* canvas = scene.CreateObject("Canvas");
+    canvas->AddComponent<platform::Canvas>();
+    auto* label = scene.CreateObject("Label", canvas)->AddComponent<platform::Text>();
+    label->text = text;
+    label->fontSize = 42;
+    label->bold = true;
+    label->align = align;
+    label->size = {boxWidth, 52};
+    label->shrinkToFit = shrink;
+    render::UiBatch batch;
+    painter.Paint(scene, 0.5f, batch);
+    Drawn d;
+    d.vertices = batch.vertices;
+    for (const auto& v : batch.vertices) {
+      if (v.mode != 2) continue;
+      d.x0 = std::min(d.x0, v.x), d.x1 = std::max(d.x1, v.x);
+      d.y0 = std::min(d.y0, v.y), d.y1 = std::max(d.y1, v.y);
+    }
+    return d;
+  };
+  const float margin = font.distanceRange() * 42 / font.bakedEm() + 2;
+  const float oneLine = font.Layout("Xg", 42, 0).lineHeight + 2 * margin;
+  for (const Case& c : cases) {
+    const Drawn fitted = draw(c.text, c.align, c.boxWidth, true);
+    EXPECT_GE(fitted.x0, -c.boxWidth / 2 - margin) << c.text;
+    EXPECT_LE(fitted.x1, c.boxWidth / 2 + margin) << c.text;
+    EXPECT_LE(fitted.y1 - fitted.y0, oneLine) << c.text << ": one line";
+    const Drawn plain = draw(c.text, c.align, c.boxWidth, false);
+    EXPECT_GT(plain.x1 - plain.x0, fitted.x1 - fitted.x0 + 10) << c.text << " overflows without shrinking";
+  }
+  // "0" fits: the same quads either way.
+  const Drawn small = draw("0", platform::TextAlign::Left, 290, true);
+  const Drawn plain = draw("0", platform::TextAlign::Left, 290, false);
+  ASSERT_EQ(small.vertices.size(), plain.vertices.size());
+  for (size_t i = 0; i < small.vertices.size(); ++i) {
+    EXPECT_EQ(small.vertices[i].x, plain.vertices[i].x);
+    EXPECT_EQ(small.vertices[i].y, plain.vertices[i].y);
+  }
+}
+
 TEST(Meshes, EveryNamedModelBuildsAndPlainShapesFaceOutwards) {
   using namespace render;
   std::vector<const char*> names = {mesh::kBox,  mesh::kSphere, mesh::kCylinder, mesh::kPlane, mesh::kFloorMat,

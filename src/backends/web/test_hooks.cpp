@@ -89,6 +89,28 @@ std::string WebGame::Locate(const std::string& name) {
   return result.dump();
 }
 
+std::string WebGame::LaidOut() {
+  const render::Viewport vp = render::FitCanvas(drawableWidth_, drawableHeight_);
+  // Canvas units to CSS pixels; the drawing buffer keeps the page's aspect, so one factor serves.
+  const double k = vp.scale * cssWidth_ / drawableWidth_;
+  inspect::Json texts = inspect::Json::array(), buttons = inspect::Json::array();
+  for (const render::LaidOut& item : renderer_->LaidOutItems(host_->scene(), drawableWidth_, drawableHeight_)) {
+    const platform::Vec2 c = item.centre + kCanvasHalf;
+    inspect::Json out = {{"name", item.object->name},
+                         {"x", (vp.x + c.x * vp.scale) * cssWidth_ / drawableWidth_},
+                         {"y", (drawableHeight_ - (vp.y + c.y * vp.scale)) * cssHeight_ / drawableHeight_},
+                         {"w", item.size.x * k},
+                         {"h", item.size.y * k}};
+    if (item.fontSize > 0) {
+      out["size"] = item.fontSize * k;
+      texts.push_back(std::move(out));
+    } else {
+      buttons.push_back(std::move(out));
+    }
+  }
+  return inspect::Json{{"texts", std::move(texts)}, {"buttons", std::move(buttons)}}.dump();
+}
+
 }  // namespace web
 
 extern "C" {
@@ -102,6 +124,11 @@ EMSCRIPTEN_KEEPALIVE const char* tumble_query(const char* path) {
 // Where an object is on the page (CSS pixels), as JSON.
 EMSCRIPTEN_KEEPALIVE const char* tumble_locate(const char* name) {
   return web::Answer(web::runningGame ? web::runningGame->Locate(name) : R"({"error":"the game is not running"})");
+}
+
+// The texts and buttons drawn now, with their sizes (CSS pixels), as JSON.
+EMSCRIPTEN_KEEPALIVE const char* tumble_laid_out() {
+  return web::Answer(web::runningGame ? web::runningGame->LaidOut() : R"({"error":"the game is not running"})");
 }
 
 }  // extern "C"

@@ -47,6 +47,10 @@ class WebGame {
   // a scene object's hit shape seen through the main camera): {"x", "y", "active",
   // "clickable"}, with "w" and "h" for an interface object's drawn size, or {"error": "..."}.
   std::string Locate(const std::string& name);
+  // What the interface draws now that a player reads or presses, in CSS pixels of the canvas:
+  // {"texts": [{"name", "x", "y", "w", "h", "size"}], "buttons": [{"name", "x", "y", "w", "h"}]},
+  // x and y the centre, "size" a text's drawn em size.
+  std::string LaidOut();
 
  private:
   void Frame();
