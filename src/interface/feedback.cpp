@@ -48,7 +48,9 @@ bool CanvasPointOf(const platform::Scene& scene, Vec3 world, Vec2* out) {
   if (!cam) return false;
   const glm::vec4 clip = cam->ProjectionMatrix() * cam->ViewMatrix() * glm::vec4(world, 1);
   if (clip.w <= 0) return false;
-  *out = {clip.x / clip.w * platform::kReferenceWidth / 2, clip.y / clip.w * platform::kReferenceHeight / 2};
+  const Vec2 view{(clip.x / clip.w + 1) * platform::kReferenceWidth / 2,
+                  (clip.y / clip.w + 1) * platform::kReferenceHeight / 2};
+  *out = scene.screen.ViewToCanvas(view) - Vec2(platform::kReferenceWidth / 2, platform::kReferenceHeight / 2);
   return true;
 }
 

@@ -4,9 +4,12 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/scene.h"
+
 namespace platform {
 
-Ray Camera::ScreenPointToRay(Vec2 p) const {
+Ray Camera::ScreenPointToRay(Vec2 canvasPoint) const {
+  const Vec2 p = scene().screen.CanvasToView(canvasPoint);
   const float nx = p.x / kReferenceWidth * 2.f - 1.f;
   const float ny = p.y / kReferenceHeight * 2.f - 1.f;
   const float th = std::tan(glm::radians(fieldOfView) * 0.5f);

@@ -48,8 +48,8 @@ class Camera : public Component {
   float farClip = 200.f;
   Color background{0.1f, 0.1f, 0.15f, 1};
   // Ray from the camera through a point of the screen, in reference-canvas units with
-  // the origin at the bottom left (see Input).
-  Ray ScreenPointToRay(Vec2 screenPoint) const;
+  // the origin at the bottom left (see Input), seen where the scene's screen shows the view.
+  Ray ScreenPointToRay(Vec2 canvasPoint) const;
   Mat4 ViewMatrix() const;
   Mat4 ProjectionMatrix() const;
 };

@@ -53,6 +53,14 @@ struct Screen {
   // How far the safe top and bottom edges lie above the reference screen's (y up).
   float topShift() const { return top - safeTop - kReferenceHeight; }
   float bottomShift() const { return bottom + safeBottom; }
+  // On a landscape screen the interface is a portrait column standing at the right edge (the
+  // reference screen, cut to the visible height) and the 3D view fills the rest beside it. The
+  // view's own picture, the camera's reference frame, then lies at (viewX, viewY) on the canvas,
+  // viewScale canvas units to one of its units; otherwise it is the reference screen itself.
+  bool column = false;
+  float viewX = 0, viewY = 0, viewScale = 1;
+  Vec2 ViewToCanvas(Vec2 v) const { return {viewX + v.x * viewScale, viewY + v.y * viewScale}; }
+  Vec2 CanvasToView(Vec2 c) const { return {(c.x - viewX) / viewScale, (c.y - viewY) / viewScale}; }
   bool operator==(const Screen&) const = default;
 };
 

@@ -57,6 +57,7 @@ void ScreenAnchor::Apply() {
   const Screen& screen = scene().screen;
   if (!captured_) {
     basePosition_ = transform().localPosition;
+    baseScale_ = transform().localScale;
     captured_ = true;
   }
   Vec3 p = transform().localPosition;  // x stays as other effects leave it (a shake), except for Fill
@@ -74,6 +75,14 @@ void ScreenAnchor::Apply() {
       p.x = basePosition_.x + (screen.left + screen.right - kReferenceWidth) * 0.5f;
       p.y = basePosition_.y + (screen.bottom + screen.top - kReferenceHeight) * 0.5f;
       break;
+    case Edge::View: {
+      const Vec2 half(kReferenceWidth * 0.5f, kReferenceHeight * 0.5f);
+      const Vec2 at = screen.ViewToCanvas(Vec2(basePosition_) + half) - half;
+      p.x = at.x, p.y = at.y;
+      const Vec3 scale = baseScale_ * screen.viewScale;
+      if (transform().localScale != scale) transform().localScale = scale;
+      break;
+    }
   }
   p.y += rise;
   if (transform().localPosition != p) transform().localPosition = p;
@@ -84,7 +93,8 @@ void ScreenAnchor::Apply() {
   if (!resized_ || graphic->size != written_) natural_ = graphic->size;
   Vec2 size = natural_;
   // A few units over the edges, so that no seam shows at fractional pixels.
-  if (stretch && screen.width() > kReferenceWidth + 0.5f) size.x = std::max(size.x, screen.width() + 4);
+  const bool across = edge == Edge::Fill || !screen.column;
+  if (stretch && across && screen.width() > kReferenceWidth + 0.5f) size.x = std::max(size.x, screen.width() + 4);
   if (stretch && edge == Edge::Fill && screen.height() > kReferenceHeight + 0.5f)
     size.y = std::max(size.y, screen.height() + 4);
   size.y += grow;

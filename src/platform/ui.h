@@ -82,12 +82,15 @@ class ColorPicker : public Component {
 
 // Keeps an interface object at an edge of the screen (Scene::screen) while the window's shape changes:
 // Top and Bottom move its designed y by as much as the safe top or bottom edge lies from the reference
-// screen's; Fill centres it on the visible rectangle. `stretch` widens its Graphic to the visible width
-// (Fill: and height), and `bleed` grows an edge bar's height out to the screen's edge past the inset.
-// With the reference screen it leaves the object exactly as designed.
+// screen's; Fill centres it on the visible rectangle; View keeps it where it was designed over the 3D
+// view, moved and scaled with the view's frame when a landscape column puts the view beside it.
+// `stretch` widens its Graphic to the visible width (Fill: and height; Top and Bottom: not past a
+// landscape column), and `bleed` grows an edge bar's height out to the screen's edge past the inset.
+// With the reference screen it leaves the object exactly as designed. The object's parent is the
+// canvas or a group at the canvas centre.
 class ScreenAnchor : public Component {
  public:
-  enum class Edge { Top, Bottom, Fill };
+  enum class Edge { Top, Bottom, Fill, View };
   Edge edge = Edge::Top;
   bool stretch = false;
   bool bleed = false;
@@ -98,6 +101,7 @@ class ScreenAnchor : public Component {
  private:
   bool captured_ = false;
   Vec3 basePosition_{0};
+  Vec3 baseScale_{1};
   bool resized_ = false;    // the graphic has the size this anchor gave it
   Vec2 natural_{0, 0};      // its size as designed (or as another effect set it)
   Vec2 written_{0, 0};      // the size this anchor gave it last

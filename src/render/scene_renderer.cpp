@@ -33,16 +33,25 @@ using platform::kReferenceWidth;
 namespace {
 constexpr float kHalfWidth = kReferenceWidth / 2;
 constexpr float kHalfHeight = kReferenceHeight / 2;
+// A landscape screen's column: at least this many canvas units tall (the top bar, the open panel
+// and the tabs, with a strip between), and at most this share of the width.
+constexpr float kColumnHeight = 1280;
+constexpr float kColumnShare = 0.6f;
 }  // namespace
 
 Viewport FitCanvas(int w, int h) {
   Viewport vp;
   w = std::max(w, 1);
   h = std::max(h, 1);
-  const float scale = std::min(static_cast<float>(w) / kReferenceWidth, static_cast<float>(h) / kReferenceHeight);
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  // Upright, the reference screen fits inside and is centred. Turned, fitting it would leave a
+  // column too narrow to read: the column is cut to the visible height and stands at the right.
+  const bool column = w > h;
+  const float scale = column ? std::min(fh / kColumnHeight, fw * kColumnShare / kReferenceWidth)
+                             : std::min(fw / kReferenceWidth, fh / kReferenceHeight);
   vp.w = std::max(1, static_cast<int>(std::lround(kReferenceWidth * scale)));
   vp.h = std::max(1, static_cast<int>(std::lround(kReferenceHeight * scale)));
-  vp.x = (w - vp.w) / 2;
+  vp.x = column ? w - vp.w : (w - vp.w) / 2;
   vp.y = (h - vp.h) / 2;
   vp.scale = scale;
   return vp;
@@ -59,6 +68,14 @@ platform::Screen ScreenOf(int w, int h, float insetLeft, float insetBottom, floa
   sc.safeBottom = insetBottom / vp.scale;
   sc.safeRight = insetRight / vp.scale;
   sc.safeTop = insetTop / vp.scale;
+  if (w > h) {
+    // The view's reference frame fits inside the part left of the column, centred in it.
+    sc.column = true;
+    const float width = -sc.left, height = sc.height();
+    sc.viewScale = std::min(width / kReferenceWidth, height / kReferenceHeight);
+    sc.viewX = sc.left + (width - kReferenceWidth * sc.viewScale) * 0.5f;
+    sc.viewY = sc.bottom + (height - kReferenceHeight * sc.viewScale) * 0.5f;
+  }
   return sc;
 }
 
@@ -814,14 +831,16 @@ struct SceneRenderer::Impl {
     if (!cam || !cam->isActiveAndEnabled()) return;
     f.camera = true;
     f.view = view = cam->ViewMatrix();
-    // The camera's own frustum covers the reference screen; the drawable around it sees further out
-    // at the same focal length, so the middle of the picture is exactly the camera's view.
+    // The camera's own frustum covers its reference frame (the reference screen, or the frame
+    // beside a landscape column); the drawable around it sees further out at the same focal length,
+    // so that frame shows exactly the camera's view.
     const float n = cam->nearClip;
     const float th = std::tan(glm::radians(cam->fieldOfView) * 0.5f) * n;
     const float tw = th * cam->aspect;
-    const Mat4 proj = glm::frustum(tw * (screen.left / kHalfWidth - 1), tw * (screen.right / kHalfWidth - 1),
-                                   th * (screen.bottom / kHalfHeight - 1), th * (screen.top / kHalfHeight - 1), n,
-                                   cam->farClip);
+    const Vec2 lo = screen.CanvasToView({screen.left, screen.bottom});
+    const Vec2 hi = screen.CanvasToView({screen.right, screen.top});
+    const Mat4 proj = glm::frustum(tw * (lo.x / kHalfWidth - 1), tw * (hi.x / kHalfWidth - 1),
+                                   th * (lo.y / kHalfHeight - 1), th * (hi.y / kHalfHeight - 1), n, cam->farClip);
     f.viewProj = viewProj = proj * view;
     f.eye = eye = cam->transform().position();
     f.background = cam->background;

@@ -1,8 +1,10 @@
 #pragma once
 // Draws the scene with OpenGL ES 2: the 3D view through the main camera (lit meshes, the posed
 // gymnasts and figures, confetti, soft contact shadows), then the interface of every canvas on
-// top. The 3D view and the interface fill the whole drawable: the reference screen is scaled uniformly
-// to fit inside it and centred, and what lies around it shows more of the same canvas and scene.
+// top. The 3D view and the interface fill the whole drawable: upright, the reference screen is scaled
+// uniformly to fit inside it and centred, and what lies around it shows more of the same canvas and
+// scene; turned to landscape, the interface is a column of readable width at the right edge and the
+// 3D view is centred in the rest (platform::Screen::column).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,7 +16,8 @@
 namespace render {
 
 // Where the reference screen lies in the drawable, in GL's pixel convention (origin at the bottom
-// left); the drawable around it shows more of the canvas.
+// left); the drawable around it shows more of the canvas. In landscape it stands at the right edge,
+// taller than the drawable.
 struct Viewport {
   int x = 0, y = 0, w = 1, h = 1;
   float scale = 1;  // drawable pixels per canvas unit

@@ -44,6 +44,7 @@ void BuildHeader(SceneParts& parts, GameObject* panel) {
 GameObject* BuildRunningDisplay(SceneParts& parts, GameObject* panel) {
   platform::Scene& s = parts.scene;
   GameObject* display = widgets::Group(s, "Tournament_Running", panel);
+  widgets::Anchor(display, platform::ScreenAnchor::Edge::View);
 
   GameObject* start = widgets::Group(s, "Tournament_TapHint", display);
   widgets::MakeSprite(s, "Tournament_TapHint_Back", start, {{0, -560}, {720, 180}}, palette::kScrim);
@@ -104,6 +105,9 @@ void BuildTournamentPanel(SceneParts& parts) {
       widgets::MakeCaptionButton(s, "Button_SkipBonus", p, {{0, kOfferY - 210}, {440, 130}}, palette::kNavyLight,
                                  "COLLECT GEMS", {34, palette::kTextMuted, TextAlign::Center, true});
 
+  // The offer stands over the panels' area, above the tabs.
+  for (GameObject* o : {offer, bonus->gameObject, skip->gameObject})
+    widgets::Anchor(o, platform::ScreenAnchor::Edge::Bottom);
   parts.ui->activeTournamentUI = {running, offer, bonus->gameObject, skip->gameObject};
   for (int i = tournament_ui::bonusCard; i <= tournament_ui::skipBonus; ++i)
     parts.ui->activeTournamentUI[i]->SetActive(false);

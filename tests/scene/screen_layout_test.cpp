@@ -2,10 +2,13 @@
 // press on a button's drawn place reaches that button, also after the window turns mid-play.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 
+#include "backends/headless/script.h"
 #include "interface/ui_manager.h"
+#include "performance/camera_follow_player.h"
 #include "platform/ui.h"
 #include "render/atlas.h"
 #include "render/font.h"
@@ -76,9 +79,10 @@ TEST_F(ScreenLayoutTest, BarsKeepToTheScreenEdgesAndPressesLandOnTheirButtons) {
     // The tabs themselves stay above the bottom inset, the top bar's contents below the top one.
     EXPECT_LE(Edges("Button_Upgrades").second, s.h - s.insetBottom + 1) << s.name;
     EXPECT_GE(Edges("Button_Video").first, s.insetTop - 1) << s.name;
-    // Bars span the whole width.
+    // Bars span the whole width, or a landscape screen's whole column.
     const float width = scene().Find("TopBar_Background")->GetComponent<platform::Sprite>()->size.x;
-    EXPECT_GE(width * render::FitCanvas(s.w, s.h).scale, s.w) << s.name;
+    const render::Viewport vp = render::FitCanvas(s.w, s.h);
+    EXPECT_GE(width * vp.scale, s.w > s.h ? vp.w : s.w) << s.name;
   }
 }
 
@@ -90,6 +94,48 @@ TEST_F(ScreenLayoutTest, TheReferenceScreenLeavesEverythingWhereItWasDesigned) {
   Frame();
   EXPECT_EQ(platform::Scene::CanvasPosition(scene().Find("Button_Upgrades")), before);
   EXPECT_EQ(scene().Find("TopBar_Background")->GetComponent<platform::Sprite>()->size.x, 1083);  // as ScaleUI sets it
+}
+
+// Turned to landscape, the interface is a column at the right edge at least as wide as a small phone
+// upright (320 CSS pixels), and the 3D view's frame, with the meter, the start hint and the gymnast
+// in it, stands beside it; turning back puts everything where it was.
+TEST_F(ScreenLayoutTest, TurnedTheInterfaceIsAReadableColumnBesideTheView) {
+  Frame();
+  const Vec2 meter = platform::Scene::CanvasPosition(scene().Find("PowerMeter"));
+  struct Turned {
+    Shape shape;
+    float dpr;
+  };
+  for (const Turned& t : {Turned{kShapes[4], 3}, Turned{kShapes[5], 1}}) {
+    Use(t.shape);
+    Frame();
+    const render::Viewport vp = render::FitCanvas(t.shape.w, t.shape.h);
+    EXPECT_GE(vp.w / t.dpr, 320) << t.shape.name;
+    EXPECT_EQ(vp.x + vp.w, t.shape.w) << t.shape.name;
+    const platform::Screen& screen = scene().screen;
+    ASSERT_TRUE(screen.column) << t.shape.name;
+    // The view's frame lies wholly left of the column and inside the screen.
+    const float frameLeft = Pixel(screen.ViewToCanvas({0, 0}) - Vec2(540, 960)).x;
+    const float frameRight = Pixel(screen.ViewToCanvas({1080, 1920}) - Vec2(540, 960)).x;
+    EXPECT_GE(frameLeft, -1) << t.shape.name;
+    EXPECT_LE(frameRight, vp.x + 1) << t.shape.name;
+    for (const char* name : {"PowerMeter", "Tutorial_TapAndHold_Label"}) {
+      const float x = Pixel(platform::Scene::CanvasPosition(scene().Find(name))).x;
+      EXPECT_GT(x, frameLeft) << t.shape.name << " " << name;
+      EXPECT_LT(x, frameRight) << t.shape.name << " " << name;
+    }
+    const auto* follow = scene().mainCamera->gameObject->GetComponent<CameraFollowPlayer>();
+    ASSERT_TRUE(follow && follow->target);
+    const std::optional<Vec2> gymnast = ProjectToScreen(*scene().mainCamera, follow->target->position());
+    ASSERT_TRUE(gymnast.has_value());
+    const float gx = Pixel(*gymnast - Vec2(540, 960)).x;
+    EXPECT_GT(gx, frameLeft) << t.shape.name;
+    EXPECT_LT(gx, frameRight) << t.shape.name;
+  }
+  Use(kShapes[6]);
+  Frame();
+  EXPECT_EQ(platform::Scene::CanvasPosition(scene().Find("PowerMeter")), meter);
+  EXPECT_EQ(scene().Find("PowerMeter_Group")->transform.localScale, platform::Vec3(1));
 }
 
 // On a phone 390 CSS pixels wide every text the game draws is at least 12 CSS pixels tall and every

@@ -191,8 +191,10 @@ TEST(Letterbox, TheCanvasKeepsItsShapeInAnyWindow) {
   struct Case {
     int w, h, vx, vy, vw, vh;
   };
-  for (Case c : {Case{540, 960, 0, 0, 540, 960}, Case{1000, 960, 230, 0, 540, 960}, Case{540, 1200, 0, 120, 540, 960},
-                 Case{1080, 1920, 0, 0, 1080, 1920}}) {
+  // Upright the canvas fits inside and is centred; turned, it stands at the right edge, cut to the
+  // window's height by a column 1280 units tall.
+  for (Case c : {Case{540, 960, 0, 0, 540, 960}, Case{1200, 1920, 60, 0, 1080, 1920}, Case{540, 1200, 0, 120, 540, 960},
+                 Case{1080, 1920, 0, 0, 1080, 1920}, Case{1080, 960, 432, -96, 648, 1152}}) {
     const render::Viewport vp = render::FitCanvas(c.w, c.h);
     EXPECT_EQ(vp.x, c.vx) << c.w << "x" << c.h;
     EXPECT_EQ(vp.y, c.vy) << c.w << "x" << c.h;

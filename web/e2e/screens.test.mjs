@@ -1,8 +1,9 @@
 // The game on every shape of screen, end to end: phones upright and turned, a small phone, a tablet
 // and a desktop page, with the safe areas of notched phones. Each fills the screen with no black band,
-// keeps its top bar at the safe top and its tabs at the safe bottom, and answers taps on the buttons
-// at both edges; a phone turned mid-play keeps taps exact. The screenshots are kept beside the site
-// (SITE/../screens/*.png).
+// keeps its top bar at the safe top and its tabs at the safe bottom, draws its texts and buttons large
+// enough to read and press (measured from the rectangles the game lays out), and answers taps on the
+// buttons at both edges; a phone turned mid-play keeps taps exact. The screenshots and the measured
+// sizes are kept beside the site (SITE/../screens/*.png, sizes.json).
 //   node e2e/screens.test.mjs SITE      (SITE: the build's site folder; or TUMBLE_WEB_SITE)
 import assert from "node:assert/strict";
 import { mkdirSync, writeFileSync } from "node:fs";
@@ -28,15 +29,27 @@ after(async () => {
   await env?.close();
 });
 
-// CSS pixels, device pixels per CSS pixel, the safe area's insets (CSS pixels), and touch or mouse.
+// CSS pixels, device pixels per CSS pixel, the safe area's insets (CSS pixels), touch or mouse, and
+// the smallest text and button side allowed (CSS pixels): 12 and 44 wherever the interface is at
+// least as wide as a 390-pixel phone; on a smaller phone, and in the column of a phone turned on its
+// side, the same layout drawn smaller, as wide as a 320-pixel phone (the texts over the 3D view
+// beside that column are measured and kept, not held to it).
+const READABLE = { text: 12, button: 44 };
+const SMALL = { text: (12 * 320) / 390, button: (44 * 320) / 390 };
 const SCREENS = [
-  { name: "phone-390x844", width: 390, height: 844, scale: 3, insets: { top: 47, bottom: 34, left: 0, right: 0 } },
-  { name: "small-phone-320x568", width: 320, height: 568, scale: 2, insets: { top: 20, bottom: 0, left: 0, right: 0 } },
-  { name: "phone-412x915", width: 412, height: 915, scale: 2.6, insets: { top: 32, bottom: 16, left: 0, right: 0 } },
-  { name: "tablet-820x1180", width: 820, height: 1180, scale: 2, insets: { top: 24, bottom: 20, left: 0, right: 0 } },
-  { name: "phone-landscape-844x390", width: 844, height: 390, scale: 3, insets: { top: 0, bottom: 21, left: 47, right: 47 } },
-  { name: "desktop-1366x768", width: 1366, height: 768, scale: 1, mouse: true },
+  { name: "phone-390x844", width: 390, height: 844, scale: 3, insets: { top: 47, bottom: 34, left: 0, right: 0 },
+    least: READABLE },
+  { name: "small-phone-320x568", width: 320, height: 568, scale: 2, insets: { top: 20, bottom: 0, left: 0, right: 0 },
+    least: SMALL },
+  { name: "phone-412x915", width: 412, height: 915, scale: 2.6, insets: { top: 32, bottom: 16, left: 0, right: 0 },
+    least: READABLE },
+  { name: "tablet-820x1180", width: 820, height: 1180, scale: 2, insets: { top: 24, bottom: 20, left: 0, right: 0 },
+    least: READABLE },
+  { name: "phone-landscape-844x390", width: 844, height: 390, scale: 3,
+    insets: { top: 0, bottom: 21, left: 47, right: 47 }, least: SMALL },
+  { name: "desktop-1366x768", width: 1366, height: 768, scale: 1, mouse: true, least: READABLE },
 ];
+const measured = {};
 
 const black = (r, g, b) => r + g + b < 30;
 
@@ -98,6 +111,36 @@ class ScreenGame {
     else await this.game.tap(p);
   }
 
+  // The texts and buttons drawn now, as the game lays them out: the smallest of each in the
+  // interface column (on a wide screen, what stands left of the column is the 3D view's), held to
+  // the screen's least sizes, and every figure kept for sizes.json.
+  async checkSizes(what) {
+    const laid = await this.game.page.evaluate(() => Module.tumbleLaidOut());
+    assert.ok(laid.texts.length > 10 && laid.buttons.length > 3, `${what}: the game reports what it draws`);
+    const tabs = await this.game.locate("TabBar_Background");
+    const columnLeft = tabs.x - tabs.w / 2 - 1;
+    const inColumn = (r) => r.x >= columnLeft;
+    const none = { name: "none", size: Infinity, w: Infinity, h: Infinity };
+    const smallest = (items, size) => items.reduce((least, r) => (size(r) < size(least) ? r : least), none);
+    const text = smallest(laid.texts.filter(inColumn), (r) => r.size);
+    const button = smallest(laid.buttons.filter(inColumn), (r) => Math.min(r.w, r.h));
+    const beside = smallest(laid.texts.filter((r) => !inColumn(r)), (r) => r.size);
+    const figures = {
+      smallestText: { name: text.name, px: +text.size.toFixed(2) },
+      smallestButton: { name: button.name, px: +Math.min(button.w, button.h).toFixed(2) },
+      columnWidth: +tabs.w.toFixed(1),
+    };
+    if (beside.name !== "none") figures.smallestTextOverTheView = { name: beside.name, px: +beside.size.toFixed(2) };
+    (measured[this.screen.name] ??= {})[what] = figures;
+    writeFileSync(join(shots, "sizes.json"), JSON.stringify(measured, null, 2));
+    const least = this.screen.least;
+    assert.ok(text.size >= least.text - 0.01,
+              `${what}: "${text.name}" is ${text.size.toFixed(2)} CSS px tall, under ${least.text.toFixed(2)}`);
+    const side = Math.min(button.w, button.h);
+    assert.ok(side >= least.button - 0.01,
+              `${what}: "${button.name}" is ${side.toFixed(2)} CSS px across, under ${least.button.toFixed(2)}`);
+  }
+
   async shot(name) {
     const png = await this.game.page.screenshot();
     writeFileSync(join(shots, `${name}.png`), png);
@@ -143,10 +186,12 @@ for (const screen of SCREENS) {
     assert.ok(band < 0.02, `a black band over ${(band * 100).toFixed(1)}% of the screen`);
     assert.ok(colourCount(img, { x: 0, y: 0, w: img.width, h: img.height }) > 200, "a drawn scene");
     await s.checkEdges("main screen");
+    await s.checkSizes("main screen");
 
     // A tab at the bottom edge and the speaker at the top edge.
     await s.tap("Button_Skills");
-    await game.until("the skills tab", async () => (await game.q("ui.panels[3]")).alpha > 0.5);
+    await game.until("the skills tab", async () => (await game.q("ui.panels[3]")).alpha > 0.99);
+    await s.checkSizes("skills tab");
     await s.tap("Button_Sound");
     await game.until("sound off", async () =>
       (await game.page.evaluate(() => localStorage.getItem("tumble.SoundMuted"))) === "1");

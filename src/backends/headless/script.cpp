@@ -253,7 +253,8 @@ std::optional<platform::Vec2> ProjectToScreen(const platform::Camera& camera, co
   const glm::vec4 clip = camera.ProjectionMatrix() * camera.ViewMatrix() * glm::vec4(world, 1.f);
   if (clip.w <= 0) return std::nullopt;
   const float nx = clip.x / clip.w, ny = clip.y / clip.w;
-  return platform::Vec2((nx + 1.f) * 0.5f * platform::kReferenceWidth, (ny + 1.f) * 0.5f * platform::kReferenceHeight);
+  return camera.scene().screen.ViewToCanvas(
+      {(nx + 1.f) * 0.5f * platform::kReferenceWidth, (ny + 1.f) * 0.5f * platform::kReferenceHeight});
 }
 
 ScriptRunner::ScriptRunner(GameSession& session, std::vector<ScriptCommand> commands, std::ostream& out,
@@ -351,8 +352,9 @@ std::string ScriptRunner::Pick(const std::string& name) {
     const glm::vec4 world = collider->transform().localToWorld() * glm::vec4(collider->center, 1.f);
     point = ProjectToScreen(*camera, platform::Vec3(world));
   }
-  if (!point || point->x < 0 || point->x > platform::kReferenceWidth || point->y < 0 ||
-      point->y > platform::kReferenceHeight) {
+  const platform::Screen& screen = scene.screen;
+  if (!point || point->x < screen.left || point->x > screen.right || point->y < screen.bottom ||
+      point->y > screen.top) {
     out_ << "# not pickable: " << name << "\n";
     out_.flush();
     return "";

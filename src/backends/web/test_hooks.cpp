@@ -69,8 +69,8 @@ std::string WebGame::Locate(const std::string& name) {
       result["error"] = name + " is behind the camera";
       return result.dump();
     }
-    c = {(clip.x / clip.w + 1) * 0.5f * platform::kReferenceWidth,
-         (clip.y / clip.w + 1) * 0.5f * platform::kReferenceHeight};
+    c = scene.screen.ViewToCanvas({(clip.x / clip.w + 1) * 0.5f * platform::kReferenceWidth,
+                                   (clip.y / clip.w + 1) * 0.5f * platform::kReferenceHeight});
   } else {
     result["error"] = "no camera";
     return result.dump();
