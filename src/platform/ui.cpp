@@ -57,7 +57,6 @@ void ScreenAnchor::Apply() {
   const Screen& screen = scene().screen;
   if (!captured_) {
     basePosition_ = transform().localPosition;
-    baseScale_ = transform().localScale;
     captured_ = true;
   }
   Vec3 p = transform().localPosition;  // x stays as other effects leave it (a shake), except for Fill
@@ -76,11 +75,12 @@ void ScreenAnchor::Apply() {
       p.y = basePosition_.y + (screen.bottom + screen.top - kReferenceHeight) * 0.5f;
       break;
     case Edge::View: {
-      const Vec2 half(kReferenceWidth * 0.5f, kReferenceHeight * 0.5f);
-      const Vec2 at = screen.ViewToCanvas(Vec2(basePosition_) + half) - half;
+      Vec2 at(basePosition_);
+      if (screen.column) {
+        const Vec2 half(kReferenceWidth * 0.5f, kReferenceHeight * 0.5f);
+        at = besideColumn.value_or(at) + screen.ViewToCanvas(half) - half;
+      }
       p.x = at.x, p.y = at.y;
-      const Vec3 scale = baseScale_ * screen.viewScale;
-      if (transform().localScale != scale) transform().localScale = scale;
       break;
     }
   }

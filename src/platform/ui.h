@@ -1,6 +1,7 @@
 #pragma once
 // UI widgets, laid out in reference-canvas units (the reference resolution, y up) under a Canvas object.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,7 +84,9 @@ class ColorPicker : public Component {
 // Keeps an interface object at an edge of the screen (Scene::screen) while the window's shape changes:
 // Top and Bottom move its designed y by as much as the safe top or bottom edge lies from the reference
 // screen's; Fill centres it on the visible rectangle; View keeps it where it was designed over the 3D
-// view, moved and scaled with the view's frame when a landscape column puts the view beside it.
+// view, and when a landscape column puts the view beside it, moves it to `besideColumn` from the
+// centre of the view's frame (its designed place when unset). Nothing is scaled: an object's units
+// stay the game's (the meter's needle moves in them).
 // `stretch` widens its Graphic to the visible width (Fill: and height; Top and Bottom: not past a
 // landscape column), and `bleed` grows an edge bar's height out to the screen's edge past the inset.
 // With the reference screen it leaves the object exactly as designed. The object's parent is the
@@ -94,6 +97,7 @@ class ScreenAnchor : public Component {
   Edge edge = Edge::Top;
   bool stretch = false;
   bool bleed = false;
+  std::optional<Vec2> besideColumn;
   void Update() override { Apply(); }
   // Places the object for the scene's screen now.
   void Apply();
@@ -101,7 +105,6 @@ class ScreenAnchor : public Component {
  private:
   bool captured_ = false;
   Vec3 basePosition_{0};
-  Vec3 baseScale_{1};
   bool resized_ = false;    // the graphic has the size this anchor gave it
   Vec2 natural_{0, 0};      // its size as designed (or as another effect set it)
   Vec2 written_{0, 0};      // the size this anchor gave it last

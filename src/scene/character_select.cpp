@@ -32,7 +32,7 @@ GameObject* BuildConfirmBar(SceneParts& parts, GameObject* panel) {
 GameObject* BuildPickHint(SceneParts& parts, GameObject* panel) {
   platform::Scene& s = parts.scene;
   GameObject* hint = widgets::Group(s, "CharacterSelect_PickHint", panel);
-  widgets::Anchor(hint, platform::ScreenAnchor::Edge::View);
+  widgets::AnchorToView(hint, {0, 150});
   platform::Sprite* hand =
       widgets::MakeSprite(s, "CharacterSelect_PickHint_Hand", hint, {{0, -450}, {110, 110}}, palette::kWhite, "hand");
   hand->gameObject->AddComponent<HandSlide>();

@@ -42,7 +42,7 @@ void BuildNewMoveBanner(SceneParts& parts) {
   platform::Scene& s = parts.scene;
   platform::Panel* panel = widgets::MakePanel(s, "Panel_NewMove", parts.canvas);
   parts.ui->panels[panel::newMove] = panel;
-  widgets::Anchor(panel->gameObject, platform::ScreenAnchor::Edge::View);
+  widgets::AnchorToView(panel->gameObject, {0, -80});
   // Both lines fade in and out together; they float over the 3D view above the gymnast.
   parts.ui->skillUnlockText = {
       widgets::MakeLabel(s, "Label_NewMove_Heading", panel->gameObject, {{0, 640}, {960, 70}}, "New Move Unlocked!",

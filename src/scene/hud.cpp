@@ -94,7 +94,7 @@ platform::Sprite* BuildTab(SceneParts& parts, GameObject* parent, const std::str
 void BuildPowerMeter(SceneParts& parts, GameObject* controls) {
   platform::Scene& s = parts.scene;
   GameObject* group = widgets::Group(s, "PowerMeter_Group", controls, kMeterGroup);
-  widgets::Anchor(group, platform::ScreenAnchor::Edge::View);
+  widgets::AnchorToView(group, {kMeterGroup.x, -320});
   // Beside the meter's top, under the top bar.
   widgets::MakeLabel(s, "PowerMeter_Caption", group, {{115, 660}, {150, 40}}, "POWER",
                      {widgets::kMinFontSize, palette::kTextMuted, TextAlign::Left, true});
@@ -140,7 +140,7 @@ void BuildStartHint(SceneParts& parts, GameObject* controls) {
   platform::Panel* layer = widgets::MakePanel(s, "Panel_StartHint", controls);
   parts.ui->panels[panel::startHint] = layer;
   GameObject* hint = widgets::Group(s, "Tutorial_TapAndHold", layer->gameObject);
-  widgets::Anchor(hint, platform::ScreenAnchor::Edge::View);
+  widgets::AnchorToView(hint, {0, 0});
   widgets::MakeSprite(s, "Tutorial_TapAndHold_Back", hint, {{0, 550}, {780, 100}}, palette::kScrim);
   widgets::MakeLabel(s, "Tutorial_TapAndHold_Label", hint, {{0, 550}, {740, 80}}, "Tap and hold to perform!",
                      {48, palette::kWhite, TextAlign::Center, true});

@@ -44,7 +44,7 @@ void BuildHeader(SceneParts& parts, GameObject* panel) {
 GameObject* BuildRunningDisplay(SceneParts& parts, GameObject* panel) {
   platform::Scene& s = parts.scene;
   GameObject* display = widgets::Group(s, "Tournament_Running", panel);
-  widgets::Anchor(display, platform::ScreenAnchor::Edge::View);
+  widgets::AnchorToView(display, {0, 300});
 
   GameObject* start = widgets::Group(s, "Tournament_TapHint", display);
   widgets::MakeSprite(s, "Tournament_TapHint_Back", start, {{0, -560}, {720, 180}}, palette::kScrim);

@@ -72,6 +72,12 @@ void Anchor(GameObject* obj, platform::ScreenAnchor::Edge edge, bool stretch, bo
   anchor->bleed = bleed;
 }
 
+void AnchorToView(GameObject* obj, Vec2 besideColumn) {
+  auto* anchor = obj->AddComponent<platform::ScreenAnchor>();
+  anchor->edge = platform::ScreenAnchor::Edge::View;
+  anchor->besideColumn = besideColumn;
+}
+
 void AnchorEdges(GameObject* parent) {
   constexpr float kEdgeBand = 600;
   using Edge = platform::ScreenAnchor::Edge;

@@ -97,8 +97,9 @@ TEST_F(ScreenLayoutTest, TheReferenceScreenLeavesEverythingWhereItWasDesigned) {
 }
 
 // Turned to landscape, the interface is a column at the right edge at least as wide as a small phone
-// upright (320 CSS pixels), and the 3D view's frame, with the meter, the start hint and the gymnast
-// in it, stands beside it; turning back puts everything where it was.
+// upright (320 CSS pixels), and the 3D view's frame with the gymnast in it stands beside it, the meter
+// and the start hint whole on the screen there, at the size they are drawn upright (the needle moves
+// in the meter's units); turning back puts everything where it was.
 TEST_F(ScreenLayoutTest, TurnedTheInterfaceIsAReadableColumnBesideTheView) {
   Frame();
   const Vec2 meter = platform::Scene::CanvasPosition(scene().Find("PowerMeter"));
@@ -119,10 +120,16 @@ TEST_F(ScreenLayoutTest, TurnedTheInterfaceIsAReadableColumnBesideTheView) {
     const float frameRight = Pixel(screen.ViewToCanvas({1080, 1920}) - Vec2(540, 960)).x;
     EXPECT_GE(frameLeft, -1) << t.shape.name;
     EXPECT_LE(frameRight, vp.x + 1) << t.shape.name;
-    for (const char* name : {"PowerMeter", "Tutorial_TapAndHold_Label"}) {
-      const float x = Pixel(platform::Scene::CanvasPosition(scene().Find(name))).x;
-      EXPECT_GT(x, frameLeft) << t.shape.name << " " << name;
-      EXPECT_LT(x, frameRight) << t.shape.name << " " << name;
+    for (const char* name : {"PowerMeter", "Tutorial_TapAndHold_Back"}) {
+      const platform::GameObject* o = scene().Find(name);
+      const Vec2 half = o->GetComponent<platform::Sprite>()->size * 0.5f;
+      const Vec2 c = platform::Scene::CanvasPosition(o);
+      const Vec2 topLeft = Pixel({c.x - half.x, c.y + half.y}), bottomRight = Pixel({c.x + half.x, c.y - half.y});
+      EXPECT_GE(topLeft.x, 0) << t.shape.name << " " << name;
+      EXPECT_LE(bottomRight.x, vp.x) << t.shape.name << " " << name;
+      EXPECT_GE(topLeft.y, 0) << t.shape.name << " " << name;
+      EXPECT_LE(bottomRight.y, t.shape.h) << t.shape.name << " " << name;
+      EXPECT_EQ(o->transform.parent()->localScale, platform::Vec3(1)) << name;
     }
     const auto* follow = scene().mainCamera->gameObject->GetComponent<CameraFollowPlayer>();
     ASSERT_TRUE(follow && follow->target);
