@@ -57,8 +57,12 @@ void ScreenAnchor::Apply() {
   const Screen& screen = scene().screen;
   if (!captured_) {
     basePosition_ = transform().localPosition;
+    baseScale_ = transform().localScale;
     captured_ = true;
   }
+  // How much smaller the object is drawn to fit the safe height (1: as designed).
+  const float room = screen.height() - screen.safeTop - screen.safeBottom;
+  const float fit = fitHeight > 0 ? std::min(1.f, room / fitHeight) : 1.f;
   Vec3 p = transform().localPosition;  // x stays as other effects leave it (a shake), except for Fill
   float grow = 0, rise = 0;             // extra height, and how far its centre moves up for it
   switch (edge) {
@@ -74,6 +78,9 @@ void ScreenAnchor::Apply() {
       p.x = basePosition_.x + (screen.left + screen.right - kReferenceWidth) * 0.5f;
       p.y = basePosition_.y + (screen.bottom + screen.top - kReferenceHeight) * 0.5f;
       break;
+    case Edge::Middle:
+      p.y = basePosition_.y * fit + (screen.bottom + screen.top - kReferenceHeight) * 0.5f;
+      break;
     case Edge::View: {
       Vec2 at(basePosition_);
       if (screen.column) {
@@ -86,6 +93,7 @@ void ScreenAnchor::Apply() {
   }
   p.y += rise;
   if (transform().localPosition != p) transform().localPosition = p;
+  if (fitHeight > 0 && transform().localScale != baseScale_ * fit) transform().localScale = baseScale_ * fit;
 
   auto* graphic = gameObject->GetComponent<Graphic>();
   if (!graphic || !(stretch || bleed)) return;

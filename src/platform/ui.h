@@ -87,17 +87,21 @@ class ColorPicker : public Component {
 // view, and when a landscape column puts the view beside it, moves it to `besideColumn` from the
 // centre of the view's frame (its designed place when unset). Nothing is scaled: an object's units
 // stay the game's (the meter's needle moves in them).
+// Middle keeps its designed offset from the visible rectangle's vertical centre, keeping x.
 // `stretch` widens its Graphic to the visible width (Fill: and height; Top and Bottom: not past a
 // landscape column), and `bleed` grows an edge bar's height out to the screen's edge past the inset.
+// `fitHeight`, when set, is the height the object needs: on a screen whose safe area is shorter (a
+// landscape column) the object is drawn smaller to fit it.
 // With the reference screen it leaves the object exactly as designed. The object's parent is the
 // canvas or a group at the canvas centre.
 class ScreenAnchor : public Component {
  public:
-  enum class Edge { Top, Bottom, Fill, View };
+  enum class Edge { Top, Bottom, Fill, View, Middle };
   Edge edge = Edge::Top;
   bool stretch = false;
   bool bleed = false;
   std::optional<Vec2> besideColumn;
+  float fitHeight = 0;
   void Update() override { Apply(); }
   // Places the object for the scene's screen now.
   void Apply();
@@ -105,6 +109,7 @@ class ScreenAnchor : public Component {
  private:
   bool captured_ = false;
   Vec3 basePosition_{0};
+  Vec3 baseScale_{1};
   bool resized_ = false;    // the graphic has the size this anchor gave it
   Vec2 natural_{0, 0};      // its size as designed (or as another effect set it)
   Vec2 written_{0, 0};      // the size this anchor gave it last

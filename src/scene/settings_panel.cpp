@@ -134,6 +134,11 @@ void BuildSettingsPanel(SceneParts& parts) {
   GameObject* card =
       widgets::MakeSprite(s, "Panel_Settings_Card", panel->gameObject, {{0, kCardY}, kCardSize}, palette::kNavy)
           ->gameObject;
+  // On a landscape column, shorter than the card, the card is drawn smaller to keep its tabs and
+  // close button on the screen.
+  auto* fit = card->AddComponent<platform::ScreenAnchor>();
+  fit->edge = platform::ScreenAnchor::Edge::Middle;
+  fit->fitHeight = kCardSize.y - 2 * kCardY + 20;  // its reach either side of the middle, and a margin
 
   SettingsPanel* settings = parts.settingsPanel;
   for (int page = 0; page < settings_page::count; ++page) {

@@ -131,6 +131,18 @@ TEST_F(ScreenLayoutTest, TurnedTheInterfaceIsAReadableColumnBesideTheView) {
       EXPECT_LE(bottomRight.y, t.shape.h) << t.shape.name << " " << name;
       EXPECT_EQ(o->transform.parent()->localScale, platform::Vec3(1)) << name;
     }
+    // The settings card, taller than the column, is drawn smaller to fit it: its tabs and close
+    // button stay on the screen and in reach.
+    Click("Button_Settings");
+    Run(0.5);
+    const auto [cardTop, cardBottom] = Edges("Panel_Settings_Card");
+    const float cardScale = scene().Find("Panel_Settings_Card")->transform.localScale.y;
+    EXPECT_GE(cardTop + (cardBottom - cardTop) * (1 - cardScale) / 2, 0) << t.shape.name;
+    EXPECT_LE(cardBottom - (cardBottom - cardTop) * (1 - cardScale) / 2, t.shape.h) << t.shape.name;
+    EXPECT_EQ(Hit("Button_SettingsTab_Save"), "Button_SettingsTab_Save") << t.shape.name;
+    EXPECT_EQ(Hit("Button_Settings_Close"), "Button_Settings_Close") << t.shape.name;
+    Click("Button_Settings_Close");
+    Run(0.5);
     const auto* follow = scene().mainCamera->gameObject->GetComponent<CameraFollowPlayer>();
     ASSERT_TRUE(follow && follow->target);
     const std::optional<Vec2> gymnast = ProjectToScreen(*scene().mainCamera, follow->target->position());
@@ -192,7 +204,7 @@ TEST_F(ScreenLayoutTest, OnAPhoneEveryTextAndButtonIsLargeEnoughToReadAndPress) 
     check(tab);
   }
   for (int slot : {panel::offlineEarnings, panel::prestige, panel::gemReward, panel::rewardNotification,
-                   panel::ratePrompt}) {
+                   panel::ratePrompt, panel::settings}) {
     show(slot, true);
     check("dialog " + std::to_string(slot));
     show(slot, false);
@@ -208,7 +220,7 @@ TEST_F(ScreenLayoutTest, OnAPhoneEveryTextAndButtonIsLargeEnoughToReadAndPress) 
   check("character selection");
   // Every kind of screen above was seen.
   for (const char* name : {"Button_Boost_1", "Button_Prestige_Yes", "Button_Bonus", "Button_ConfirmSelection",
-                           "Label_Gems", "Label_SkillName"})
+                           "Label_Gems", "Label_SkillName", "Button_Settings_Close", "Button_BuyAmount"})
     EXPECT_TRUE(seen.count(name)) << name;
 }
 

@@ -141,6 +141,16 @@ class ScreenGame {
               `${what}: "${button.name}" is ${side.toFixed(2)} CSS px across, under ${least.button.toFixed(2)}`);
   }
 
+  // The gear at the top edge opens the settings, whose close button (on its card, drawn smaller
+  // on a short screen) shuts them again.
+  async settings(what) {
+    await this.tap("Button_Settings");
+    await this.game.until(`${what}: the settings`, () => this.game.q("settings.open"));
+    await this.game.play(0.4);
+    await this.tap("Button_Settings_Close");
+    await this.game.until(`${what}: the settings closed`, async () => !(await this.game.q("settings.open")));
+  }
+
   async shot(name) {
     const png = await this.game.page.screenshot();
     writeFileSync(join(shots, `${name}.png`), png);
@@ -188,13 +198,11 @@ for (const screen of SCREENS) {
     await s.checkEdges("main screen");
     await s.checkSizes("main screen");
 
-    // A tab at the bottom edge and the speaker at the top edge.
+    // A tab at the bottom edge and the gear at the top edge.
     await s.tap("Button_Skills");
     await game.until("the skills tab", async () => (await game.q("ui.panels[3]")).alpha > 0.99);
     await s.checkSizes("skills tab");
-    await s.tap("Button_Sound");
-    await game.until("sound off", async () =>
-      (await game.page.evaluate(() => localStorage.getItem("tumble.SoundMuted"))) === "1");
+    await s.settings("skills tab");
 
     if (screen.name === "phone-390x844") {
       // Turned mid-play, the notch goes to the side; and back upright.
@@ -203,6 +211,7 @@ for (const screen of SCREENS) {
       const turned = await s.shot(`${screen.name}-turned`);
       assert.ok(blackBand(turned) < 0.02, "no black band when turned");
       await s.checkEdges("turned");
+      await s.settings("turned");
       await s.tap("Button_Boosts");
       await game.until("the boosts tab", async () => (await game.q("ui.panels[4]")).alpha > 0.5);
       await game.page.setViewportSize({ width: 390, height: 844 });
@@ -210,9 +219,7 @@ for (const screen of SCREENS) {
       await s.checkEdges("upright again");
       await s.tap("Button_Upgrades");
       await game.until("the upgrades tab", async () => (await game.q("ui.panels[2]")).alpha > 0.5);
-      await s.tap("Button_Sound");
-      await game.until("sound on", async () =>
-        (await game.page.evaluate(() => localStorage.getItem("tumble.SoundMuted"))) !== "1");
+      await s.settings("upright again");
     }
 
     assert.deepEqual(game.log.filter((l) => l.startsWith("pageerror")), []);
