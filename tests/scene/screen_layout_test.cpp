@@ -209,6 +209,13 @@ TEST_F(ScreenLayoutTest, OnAPhoneEveryTextAndButtonIsLargeEnoughToReadAndPress) 
     check("dialog " + std::to_string(slot));
     show(slot, false);
   }
+  show(panel::settings, true);
+  for (const char* page : {"Button_SettingsTab_Statistics", "Button_SettingsTab_Save"}) {
+    Click(page);
+    Run(0.5);
+    check(page);
+  }
+  show(panel::settings, false);
   show(panel::tournament, true);
   check("tournament");
   for (platform::GameObject* o : ui().activeTournamentUI) o->SetActive(true);
