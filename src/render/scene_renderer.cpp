@@ -196,24 +196,30 @@ void main() {
     // over the one before.
     vec2 p = vLocal.xy, h = vLocal.zw;
     float r = vParam.y, aa = vParam.z, line = vParam.w;
+    float cover = vColor.a * clamp(0.5 - Box(p, h, r) / aa, 0.0, 1.0);
     vec4 o = vec4(0.0);
-    if (vLayers.x > 0.0) {
-      float s = vLayers.y;
-      float d = Box(p + vec2(0.0, uShadow.x * s), h + vec2(uShadow.y * s), r + uShadow.z * s);
-      o = Over(o, uShadowColor, vLayers.x * clamp(0.5 - d / s, 0.0, 1.0));
+    // What lies under an opaque body is not seen: its inside skips the shadow and the outline.
+    if (cover < 1.0) {
+      if (vLayers.x > 0.0) {
+        float s = vLayers.y;
+        float d = Box(p + vec2(0.0, uShadow.x * s), h + vec2(uShadow.y * s), r + uShadow.z * s);
+        o = Over(o, uShadowColor, vLayers.x * clamp(0.5 - d / s, 0.0, 1.0));
+      }
+      if (line > 0.0) o = Over(o, vLine.rgb, vLine.a * clamp(0.5 - Box(p, h + vec2(line), r + line) / aa, 0.0, 1.0));
     }
-    if (line > 0.0) o = Over(o, vLine.rgb, vLine.a * clamp(0.5 - Box(p, h + vec2(line), r + line) / aa, 0.0, 1.0));
     vec3 body = vColor.rgb;
     // The sheen: lit from above, a tenth lighter at the top, an eighth darker at the bottom ...
     if (vLayers.z > 0.5) body = mix(body * 0.88, mix(body, vec3(1.0), 0.1), (p.y + h.y) / (2.0 * h.y));
-    o = Over(o, body, vColor.a * clamp(0.5 - Box(p, h, r) / aa, 0.0, 1.0));
+    o = Over(o, body, cover);
     if (vLayers.z > 1.5) {
       // ... and a soft highlight fading down from the top edge, inset 4 and 3 units.
       float hh = min(h.y * 0.76, 60.0) * 0.5;
       vec2 c = vec2(0.0, h.y - hh - 3.0);
       float fade = clamp((p.y - c.y + hh) / (2.0 * hh), 0.0, 1.0);
-      float d = Box(p - c, vec2(h.x - 4.0, hh), r - 4.0);
-      o = Over(o, vec3(1.0), 0.12 * vColor.a * fade * clamp(0.5 - d / aa, 0.0, 1.0));
+      if (fade > 0.0) {
+        float d = Box(p - c, vec2(h.x - 4.0, hh), r - 4.0);
+        o = Over(o, vec3(1.0), 0.12 * vColor.a * fade * clamp(0.5 - d / aa, 0.0, 1.0));
+      }
     }
     gl_FragColor = o.a > 0.0 ? vec4(o.rgb / o.a, o.a) : vec4(0.0);
     return;
