@@ -1,9 +1,8 @@
 // The gear's panel (panel::settings): a card at the screen's centre over a dimmed backdrop, with the
 // tabs "Settings", "Statistics" and "Save" along its top beside the close button, and one page
 // under them per tab; and the buy amount's button at the top of the upgrades panel. Sizes keep to
-// a phone's readable minimum: at 390 CSS px across the canvas's 1080 units, a text of 34 units is
-// 12 px tall and a button of 124 units is 44 px. The controls' captions and colours are the
-// panel's to write (SettingsPanel::ShowValues).
+// a phone's readable minimum (widgets::kMinFontSize, kMinTouchSize). The controls' captions and
+// colours are the panel's to write (SettingsPanel::ShowValues).
 #include <string>
 #include <string_view>
 
@@ -37,9 +36,9 @@ constexpr const char* kPageNames[settings_page::count] = {"SettingsPage_Settings
                                                           "SettingsPage_Save"};
 
 constexpr TextStyle kRowStyle{40, palette::kWhite, TextAlign::Left, true};
-constexpr TextStyle kNoteStyle{34, palette::kTextMuted, TextAlign::Left};
+constexpr TextStyle kNoteStyle{widgets::kMinFontSize, palette::kTextMuted, TextAlign::Left};
 constexpr TextStyle kControlStyle{38, palette::kWhite, TextAlign::Center, true};
-constexpr float kControlHeight = 124;
+constexpr float kControlHeight = widgets::kMinTouchSize;
 constexpr float kRowStep = 150;
 constexpr float kFirstRowY = 640;  // in page space, whose origin is half a tab under the card's centre
 constexpr float kLabelX = -250;  // centre of a row's label, left-aligned in its box
