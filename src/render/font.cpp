@@ -56,6 +56,7 @@ std::vector<uint32_t> DecodeUtf8(std::string_view s) {
 bool Font::Load(Atlas& atlas) {
   glyphs_.clear();
   glyphs_.reserve(fd::kGlyphCount);
+  std::vector<uint8_t> bitmap;
   for (int i = 0; i < fd::kGlyphCount; ++i) {
     const fd::Glyph& g = fd::kGlyphs[i];
     GlyphInfo info;
@@ -63,7 +64,11 @@ bool Font::Load(Atlas& atlas) {
     info.xoff = g.xoff;
     info.yoff = g.yoff;
     info.advance = g.advance;
-    if (!atlas.Add(g.width, g.height, fd::kBitmaps + g.offset, &info.rect)) return false;
+    // Rows after the first are stored as differences from the row above.
+    const size_t w = static_cast<size_t>(g.width), size = w * static_cast<size_t>(g.height);
+    bitmap.assign(fd::kBitmaps + g.offset, fd::kBitmaps + g.offset + size);
+    for (size_t p = w; p < size; ++p) bitmap[p] = static_cast<uint8_t>(bitmap[p] + bitmap[p - w]);
+    if (!atlas.Add(g.width, g.height, bitmap.data(), &info.rect)) return false;
     glyphs_.push_back(info);
   }
   return true;

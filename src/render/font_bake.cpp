@@ -88,8 +88,10 @@ int main(int argc, char** argv) {
     if (sdf) {
       for (int i = 0; i < w * h; ++i) {
         if (column == 0) bytes << "\"";
+        // Rows after the first as their difference from the row above (font_data.h).
+        const auto stored = static_cast<unsigned char>(i < w ? sdf[i] : sdf[i] - sdf[i - w]);
         char buf[8];
-        std::snprintf(buf, sizeof buf, "\\%03o", sdf[i]);
+        std::snprintf(buf, sizeof buf, "\\%03o", stored);
         bytes << buf;
         if (++column == 40) {
           bytes << "\"\n";

@@ -1,7 +1,9 @@
 #pragma once
 // The interface font, baked at build time into signed-distance glyph bitmaps (font_bake.cpp):
 // one byte a pixel, 128 + distance * 128 / kPad, the distance to the outline in pixels at the
-// baked size, positive inside.
+// baked size, positive inside. kBitmaps holds each glyph's first row as it is and every further
+// row as its bytewise difference (mod 256) from the row above: a distance field changes
+// smoothly, so the differences repeat and the page compresses them to far fewer bytes.
 #include <cstdint>
 
 namespace render::font_data {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 #include "platform/scene.h"
@@ -232,6 +233,31 @@ TEST_F(FontFixture, TextWrapsAtSpacesToTheWidthAndBreaksAtNewlines) {
   const float w1 = font.Layout("HANDSTAND", 40, 0).width(), w2 = font.Layout("HANDSTAND", 80, 0).width();
   EXPECT_NEAR(w2, 2 * w1, 0.5f);
   EXPECT_TRUE(font.Layout("", 40, 0).glyphs.empty());
+}
+
+// The glyphs in the atlas are distance fields again after unpacking: neighbours differ by at
+// most one pixel of distance, the edge rows lie outside the outline and the strokes inside.
+TEST_F(FontFixture, GlyphsUnpackIntoDistanceFields) {
+  const int maxStep = static_cast<int>(128 / font.distanceRange()) + 1;
+  const std::vector<uint8_t>& px = atlas.pixels();
+  for (uint32_t cp = '!'; cp <= '~'; ++cp) {
+    const render::AtlasRect r = font.Find(cp)->rect;
+    ASSERT_GT(r.w * r.h, 0) << static_cast<char>(cp);
+    auto at = [&](int x, int y) { return static_cast<int>(px[static_cast<size_t>(r.y + y) * atlas.width() + r.x + x]); };
+    int inside = 0, steepest = 0;
+    for (int y = 0; y < r.h; ++y)
+      for (int x = 0; x < r.w; ++x) {
+        if (at(x, y) > 128) ++inside;
+        if (x > 0) steepest = std::max(steepest, std::abs(at(x, y) - at(x - 1, y)));
+        if (y > 0) steepest = std::max(steepest, std::abs(at(x, y) - at(x, y - 1)));
+      }
+    EXPECT_GT(inside, 0) << static_cast<char>(cp);
+    EXPECT_LE(steepest, maxStep) << static_cast<char>(cp);
+    for (int x = 0; x < r.w; ++x) {
+      EXPECT_LT(at(x, 0), 128) << static_cast<char>(cp);
+      EXPECT_LT(at(x, r.h - 1), 128) << static_cast<char>(cp);
+    }
+  }
 }
 
 TEST_F(FontFixture, GlyphsOutsideTheFontShowAsQuestionMarks) {
