@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,8 @@ TEST_P(SaveStoreTest, SetAsideKeepsTheBytesUnderNewNames) {
   ASSERT_FALSE(first.empty());
   ASSERT_FALSE(second.empty());
   EXPECT_NE(first, second);
+  for (const std::string& name : {first, second})
+    EXPECT_TRUE(std::regex_match(name, std::regex(R"(Data\.damaged-\d{8}T\d{6}Z(-\d+)?)"))) << name;
   EXPECT_EQ(ReadBytes(dir / first), Bytes("damaged 1"));
   EXPECT_EQ(ReadBytes(dir / second), Bytes("damaged 2"));
   EXPECT_FALSE(store.Exists("Data"));

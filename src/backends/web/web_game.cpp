@@ -47,7 +47,7 @@ std::string KeyName(const EmscriptenKeyboardEvent& e) {
 WebGame* runningGame = nullptr;
 
 WebGame::~WebGame() {
-  emscripten_cancel_main_loop();
+  running_ = false;
   host_.reset();
   renderer_.reset();
   if (context_ > 0) emscripten_webgl_destroy_context(context_);
@@ -115,7 +115,7 @@ bool WebGame::Start() {
   emscripten_set_webglcontextlost_callback(kCanvas, this, EM_TRUE, OnContextLost);
   emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_TRUE, OnContextRestored);
 
-  emscripten_set_main_loop_arg([](void* self) { static_cast<WebGame*>(self)->Frame(); }, this, 0, EM_FALSE);
+  RunFrames(true);
   EmscriptenVisibilityChangeEvent visibility;
   if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden)
     SetHidden(true);
@@ -148,6 +148,21 @@ void WebGame::Restart() {
   // The new record was written straight to its file: the browser keeps it before the next start.
   SyncDataFolder();
   StartHost();
+}
+
+void WebGame::RunFrames(bool run) {
+  running_ = run;
+  if (!run || looping_) return;
+  // One animation frame loop at a time: a pause lets the current one end at its next refresh.
+  looping_ = true;
+  emscripten_request_animation_frame_loop(
+      [](double, void* self) -> EM_BOOL {
+        auto* g = static_cast<WebGame*>(self);
+        g->looping_ = g->running_;
+        if (g->running_) g->Frame();
+        return g->looping_;
+      },
+      this);
 }
 
 void WebGame::FitCanvasToPage() {
@@ -247,14 +262,14 @@ void WebGame::SetHidden(bool hidden) {
   host_->scene().input.pointerHeld = false;
   if (hidden) {
     // No frames while hidden: the game stands still until the page comes back.
-    emscripten_pause_main_loop();
+    RunFrames(false);
     host_->Pause();
     savesSynced_ = host_->saves().writesCompleted();
     SyncDataFolder();
   } else {
     host_->Resume();
     lastFrame_ = -1;
-    emscripten_resume_main_loop();
+    RunFrames(true);
     SyncIfSaved();
   }
 }
@@ -268,7 +283,7 @@ void WebGame::Quit() {
 
 void WebGame::Stop() {
   Quit();
-  emscripten_pause_main_loop();
+  RunFrames(false);
   hidden_ = true;  // no more input either
 }
 

@@ -55,6 +55,8 @@ class WebGame {
  private:
   void Frame();
   void Draw();
+  // Starts or stops the frames: one a display refresh (requestAnimationFrame) while running.
+  void RunFrames(bool run);
   // Sizes the canvas's drawing buffer to its CSS size at the device's pixel ratio, at most 2, and
   // gives the game the screen it shows with the page's safe area (Scene::screen), so the anchored
   // bars move before the next frame and before a touch is routed after a resize or rotation.
@@ -99,6 +101,8 @@ class WebGame {
   double lastFrame_ = -1;           // ms, emscripten_get_now, of the last refresh
   double pacing_ = 0;               // ms of display time not yet taken by game frames
   uint64_t savesSynced_ = 0;
+  bool running_ = false;  // frames wanted
+  bool looping_ = false;  // an animation frame loop is going
   bool hidden_ = false;
   bool contextLost_ = false;
   bool firstFrameDrawn_ = false;
