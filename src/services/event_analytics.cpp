@@ -2,12 +2,79 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
 #include "platform/datetime.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of `s`, or, when it is ill-formed,
+// minus the number of its bytes that begin one (at least one): those become a single U+FFFD.
+int Utf8Sequence(std::string_view s) {
+  const auto lead = static_cast<unsigned char>(s[0]);
+  int length;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;   // no overlong forms
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
+  } else {
+    return -1;
+  }
+  for (int k = 1; k < length; ++k) {
+    const auto c = static_cast<unsigned char>(k < static_cast<int>(s.size()) ? s[k] : 0);
+    if (c < low || c > high) return -k;
+    low = 0x80, high = 0xBF;
+  }
+  return length;
+}
+
+}  // namespace
+
+void AppendJsonString(std::string& out, std::string_view s) {
+  out += '"';
+  for (size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x80) {
+      const int n = Utf8Sequence(s.substr(i));
+      if (n > 0)
+        out.append(s.substr(i, static_cast<size_t>(n)));
+      else
+        out += "\xEF\xBF\xBD";  // U+FFFD
+      i += static_cast<size_t>(n > 0 ? n : -n);
+      continue;
+    }
+    ++i;
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          char code[8];
+          std::snprintf(code, sizeof code, "\\u%04x", c);
+          out += code;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  out += '"';
+}
 
 FileAnalytics::FileAnalytics(std::string dataDir, uintmax_t maxBytes)
     : dir_(std::move(dataDir)), maxBytes_(maxBytes) {
@@ -37,21 +104,26 @@ void FileAnalytics::ActivateApp() {
 
 void FileAnalytics::LogEvent(const std::string& name, const platform::AnalyticsParams& params) {
   if (!initialized_) return;
-  nlohmann::json p = nlohmann::json::object();
-  for (const auto& [key, value] : params) {
-    if (const auto* s = std::get_if<std::string>(&value)) {
-      p[key] = *s;
-    } else {
-      p[key] = std::get<int32_t>(value);
-    }
-  }
-  nlohmann::json event = {{"name", name}, {"params", p}};
-  sent_.push_back(event);
+  sent_.emplace_back(name, params);
   if (sent_.size() > kHistory) sent_.pop_front();
   const int64_t now = clock_ ? clock_->NowLocalTicks() : platform::LocalNowTicks().localTicks;
-  event["time"] = platform::FormatIsoDateTime(now);
-  // Invalid UTF-8 in a name is replaced rather than refused: the event still counts.
-  Append(event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+  // The members in name order, as a JSON object keeps them.
+  std::string line = "{\"name\":";
+  AppendJsonString(line, name);
+  line += ",\"params\":{";
+  for (const auto& [key, value] : params) {
+    if (line.back() != '{') line += ',';
+    AppendJsonString(line, key);
+    line += ':';
+    if (const auto* text = std::get_if<std::string>(&value))
+      AppendJsonString(line, *text);
+    else
+      line += std::to_string(std::get<int32_t>(value));
+  }
+  line += "},\"time\":";
+  AppendJsonString(line, platform::FormatIsoDateTime(now));
+  line += "}\n";
+  Append(line);
 }
 
 void FileAnalytics::Append(const std::string& line) {

@@ -5,11 +5,19 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/services.h"
+
+// Appends `s` to `out` as a JSON string: quoted, with the escapes JSON requires (control
+// characters as \u00xx) and each ill-formed UTF-8 sequence as U+FFFD, as the analytics lines
+// have always been written.
+void AppendJsonString(std::string& out, std::string_view s);
 
 // Event analytics that initialise one frame after they are asked to and then append each
 // event, as {"name", "params", "time"} on one line, to "analytics.jsonl". When a line would
@@ -37,8 +45,22 @@ class FileAnalytics : public platform::IAnalytics {
   void SetClock(platform::IClock* clock) { clock_ = clock; }
 
   // The most recent events sent since this object was created (at most kHistory), oldest first,
-  // as {"name": .., "params": {..}}. The file keeps them all; memory keeps only these.
-  std::vector<nlohmann::json> sent() const { return {sent_.begin(), sent_.end()}; }
+  // as {"name": .., "params": {..}}. The file keeps them all; memory keeps only these. (Made as
+  // JSON only when asked for: the game itself writes its lines without a JSON library.)
+  std::vector<nlohmann::json> sent() const {
+    std::vector<nlohmann::json> out;
+    for (const auto& [name, params] : sent_) {
+      nlohmann::json p = nlohmann::json::object();
+      for (const auto& [key, value] : params) {
+        if (const auto* text = std::get_if<std::string>(&value))
+          p[key] = *text;
+        else
+          p[key] = std::get<int32_t>(value);
+      }
+      out.push_back({{"name", name}, {"params", std::move(p)}});
+    }
+    return out;
+  }
   static constexpr size_t kHistory = 512;
   int activations() const { return activations_; }
   std::string filePath() const { return dir_ + "/" + kFileName; }
@@ -54,7 +76,7 @@ class FileAnalytics : public platform::IAnalytics {
   bool initialized_ = false;
   bool initializing_ = false;
   std::vector<std::function<void()>> pendingDone_;
-  std::deque<nlohmann::json> sent_;
+  std::deque<std::pair<std::string, platform::AnalyticsParams>> sent_;
   int activations_ = 0;
 };
 

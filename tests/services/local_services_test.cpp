@@ -86,6 +86,37 @@ TEST(FileAnalytics, WritesOneJsonLinePerEventWithParamsAndLocalTime) {
   EXPECT_EQ(again.sent().size(), 1u);
 }
 
+// The lines are the JSON a JSON library writes for the same event, byte for byte, whatever the
+// texts hold: escapes, non-ASCII, and ill-formed UTF-8 (each bad sequence one U+FFFD).
+TEST(FileAnalytics, LinesAreExactJsonForAnyText) {
+  const std::vector<std::string> texts = {
+      "",           "plain",        "quote \" and \\ backslash", "\b\f\n\r\t and \x01\x1f\x7f",
+      "Ä € 𝄞 −",    "\xff lead",    "cut \xe2\x82",              "\xe2\x28\xa1 broken middle",
+      "\xc0\xaf overlong", "\xed\xa0\x80 surrogate", "\xf4\x90\x80\x80 too high", "\xf0\x9f\x98",
+      "\x80\x80 lone continuations",
+  };
+  TempFolder dir;
+  platform::ManualClock clock(platform::ManualClock::kDefaultStart);
+  FileAnalytics analytics(dir.path());
+  analytics.SetClock(&clock);
+  analytics.Initialize(nullptr);
+  analytics.Frame();
+  std::vector<std::string> expected;
+  for (const std::string& t : texts) {
+    analytics.LogEvent(t, AnalyticsParams{{t, t}, {"b", -7}, {"a", 2147483647}});
+    const nlohmann::json event = {{"name", t},
+                                  {"params", {{t, t}, {"b", -7}, {"a", 2147483647}}},
+                                  {"time", "2024-01-01T00:00:00.0000000"}};
+    expected.push_back(event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  }
+  std::ifstream in(analytics.filePath());
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  EXPECT_EQ(lines, expected);
+  ASSERT_EQ(analytics.sent().size(), texts.size());
+  EXPECT_EQ(analytics.sent()[3]["params"]["b"], -7);
+}
+
 TEST(FileAnalytics, RotatesAtItsSizeBoundKeepingOneOlderFile) {
   TempFolder dir;
   constexpr uintmax_t kBound = 400;
