@@ -1,5 +1,6 @@
 #include "platform/file_stores.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,13 +14,10 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <string_view>
 
 namespace platform {
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string ErrnoText(int error) { return std::strerror(error); }
 
@@ -56,6 +54,11 @@ bool IsTemporaryName(std::string_view name) {
   return name.find(".tmp-") != std::string_view::npos;
 }
 
+bool PresentAt(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
 // "<id>.<label>-YYYYMMDDTHHMMSSZ", with "-2", "-3" ... appended while the name is taken.
 std::string UniqueAsideName(const std::string& folder, const std::string& id, const std::string& label = "damaged") {
   std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -66,14 +69,8 @@ std::string UniqueAsideName(const std::string& folder, const std::string& id, co
                 utc.tm_hour, utc.tm_min, utc.tm_sec);
   const std::string base = id + "." + label + "-" + stamp;
   std::string name = base;
-  std::error_code ec;
-  for (int n = 2; fs::exists(fs::symlink_status(folder + "/" + name, ec)); ++n) name = base + "-" + std::to_string(n);
+  for (int n = 2; PresentAt(folder + "/" + name); ++n) name = base + "-" + std::to_string(n);
   return name;
-}
-
-bool PresentAt(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
 }
 
 }  // namespace
@@ -152,11 +149,33 @@ std::string WriteFileAtomic(const std::string& folder, const std::string& name, 
 }
 
 void RemoveStaleTemporaryFiles(const std::string& folder) {
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (IsTemporaryName(name)) ::unlink(it->path().c_str());  // a link itself, never its target
+  for (const std::string& name : FolderEntries(folder))
+    if (IsTemporaryName(name)) ::unlink((folder + "/" + name).c_str());  // a link itself, never its target
+}
+
+std::string CreateFolders(const std::string& path) {
+  struct stat st;
+  if (path.empty()) return "";
+  if (::stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? "" : path + " is not a folder";
+  const size_t slash = path.find_last_of('/');
+  if (slash != std::string::npos && slash > 0) {
+    std::string error = CreateFolders(path.substr(0, slash));
+    if (!error.empty()) return error;
   }
+  if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return "cannot create " + path + ": " + ErrnoText(errno);
+  return "";
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(dir);
+  return names;
 }
 
 // ---- FolderLock ----
@@ -204,9 +223,8 @@ std::string FileSaveStore::CopyName(const std::string& id, int copy) {
 
 FileSaveStore::FileSaveStore(std::string folder, Mode mode, ILog* log, size_t maxBytes)
     : folder_(NormalizeDataPath(std::move(folder))), mode_(mode), log_(log), maxBytes_(maxBytes) {
-  std::error_code ec;
-  fs::create_directories(folder_, ec);
-  if (ec && log_) log_->Log("save store: cannot create folder " + folder_ + ": " + ec.message());
+  const std::string error = CreateFolders(folder_);
+  if (!error.empty() && log_) log_->Log("save store: " + error);
   RemoveStaleTemporaryFiles(folder_);
   if (mode_ == Mode::background) writer_ = std::thread([this] { WriterLoop(); });
 }
@@ -341,8 +359,8 @@ bool FileSaveStore::Exists(const std::string& id) {
   std::unique_lock lock(mutex_);
   auto it = slots_.find(id);
   if (it != slots_.end() && (it->second.hasPending || it->second.inFlight)) return true;
-  std::error_code ec;
-  return fs::is_regular_file(PathOf(id), ec);
+  struct stat st;
+  return ::stat(PathOf(id).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 LoadResult FileSaveStore::LoadCopy(const std::string& id, int copy, std::vector<uint8_t>& out) {
@@ -386,8 +404,7 @@ void FileSaveStore::Delete(const std::string& id) {
     done_.wait(lock, [&] { return !it->second.inFlight; });
     it->second.savedSinceBackup = false;
   }
-  std::error_code ec;
-  for (int copy = 0; copy < CopyCount(); ++copy) fs::remove(PathOf(CopyName(id, copy)), ec);
+  for (int copy = 0; copy < CopyCount(); ++copy) std::remove(PathOf(CopyName(id, copy)).c_str());
   SyncFolder(folder_);
 }
 
@@ -504,8 +521,7 @@ uint64_t FileSaveStore::writesCompleted() {
 
 FilePreferenceStore::FilePreferenceStore(std::string folder, ILog* log)
     : folder_(NormalizeDataPath(std::move(folder))), log_(log) {
-  std::error_code ec;
-  fs::create_directories(folder_, ec);
+  CreateFolders(folder_);
   std::vector<uint8_t> bytes;
   if (ReadFileLimited(path(), kMaxBytes, bytes) == LoadResult::unreadable && log_)
     log_->Log("preferences: " + path() + " is not a readable file; starting without preferences");
@@ -552,8 +568,7 @@ void FilePreferenceStore::SetInt(const std::string& key, int32_t value) {
 
 void FilePreferenceStore::DeleteAll() {
   values_.clear();
-  std::error_code ec;
-  if (fs::remove(path(), ec)) SyncFolder(folder_);
+  if (std::remove(path().c_str()) == 0) SyncFolder(folder_);
 }
 
 void FilePreferenceStore::Write() {

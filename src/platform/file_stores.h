@@ -29,6 +29,13 @@ LoadResult ReadFileLimited(const std::string& path, size_t maxBytes, std::vector
 std::string WriteFileAtomic(const std::string& folder, const std::string& name, std::span<const uint8_t> bytes,
                             SaveStatus* status = nullptr, bool sync = true);
 
+// Creates the folder `path` and those above it that are missing. Returns an empty string or
+// what went wrong (also when `path` is something other than a folder).
+std::string CreateFolders(const std::string& path);
+
+// The names in `folder` but "." and "..", in no particular order; none when it cannot be read.
+std::vector<std::string> FolderEntries(const std::string& folder);
+
 // Removes temporary files that writes cut off by a crash left in `folder`.
 void RemoveStaleTemporaryFiles(const std::string& folder);
 

@@ -1,14 +1,12 @@
 #include "services/event_analytics.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 #include <utility>
 
 #include "platform/datetime.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -78,9 +76,8 @@ void AppendJsonString(std::string& out, std::string_view s) {
 
 FileAnalytics::FileAnalytics(std::string dataDir, uintmax_t maxBytes)
     : dir_(std::move(dataDir)), maxBytes_(maxBytes) {
-  std::error_code ec;
-  const uintmax_t size = fs::file_size(filePath(), ec);
-  fileBytes_ = ec ? 0 : size;
+  struct stat st;
+  fileBytes_ = ::stat(filePath().c_str(), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<uintmax_t>(st.st_size) : 0;
 }
 
 void FileAnalytics::Initialize(std::function<void()> done) {
@@ -129,8 +126,7 @@ void FileAnalytics::LogEvent(const std::string& name, const platform::AnalyticsP
 void FileAnalytics::Append(const std::string& line) {
   if (dir_.empty()) return;
   if (fileBytes_ > 0 && fileBytes_ + line.size() > maxBytes_) {
-    std::error_code ec;
-    fs::rename(filePath(), rotatedFilePath(), ec);
+    std::rename(filePath().c_str(), rotatedFilePath().c_str());
     fileBytes_ = 0;
   }
   // The log is best effort: a full or read-only folder loses the line, never the game.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <regex>
@@ -262,6 +263,21 @@ TEST(SaveStore, FolderPathUsesSlashesAndIsCreated) {
   store.Save("Data", Bytes("x"));
   store.Flush();
   EXPECT_EQ(ReadBytes(dir / "save/deeper/Data"), Bytes("x"));
+}
+
+TEST(SaveStore, FoldersAreCreatedAndListed) {
+  TempFolder dir;
+  EXPECT_EQ(platform::CreateFolders(dir / "a/b/c"), "");
+  EXPECT_EQ(platform::CreateFolders(dir / "a/b"), "");  // already there
+  WriteBytes(dir / "a/file", Bytes("x"));
+  WriteBytes(dir / "a/.hidden", Bytes("y"));
+  EXPECT_NE(platform::CreateFolders(dir / "a/file"), "");
+  EXPECT_NE(platform::CreateFolders(dir / "a/file/below"), "");
+  std::vector<std::string> names = platform::FolderEntries(dir / "a");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".hidden", "b", "file"}));
+  EXPECT_TRUE(platform::FolderEntries(dir / "missing").empty());
+  EXPECT_TRUE(platform::FolderEntries(dir / "a/file").empty());
 }
 
 TEST(PreferenceStore, KeysPersistAndDeleteAllErasesThem) {

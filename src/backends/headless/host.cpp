@@ -6,7 +6,6 @@
 
 #include <charconv>
 #include <cstdio>
-#include <filesystem>
 #include <vector>
 
 #include "audio/recording_audio.h"
@@ -59,10 +58,9 @@ void HostApplication::OpenURL(const std::string& url) {
 
 int32_t HostApplication::HighestScreenshotNumber(const std::string& prefix) {
   int32_t highest = 0;
-  std::error_code ec;
   const std::string folder = screenshotFolder.empty() ? dataDir_ : screenshotFolder;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().stem().string();
+  for (std::string name : platform::FolderEntries(folder)) {
+    if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);  // the stem
     if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
     int32_t n = 0;
     const char* first = name.data() + prefix.size();
@@ -106,8 +104,7 @@ void HostApplication::CaptureScreenshot(const std::string& fileName) {
 }
 
 GameHost::GameHost(const HostOptions& o) : options_(o) {
-  std::error_code ec;
-  std::filesystem::create_directories(o.dataDir, ec);
+  platform::CreateFolders(o.dataDir);
   log_ = std::make_unique<HostLog>(o.dataDir);
 
   platform::Services s;
