@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "platform/math.h"
 
@@ -112,7 +111,8 @@ float Gear(Vec2 p) {
   return Intersect(body, 0.28f - r);
 }
 
-using ShapeFn = std::function<float(Vec2)>;
+// Plain functions: each shape is drawn once, at load, and none keeps any state.
+using ShapeFn = float (*)(Vec2);
 
 const std::vector<ShapeFn>& Shapes() {
   static const std::vector<ShapeFn> shapes = {
