@@ -124,6 +124,13 @@ target_link_options(tumble_web PRIVATE
   "SHELL:-s ENVIRONMENT=web"
   "SHELL:-s MIN_WEBGL_VERSION=1"
   "SHELL:-s MAX_WEBGL_VERSION=1"
+  # The renderer uses WebGL 1 itself and no extension (16-bit indices, byte textures) and never
+  # asks glGetError: none is enabled on its behalf, no error is tracked in JavaScript, and
+  # uniforms are uploaded without pooled temporary arrays.
+  "SHELL:-s GL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0"
+  "SHELL:-s GL_SUPPORT_SIMPLE_ENABLE_EXTENSIONS=0"
+  "SHELL:-s GL_TRACK_ERRORS=0"
+  "SHELL:-s GL_POOL_TEMP_BUFFERS=0"
   "SHELL:-s ALLOW_MEMORY_GROWTH=1"
   "SHELL:-s INITIAL_MEMORY=33554432"
   "SHELL:-s MALLOC=emmalloc"
@@ -139,11 +146,11 @@ if(TUMBLE_WEB_TEST_HOOKS)
   set_property(TARGET tumble_web APPEND PROPERTY LINK_DEPENDS ${TUMBLE_WEB_DIR}/test_hooks.js)
 endif()
 
-# The site: the game beside the page shell. brotli and gzip (Debian's) make the compressed
+# The site: the game beside the page shell. brotli and zopfli (Debian's) make the compressed
 # copies.
 find_program(TUMBLE_WEB_NODE node REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 find_program(TUMBLE_BROTLI brotli REQUIRED NO_CMAKE_FIND_ROOT_PATH)
-find_program(TUMBLE_GZIP gzip REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+find_program(TUMBLE_ZOPFLI zopfli REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 set(shell ${CMAKE_SOURCE_DIR}/web)
 add_custom_command(
   OUTPUT ${TUMBLE_WEB_SITE}/index.html
