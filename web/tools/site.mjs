@@ -73,11 +73,13 @@ files.set("sw.js", Buffer.from(fill(readFileSync(join(shellDir, "sw.js"), "utf8"
 rmSync(siteDir, { recursive: true, force: true });
 mkdirSync(siteDir, { recursive: true });
 for (const [name, bytes] of files) writeFileSync(join(siteDir, name), bytes);
-// Precompressed copies, at the strongest settings (made once, served many times).
+// Precompressed copies, at the strongest settings (made once, served many times): the gzip
+// copies by zopfli, whose streams any gzip reader takes and which are about a twentieth smaller
+// than gzip -9 makes.
 for (const name of readdirSync(siteDir)) {
   if (name.endsWith(".png")) continue;  // already compressed
   const file = join(siteDir, name);
   execFileSync("brotli", ["-q", "11", "-f", "-k", "-o", `${file}.br`, file]);
-  writeFileSync(`${file}.gz`, execFileSync("gzip", ["-9", "-n", "-c", file], { maxBuffer: 64 << 20 }));
+  writeFileSync(`${file}.gz`, execFileSync("zopfli", ["-c", file], { maxBuffer: 64 << 20 }));
 }
 console.log(`site ${siteDir}: build ${build}, ${gameJs}, ${gameWasm}`);
