@@ -4,12 +4,12 @@
 // and navigation to the first drawn frame within 400 ms, and within 900 ms on a CPU four times
 // slower (median of five loads each, every load a fresh browser context on the phone's screen,
 // headless chromium on 127.0.0.1).
-//   node budget.mjs SITE   prints the figures; exits 1 when a budget is exceeded
+//   node budget.mjs [--sizes-only] SITE   prints the figures; exits 1 when a budget is exceeded
+// --sizes-only: the page's size alone (no browser; the suite's check, which other work may load
+// too heavily for start-up times to mean anything).
 import { existsSync, readdirSync, readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
 import zlib, { brotliCompressSync, gzipSync } from "node:zlib";
-
-import { PHONE, start } from "./e2e/harness.mjs";
 
 const GZIP_BUDGET = 250 * 1000;  // bytes
 const BROTLI_BUDGET = 220 * 1000;  // bytes
@@ -18,9 +18,11 @@ const SLOW_CPU = 4;  // times slower
 const SLOW_FIRST_FRAME_BUDGET = 900;  // ms
 const LOADS = 5;
 
-const site = process.argv[2];
+const args = process.argv.slice(2);
+const sizesOnly = args[0] === "--sizes-only";
+const site = args[sizesOnly ? 1 : 0];
 if (!site) {
-  console.error("usage: node budget.mjs SITE_FOLDER");
+  console.error("usage: node budget.mjs [--sizes-only] SITE_FOLDER");
   process.exit(2);
 }
 
@@ -47,7 +49,12 @@ for (const name of readdirSync(site).sort()) {
 }
 console.log(`${"total".padEnd(27)} ${pad(raw, 11)} ${pad(gz, 12)} ${pad(br, 14)}`);
 console.log(`budgets: ${GZIP_BUDGET} gzip, ${BROTLI_BUDGET} brotli`);
+const over = [];
+if (gz > GZIP_BUDGET) over.push(`page size ${gz} > ${GZIP_BUDGET} bytes gzip`);
+if (br > BROTLI_BUDGET) over.push(`page size ${br} > ${BROTLI_BUDGET} bytes brotli`);
+if (sizesOnly) finish();
 
+const { PHONE, start } = await import("./e2e/harness.mjs");
 const env = await start(site);
 // Milliseconds from the start of the navigation to the first drawn frame, as the page's own
 // clock counts them, of `LOADS` fresh loads; the CPU `slowdown` times slower.
@@ -80,14 +87,16 @@ for (const [label, r, budget] of [["", fast, FIRST_FRAME_BUDGET], [`, CPU ${SLOW
   console.log(`  median ${r.median.toFixed(0)} ms   budget ${budget} ms`);
 }
 
-const over = [];
-if (gz > GZIP_BUDGET) over.push(`page size ${gz} > ${GZIP_BUDGET} bytes gzip`);
-if (br > BROTLI_BUDGET) over.push(`page size ${br} > ${BROTLI_BUDGET} bytes brotli`);
 if (fast.median > FIRST_FRAME_BUDGET) over.push(`first frame ${fast.median.toFixed(0)} > ${FIRST_FRAME_BUDGET} ms`);
 if (slow.median > SLOW_FIRST_FRAME_BUDGET)
   over.push(`first frame on a slow CPU ${slow.median.toFixed(0)} > ${SLOW_FIRST_FRAME_BUDGET} ms`);
-if (over.length) {
-  console.log(`OVER BUDGET: ${over.join("; ")}`);
-  process.exit(1);
+finish();
+
+function finish() {
+  if (over.length) {
+    console.log(`OVER BUDGET: ${over.join("; ")}`);
+    process.exit(1);
+  }
+  console.log("within budget");
+  process.exit(0);
 }
-console.log("within budget");
