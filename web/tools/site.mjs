@@ -1,8 +1,9 @@
 // Build step of the web page: puts the site folder together from the linked game and the page
 // shell of web/.
-//   node site.mjs GAME_DIR SHELL_DIR SITE_DIR
+//   node site.mjs GAME_DIR SHELL_DIR SITE_DIR CLOSURE_COMPILER
 // GAME_DIR holds emscripten's tumble.js and tumble.wasm, SHELL_DIR the shell (index.html,
-// loader.js, sw.js). SITE_DIR is made anew with
+// loader.js, sw.js), CLOSURE_COMPILER the Closure compiler the game's link uses, which minifies
+// the loader and the service worker. SITE_DIR is made anew with
 //  - the game's files under names that carry a hash of their bytes (cached for good),
 //  - the shell, with the loader told those names and the wasm's size,
 //  - the icons (drawn by icons.mjs) and the web app manifest,
@@ -16,11 +17,17 @@ import { join } from "node:path";
 
 import { drawIcon } from "./icons.mjs";
 
-const [gameDir, shellDir, siteDir] = process.argv.slice(2);
-if (!siteDir) {
-  console.error("usage: node site.mjs GAME_DIR SHELL_DIR SITE_DIR");
+const [gameDir, shellDir, siteDir, closure] = process.argv.slice(2);
+if (!closure) {
+  console.error("usage: node site.mjs GAME_DIR SHELL_DIR SITE_DIR CLOSURE_COMPILER");
   process.exit(2);
 }
+// The page's own script `text` minified in Closure's simple mode: comments, spaces and local
+// names go, every global and property keeps its name, and no newer syntax is written than
+// the script has.
+const minify = (text) =>
+  execFileSync(closure, ["--compilation_level", "SIMPLE", "--language_in", "ECMASCRIPT_2017", "--language_out",
+                         "ECMASCRIPT_2017", "--warning_level", "QUIET"], { input: text, maxBuffer: 16 << 20 });
 
 const hash = (bytes) => createHash("sha256").update(bytes).digest("hex").slice(0, 12);
 const files = new Map();  // name in the site -> bytes
@@ -37,8 +44,8 @@ const fill = (text, values) => {
   }
   return text;
 };
-files.set("loader.js", Buffer.from(fill(readFileSync(join(shellDir, "loader.js"), "utf8"),
-                                        { GAME_JS: gameJs, GAME_WASM: gameWasm, WASM_BYTES: String(wasm.length) })));
+files.set("loader.js", minify(fill(readFileSync(join(shellDir, "loader.js"), "utf8"),
+                                   { GAME_JS: gameJs, GAME_WASM: gameWasm, WASM_BYTES: String(wasm.length) })));
 files.set("index.html", readFileSync(join(shellDir, "index.html")));
 
 files.set("icon-192.png", drawIcon(192));
@@ -67,8 +74,7 @@ files.set("manifest.webmanifest", Buffer.from(JSON.stringify(manifest, null, 1) 
 // What the service worker keeps: the page as "./" and every file of it.
 const kept = ["./", ...[...files.keys()].filter((n) => n !== "index.html").sort()];
 const build = hash(Buffer.concat([...files.keys()].sort().flatMap((n) => [Buffer.from(n), files.get(n)])));
-files.set("sw.js", Buffer.from(fill(readFileSync(join(shellDir, "sw.js"), "utf8"),
-                                    { BUILD: build, FILES: JSON.stringify(kept) })));
+files.set("sw.js", minify(fill(readFileSync(join(shellDir, "sw.js"), "utf8"), { BUILD: build, FILES: JSON.stringify(kept) })));
 
 rmSync(siteDir, { recursive: true, force: true });
 mkdirSync(siteDir, { recursive: true });

@@ -155,6 +155,7 @@ set(shell ${CMAKE_SOURCE_DIR}/web)
 add_custom_command(
   OUTPUT ${TUMBLE_WEB_SITE}/index.html
   COMMAND ${TUMBLE_WEB_NODE} ${shell}/tools/site.mjs ${TUMBLE_WEB_GAME} ${shell} ${TUMBLE_WEB_SITE}
+          ${TUMBLE_CLOSURE_COMPILER}
   DEPENDS tumble_web ${TUMBLE_WEB_GAME}/tumble.js ${shell}/index.html ${shell}/loader.js ${shell}/sw.js
           ${shell}/tools/site.mjs ${shell}/tools/icons.mjs
   COMMENT "Putting the site together"
