@@ -2,7 +2,10 @@
 // game's night blue. Every pixel is worked out from the shapes (samples a pixel for smooth edges:
 // 4×4, or 2×2 in the large icons, whose pixels are small on any screen) and written as a palette
 // PNG. Flat colours, so that the files stay small.
-import { deflateSync } from "node:zlib";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 
 const NIGHT = [0x16, 0x18, 0x3a], GOLD = [0xff, 0xc9, 0x3c], DUSK = [0x3a, 0x3f, 0x8f];
 
@@ -76,6 +79,18 @@ function chunk(kind, body) {
   return Buffer.concat([head, body, crc]);
 }
 
+// `bytes` as a zlib stream made by zopfli (Debian's), a tenth or so smaller than zlib's best.
+function zlibStream(bytes) {
+  const dir = mkdtempSync(join(tmpdir(), "tumble-icon-"));
+  try {
+    const file = join(dir, "rows");
+    writeFileSync(file, bytes);
+    return execFileSync("zopfli", ["--zlib", "-c", file], { maxBuffer: 16 << 20 });
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
 // PNG bytes of filtered rows of 8-bit palette indices.
 function png(width, height, plte, raw) {
   const header = Buffer.alloc(13);
@@ -84,5 +99,5 @@ function png(width, height, plte, raw) {
   header[8] = 8;  // bits per channel
   header[9] = 3;  // palette
   return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk("IHDR", header), chunk("PLTE", plte),
-                        chunk("IDAT", deflateSync(raw, { level: 9 })), chunk("IEND", Buffer.alloc(0))]);
+                        chunk("IDAT", zlibStream(raw)), chunk("IEND", Buffer.alloc(0))]);
 }
