@@ -12,7 +12,9 @@
 #include "platform/culture.h"
 #include "platform/datetime.h"
 #include "platform/file_stores.h"
+#ifndef __EMSCRIPTEN__
 #include "platform/png_writer.h"
+#endif
 #include "platform/random.h"
 #include "record/record_codec.h"
 #include "scene/game_scene.h"
@@ -97,10 +99,12 @@ void HostApplication::CaptureScreenshot(const std::string& fileName) {
     captureHook(path);
     return;
   }
+#ifndef __EMSCRIPTEN__  // the browser always captures through its hook: the page has no PNG writer
   constexpr int kW = static_cast<int>(platform::kReferenceWidth), kH = static_cast<int>(platform::kReferenceHeight);
   std::vector<uint8_t> blank(static_cast<size_t>(kW) * kH * 4, 0);
   for (size_t i = 3; i < blank.size(); i += 4) blank[i] = 255;
   platform::WritePng(path, kW, kH, blank.data());
+#endif
 }
 
 GameHost::GameHost(const HostOptions& o) : options_(o) {

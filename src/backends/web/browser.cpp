@@ -87,6 +87,19 @@ EM_JS(void, tumble_open_link, (const char* url), {
   }
 });
 
+EM_JS(int, tumble_save_canvas_png, (const char* selector, const char* path), {
+  try {
+    var url = document.querySelector(UTF8ToString(selector)).toDataURL("image/png");
+    var text = atob(url.substring(url.indexOf(",") + 1));
+    var bytes = new Uint8Array(text.length);
+    for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+    FS.writeFile(UTF8ToString(path), bytes);
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+
 EM_JS(void, tumble_offer_download, (const char* path, const char* type), {
   var p = UTF8ToString(path);
   try {
@@ -211,6 +224,10 @@ void AskForText(const std::string& prompt, std::function<void(const std::string&
 
 void OfferDownload(const std::string& path, const std::string& mimeType) {
   tumble_offer_download(path.c_str(), mimeType.c_str());
+}
+
+bool SaveCanvasPng(const char* selector, const std::string& path) {
+  return tumble_save_canvas_png(selector, path.c_str()) != 0;
 }
 
 void SyncDataFolder() { tumble_sync_data(); }

@@ -63,6 +63,9 @@ bool CopyToClipboard(const std::string& text);
 void AskForText(const std::string& prompt, std::function<void(const std::string&)> done);
 // Offers a file of the virtual file system as a download named after it.
 void OfferDownload(const std::string& path, const std::string& mimeType);
+// Writes the picture in the drawing buffer of the canvas `selector` to `path` as a PNG file,
+// encoded by the browser itself; false when it cannot.
+bool SaveCanvasPng(const char* selector, const std::string& path);
 // Keeps the data folder: journals its small files in local storage at once (done when this
 // returns, so a crash or a closed page loses nothing), then writes it to IndexedDB; several
 // calls while a write runs make one more write. Once another tab has saved newer progress, the

@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "platform/file_stores.h"
-#include "platform/png_writer.h"
 #include "platform/ui.h"
 #include "render/gl.h"
 #include "services/local_services.h"
@@ -230,10 +229,8 @@ void WebGame::Draw() {
   const bool force = !pendingShots_.empty() || !firstFrameDrawn_;
   if (!renderer_->Draw(host_->scene(), drawableWidth_, drawableHeight_, force) || pendingShots_.empty()) return;
   // The drawing buffer still holds this frame until the browser composites it.
-  int w = 0, h = 0;
-  const std::vector<uint8_t> pixels = renderer_->ReadPixels(&w, &h);
   for (const std::string& path : pendingShots_) {
-    if (platform::WritePng(path, w, h, pixels.data()))
+    if (SaveCanvasPng(kCanvas, path))
       OfferDownload(path, "image/png");
     else
       std::fprintf(stderr, "tumble: cannot write the screenshot %s\n", path.c_str());
