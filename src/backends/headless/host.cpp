@@ -128,7 +128,10 @@ GameHost::GameHost(const HostOptions& o) : options_(o) {
   // later version might add.
   saves_ = std::make_unique<platform::FileSaveStore>(o.dataDir, saveMode, log_.get(), EncodedRecordSize() + 4096);
   saves_->SetDurable(o.durableSaves);
+#ifndef __EMSCRIPTEN__  // the browser always brings its own preferences and audio (web_game.cpp)
   if (!o.prefs) prefs_ = std::make_unique<platform::FilePreferenceStore>(o.dataDir, log_.get());
+  if (!o.audio) recordedAudio_ = std::make_unique<audio::RecordingAudio>();
+#endif
   app_ = std::make_unique<HostApplication>(o.dataDir, o.prefersReducedMotion);
   local_ = std::make_unique<LocalServices>(LocalServicesOptions{o.dataDir, o.adsReady, o.hapticsSupported});
 
@@ -144,11 +147,12 @@ GameHost::GameHost(const HostOptions& o) : options_(o) {
   s.startupAnalytics = local_->startupAnalytics();
   s.ads = local_->ads();
   s.fallbackAds = local_->fallbackAds();
-  if (!o.audio) recordedAudio_ = std::make_unique<audio::RecordingAudio>();
   s.audio = o.audio ? o.audio : recordedAudio_.get();
 
   scene_ = std::make_unique<platform::Scene>(s);
+#ifndef __EMSCRIPTEN__
   if (recordedAudio_) recordedAudio_->Follow(&scene_->time);
+#endif
   local_->Attach(*scene_);
   BuildGameScene(*scene_, SceneOptions{o.deleteSave});
   scene_->Load();
