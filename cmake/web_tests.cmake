@@ -8,7 +8,8 @@ find_program(TUMBLE_EMCMAKE emcmake)
 if(TUMBLE_NODE AND TUMBLE_EMCMAKE)
   add_test(NAME web_phone_browser COMMAND ${CMAKE_SOURCE_DIR}/tests/web/run_browser_test.sh ${CMAKE_BINARY_DIR}/web)
   set_tests_properties(web_phone_browser PROPERTIES TIMEOUT 1800 SKIP_RETURN_CODE 77 LABELS web)
-  # The size budget of the page that ships (tools/web-budget; its start-up budget runs in .ci/run).
+  # The size budget of the page that ships (tools/web-budget --sizes-only; its start-up figures are
+  # measured by tools/web-budget itself, on a quiet machine).
   add_test(NAME web_page_size COMMAND ${CMAKE_SOURCE_DIR}/tools/web-budget --sizes-only ${CMAKE_BINARY_DIR}/web-ship)
   set_tests_properties(web_page_size PROPERTIES TIMEOUT 1800 LABELS web)
 endif()
