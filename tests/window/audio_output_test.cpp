@@ -32,7 +32,7 @@ std::pair<float, size_t> PeakOf(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<float> samples(bytes.size() / sizeof(float));
-  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+  if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
   float peak = 0;
   for (float v : samples) peak = std::max(peak, std::isfinite(v) ? std::fabs(v) : 9.f);
   return {peak, samples.size()};

@@ -54,7 +54,7 @@ Played Play(const std::string& script, const std::string& driver) {
       Quote(TUMBLE_BINARY) + " play --data " + Quote(dir / "data") + " --script " + Quote(dir / "s.tumble"));
   const std::string bytes = app_test::ReadFile(raw);
   std::vector<float> samples(bytes.size() / sizeof(float));  // stereo, 32-bit float
-  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+  if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
   p.samples = samples.size();
   for (float v : samples) p.peak = std::max(p.peak, std::isfinite(v) ? std::fabs(v) : 9.f);
   return p;
