@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -798,9 +800,19 @@ struct SceneRenderer::Impl {
 
   // Copies the offscreen target over the drawable. Its program is made at the first copy: a
   // window whose back buffer is kept never needs it.
-  void ShowTarget(int w, int h) {
+  // False when the copy cannot be made; the frame is then not shown.
+  bool ShowTarget(int w, int h) {
     if (!progCopy) {
-      progCopy = Link(kVertexCopy, kFragmentCopy, {"aPos"}, nullptr);
+      std::string why;
+      progCopy = Link(kVertexCopy, kFragmentCopy, {"aPos"}, &why);
+      if (!progCopy) {
+        // Without the copy, frames are drawn whole straight into the back buffer from the next on.
+        std::fprintf(stderr, "tumble: the frames are drawn whole, without the offscreen copy: %s\n", why.c_str());
+        offscreen = false;
+        partial = false;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return false;
+      }
       copySampler = glGetUniformLocation(progCopy, "uFrame");
       static const float kCorners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
       glGenBuffers(1, &copyVbo);
@@ -821,6 +833,7 @@ struct SceneRenderer::Impl {
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glDisableVertexAttribArray(0);
     stats.drawCalls++;
+    return true;
   }
 
   struct Shadow {
@@ -1263,7 +1276,7 @@ bool SceneRenderer::Draw(const platform::Scene& scene, int w, int h, bool force)
     m.RenderUI(f, r);
   }
   glDisable(GL_SCISSOR_TEST);
-  if (m.offscreen) m.ShowTarget(w, h);
+  if (m.offscreen && !m.ShowTarget(w, h)) return false;
   std::swap(m.shown, m.next);
   m.shownValid = true;
   return true;
