@@ -1,5 +1,6 @@
 // tumble: the game's one program. `tumble play` opens the window, `tumble sim` plays the game
-// headless from a script, `tumble record` shows a stored record and moves it as a save code.
+// headless from a script, `tumble balance` reports how simulated players progress, `tumble record`
+// shows a stored record and moves it as a save code.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "app/balance_command.h"
 #include "backends/headless/host.h"
 #include "backends/headless/script.h"
 #include "platform/culture.h"
@@ -29,6 +31,7 @@ constexpr const char* kUsage =
     "usage: tumble COMMAND [OPTIONS]\n"
     "  tumble play [OPTIONS]           play the game in a window\n"
     "  tumble sim [OPTIONS] [SCRIPT|-] play the game headless, driven by a script\n"
+    "  tumble balance [OPTIONS]        simulated players' progress, as a report with charts\n"
     "  tumble record show FILE         print a stored record as JSON\n"
     "  tumble record export FILE       print a stored record as a save code\n"
     "  tumble record import CODE --data DIR\n"
@@ -112,26 +115,6 @@ bool ParseUnsigned(std::string_view s, uint64_t max, uint64_t& out) {
   out = v;
   return true;
 }
-
-// A fresh folder for a run that keeps nothing; removed again when the run ends.
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    std::error_code ec;
-    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-    if (ec) base = "/tmp";
-    std::string templ = (base / "tumble-sim-XXXXXX").string();
-    if (mkdtemp(templ.data())) path_ = templ;
-  }
-  ~TemporaryFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 int RunSim(int argc, char** argv) {
   HostOptions options;
@@ -329,6 +312,7 @@ int main(int argc, char** argv) {
   const std::string_view command = argv[1];
   if (command == "sim") return RunSim(argc - 2, argv + 2);
   if (command == "record") return RunRecord(argc - 2, argv + 2);
+  if (command == "balance") return RunBalanceCommand(argc - 2, argv + 2);
   if (command == "play") return RunPlay(argc - 2, argv + 2);
   if (command == "--version") return PrintVersion();
   if (command == "help" || IsHelp(command)) {
@@ -338,6 +322,11 @@ int main(int argc, char** argv) {
       if (topic == "play") return Help(kPlayUsage);
       if (topic == "sim") return Help(kSimUsage);
       if (topic == "record") return Help(kRecordUsage);
+      if (topic == "balance") {
+        char help[] = "--help";
+        char* args[] = {help};
+        return RunBalanceCommand(1, args);
+      }
       return UsageError("no help for " + std::string(topic));
     }
     return Help(kUsage);

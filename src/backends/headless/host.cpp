@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cstdlib>
 #include <cstdio>
 #include <vector>
 
@@ -50,6 +51,19 @@ class HostLog : public platform::ILog {
 };
 
 }  // namespace
+
+TemporaryFolder::TemporaryFolder() {
+  std::error_code ec;
+  std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+  if (ec) base = "/tmp";
+  std::string templ = (base / "tumble-sim-XXXXXX").string();
+  if (mkdtemp(templ.data())) path_ = templ;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+  std::error_code ec;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
 
 std::string HostApplication::PackageIdentifier() { return TUMBLE_PACKAGE_ID; }
 

@@ -43,6 +43,20 @@ struct HostOptions {
   platform::IAudio* audio = nullptr;
 };
 
+// A new empty folder for a run that keeps nothing ("tumble-sim-XXXXXX" in the system's temporary
+// folder), removed with all it holds when this goes. path() is empty when it could not be made.
+class TemporaryFolder {
+ public:
+  TemporaryFolder();
+  ~TemporaryFolder();
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 // The application around the game: package identifier, data folder, links, screenshots.
 class HostApplication : public platform::IApplication {
  public:

@@ -293,6 +293,14 @@ bool ScriptRunner::Step(float& dt) {
   }
 }
 
+void ScriptRunner::Append(ScriptCommand command) {
+  if (next_ >= commands_.size()) {
+    commands_.clear();
+    next_ = 0;
+  }
+  commands_.push_back(std::move(command));
+}
+
 void ScriptRunner::Finish() {
   if (!session_.host().quit()) session_.host().Quit();
 }

@@ -113,6 +113,9 @@ class ScriptRunner {
   // plus drawing in a window) and calls Step again. Returns false when the script is over:
   // every command done, or stopped by an error. session.host() changes at a `restart`.
   bool Step(float& dt);
+  // Adds a command after the ones given so far, for a driver that decides as the game goes; the
+  // commands already run are let go.
+  void Append(ScriptCommand command);
   // Quits the game unless it has quit (the end of a script closes the game as a player would).
   void Finish();
   // Runs the whole script: each frame with `frame` (default: the host's Frame), then Finish.

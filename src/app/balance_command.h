@@ -1,0 +1,4 @@
+#pragma once
+// `tumble balance ARGS`: the balance report of simulated players (usage in balance_command.cpp).
+// Returns the exit code.
+int RunBalanceCommand(int argc, char** argv);

@@ -1,0 +1,31 @@
+#pragma once
+// `tumble balance`: every profile times every seed played as an independent game, each in a
+// process of its own (the game's managers are one per process), a few at a time; then the report.
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "balance/profile.h"
+
+namespace balance {
+
+struct BalanceOptions {
+  std::vector<Profile> profiles;
+  int prestiges = 3;
+  int seeds = 4;                        // seeds 1..seeds
+  int jobs = 1;                         // games at once
+  double maxGameSeconds = 60 * 86400.0; // a run also ends after this much game time
+  double stallSeconds = 6 * 3600.0;
+  std::string out;                      // the report's folder
+};
+
+// Plays the runs and writes the report; progress goes to `err` (a line per job, redrawn in
+// place when `err` is a terminal). Returns the exit code: 0, or 1 when a run or a file failed.
+int RunBalance(const BalanceOptions& options, std::ostream& err, bool terminal);
+
+// The comparison page of two report folders into `out`. Returns the exit code: 0, 2 when a folder
+// is not a report, 1 when the page cannot be written.
+int CompareReports(const std::string& oldDir, const std::string& newDir, const std::string& out, double stallSeconds,
+                   std::ostream& err);
+
+}  // namespace balance

@@ -1,0 +1,523 @@
+#include "balance/report.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+#include "balance/svg_chart.h"
+
+namespace balance {
+
+namespace {
+
+constexpr int kLevels = 5;
+// One colour per profile, in the order the profiles were given.
+constexpr const char* kColors[] = {"#1f77b4", "#d62728", "#2ca02c", "#9467bd", "#ff7f0e", "#8c564b", "#e377c2", "#17becf"};
+constexpr size_t kMaxLinePoints = 800;
+constexpr size_t kHeatColumns = 120;
+
+std::string Fixed(double v, int digits) {
+  char b[48];
+  std::snprintf(b, sizeof b, "%.*f", digits, v);
+  return b;
+}
+
+std::string Duration(double seconds) {
+  if (seconds < 3600) return Fixed(seconds / 60, 0) + "m";
+  if (seconds < 2 * 86400) return Fixed(seconds / 3600, 1) + "h";
+  return Fixed(seconds / 86400, 1) + "d";
+}
+
+std::string Hours(double h) { return Duration(h * 3600); }
+
+std::string Amount(double v) {
+  const double a = std::fabs(v);
+  const char* suffix[] = {"", "K", "M", "B", "T"};
+  int i = 0;
+  double shown = a;
+  while (shown >= 1000 && i < 4) shown /= 1000, ++i;
+  std::string s = (shown < 10 && i > 0 ? Fixed(shown, 1) : Fixed(shown, 0)) + suffix[i];
+  return v < 0 ? "-" + s : s;
+}
+
+std::string Cell(const std::optional<double>& v) { return v ? Fixed(*v, 0) : ""; }
+
+std::vector<std::string> Split(const std::string& line, char sep) {
+  std::vector<std::string> parts;
+  std::string cur;
+  for (char c : line) {
+    if (c == sep) {
+      parts.push_back(cur);
+      cur.clear();
+    } else if (c != '\r') {
+      cur += c;
+    }
+  }
+  parts.push_back(cur);
+  return parts;
+}
+
+bool ReadText(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+bool WriteText(const std::string& path, const std::string& text, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) {
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+std::string SamplesHeader() {
+  std::string h = "time_s,level,prestige,energy,energy_per_s,base_per_s,gems,hold_power";
+  for (const std::string& n : MoveColumnNames()) h += "," + n;
+  for (const std::string& n : SkillColumnNames()) h += "," + n;
+  return h + "\n";
+}
+
+std::optional<double> Median(std::vector<std::optional<double>> values) {
+  if (values.empty()) return std::nullopt;
+  // Not reached counts as later than anything reached.
+  std::sort(values.begin(), values.end(), [](const auto& a, const auto& b) { return a && (!b || *a < *b); });
+  const size_t n = values.size();
+  if (n % 2) return values[n / 2];
+  if (!values[n / 2]) return std::nullopt;
+  return (*values[n / 2 - 1] + *values[n / 2]) / 2;
+}
+
+struct Spread {
+  std::optional<double> median;
+  double low = 0, high = 0;
+  int reached = 0, runs = 0;
+};
+
+Spread SpreadOf(const std::vector<std::optional<double>>& values) {
+  Spread s;
+  s.median = Median(values);
+  s.runs = static_cast<int>(values.size());
+  bool first = true;
+  for (const auto& v : values) {
+    if (!v) continue;
+    ++s.reached;
+    s.low = first ? *v : std::min(s.low, *v);
+    s.high = first ? *v : std::max(s.high, *v);
+    first = false;
+  }
+  return s;
+}
+
+std::string SpreadText(const Spread& s, std::string (*format)(double)) {
+  if (!s.median) return s.reached ? "not by most (" + std::to_string(s.reached) + "/" + std::to_string(s.runs) + ")" : "–";
+  std::string t = format(*s.median);
+  if (s.runs > 1 && s.low != s.high) t += " <small>(" + format(s.low) + "–" + format(s.high) + ")</small>";
+  if (s.reached < s.runs) t += " <small>" + std::to_string(s.reached) + "/" + std::to_string(s.runs) + "</small>";
+  return t;
+}
+
+// The profiles of `runs`, in the order they first appear.
+std::vector<std::string> ProfilesOf(const std::vector<RunData>& runs) {
+  std::vector<std::string> names;
+  for (const RunData& r : runs)
+    if (std::find(names.begin(), names.end(), r.profile) == names.end()) names.push_back(r.profile);
+  return names;
+}
+
+// Every profile of every side, with its colour.
+std::vector<std::string> AllProfiles(const std::vector<ReportSide>& sides) {
+  std::vector<std::string> names;
+  for (const ReportSide& side : sides)
+    for (const std::string& p : ProfilesOf(side.runs))
+      if (std::find(names.begin(), names.end(), p) == names.end()) names.push_back(p);
+  return names;
+}
+
+std::string ColorOf(const std::vector<std::string>& profiles, const std::string& profile) {
+  const size_t i = static_cast<size_t>(std::find(profiles.begin(), profiles.end(), profile) - profiles.begin());
+  return kColors[i % std::size(kColors)];
+}
+
+std::string SeriesName(const ReportSide& side, const std::string& profile) {
+  return side.name.empty() ? profile : profile + " (" + side.name + ")";
+}
+
+// A row of the milestone table: a name and, per run, the value.
+struct Column {
+  std::string name;
+  std::optional<double> (*pick)(const Metrics&, size_t);
+  size_t index;
+  std::string (*format)(double);
+};
+
+std::vector<Column> TableColumns(int prestiges) {
+  std::vector<Column> c;
+  for (int l = 2; l <= kLevels; ++l)
+    c.push_back({"Level " + std::to_string(l), [](const Metrics& m, size_t i) { return m.levels[i]; },
+                 static_cast<size_t>(l - 2), Duration});
+  for (int p = 1; p <= prestiges; ++p)
+    c.push_back({"Prestige " + std::to_string(p), [](const Metrics& m, size_t i) { return m.prestiges[i]; },
+                 static_cast<size_t>(p - 1), Duration});
+  c.push_back({"Gems per hour", [](const Metrics& m, size_t) -> std::optional<double> { return m.gemsPerHour; }, 0,
+               [](double v) { return Fixed(v, 1); }});
+  c.push_back({"First stall", [](const Metrics& m, size_t) { return m.firstStall; }, 0, Duration});
+  return c;
+}
+
+std::vector<Metrics> MetricsOf(const std::vector<RunData>& runs, const std::string& profile,
+                               const ReportSettings& settings) {
+  std::vector<Metrics> m;
+  for (const RunData& r : runs)
+    if (r.profile == profile) m.push_back(Measure(r.result, settings));
+  return m;
+}
+
+std::string Table(const std::vector<ReportSide>& sides, const ReportSettings& settings) {
+  const std::vector<Column> columns = TableColumns(settings.prestiges);
+  const bool compare = sides.size() == 2;
+  std::string s = "<table>\n<tr><th>profile</th>";
+  for (const Column& c : columns) s += "<th>" + chart::Escape(c.name) + "</th>";
+  s += "</tr>\n";
+  for (const std::string& profile : AllProfiles(sides)) {
+    std::vector<std::vector<Spread>> bySide;
+    for (const ReportSide& side : sides) {
+      const std::vector<Metrics> metrics = MetricsOf(side.runs, profile, settings);
+      std::vector<Spread> row;
+      for (const Column& c : columns) {
+        std::vector<std::optional<double>> values;
+        for (const Metrics& m : metrics) values.push_back(c.pick(m, c.index));
+        row.push_back(SpreadOf(values));
+      }
+      bySide.push_back(row);
+      s += "<tr><td><span class=\"swatch\" style=\"background:" + ColorOf(AllProfiles(sides), profile) + "\"></span>" +
+           chart::Escape(SeriesName(side, profile)) + "</td>";
+      for (size_t i = 0; i < columns.size(); ++i)
+        s += "<td>" + (metrics.empty() ? std::string("no runs") : SpreadText(row[i], columns[i].format)) + "</td>";
+      s += "</tr>\n";
+    }
+    if (!compare) continue;
+    s += "<tr class=\"change\"><td>change</td>";
+    for (size_t i = 0; i < columns.size(); ++i) {
+      const auto& o = bySide[0][i].median;
+      const auto& n = bySide[1][i].median;
+      std::string text = "–";
+      if (o && n && *o != 0) {
+        const double pct = (*n - *o) / *o * 100;
+        text = (pct > 0 ? "+" : "") + Fixed(pct, 1) + "%";
+      } else if (o.has_value() != n.has_value()) {
+        text = n ? "now reached" : "no longer reached";
+      }
+      s += "<td>" + text + "</td>";
+    }
+    s += "</tr>\n";
+  }
+  return s + "</table>\n";
+}
+
+std::string EnergyChart(const std::vector<ReportSide>& sides) {
+  const std::vector<std::string> profiles = AllProfiles(sides);
+  std::vector<chart::Line> lines;
+  for (size_t k = 0; k < sides.size(); ++k)
+    for (const RunData& r : sides[k].runs) {
+      chart::Line l{SeriesName(sides[k], r.profile), ColorOf(profiles, r.profile), k == 0 && sides.size() == 2, {}};
+      const std::vector<Sample>& s = r.result.samples;
+      const size_t step = std::max<size_t>(1, s.size() / kMaxLinePoints);
+      for (size_t i = 0; i < s.size(); i += step)
+        if (s[i].perSecond > 0) l.points.push_back({s[i].time / 3600, static_cast<double>(s[i].perSecond)});
+      lines.push_back(std::move(l));
+    }
+  return chart::LineChart("Energy per second while playing, every run", {"game time (log)", true, Hours},
+                          {"energy per second (log)", true, Amount}, lines);
+}
+
+std::string MilestoneChart(const std::vector<ReportSide>& sides, const ReportSettings& settings) {
+  const std::vector<std::string> profiles = AllProfiles(sides);
+  std::vector<chart::BarGroup> groups;
+  auto add = [&](const std::string& label, auto pick) {
+    chart::BarGroup g{label, {}};
+    for (const std::string& profile : profiles)
+      for (size_t k = 0; k < sides.size(); ++k) {
+        std::vector<std::optional<double>> values;
+        for (const Metrics& m : MetricsOf(sides[k].runs, profile, settings)) {
+          const std::optional<double> v = pick(m);
+          values.push_back(v ? std::optional<double>(*v / 3600) : std::nullopt);
+        }
+        if (values.empty()) continue;
+        const Spread s = SpreadOf(values);
+        g.bars.push_back({SeriesName(sides[k], profile), ColorOf(profiles, profile), k == 0 && sides.size() == 2,
+                          s.median, s.low, s.high});
+      }
+    groups.push_back(std::move(g));
+  };
+  for (int l = 2; l <= kLevels; ++l) add("L" + std::to_string(l), [l](const Metrics& m) { return m.levels[l - 2]; });
+  for (int t = 1; t <= kLevels; ++t)
+    add("T" + std::to_string(t), [t](const Metrics& m) { return m.tournaments[t - 1]; });
+  for (int p = 1; p <= settings.prestiges; ++p)
+    add("P" + std::to_string(p), [p](const Metrics& m) { return m.prestiges[p - 1]; });
+  return chart::BarChart("Game time to each level (L), tournament (T) and prestige (P): median, whiskers min to max",
+                         {"game time (log)", true, Hours}, groups);
+}
+
+std::string GemChart(const std::vector<ReportSide>& sides) {
+  const std::vector<std::string> profiles = AllProfiles(sides);
+  std::vector<std::string> sources;
+  for (const ReportSide& side : sides)
+    for (const RunData& r : side.runs)
+      for (const Event& e : r.result.events)
+        if (e.kind == "gems" && std::find(sources.begin(), sources.end(), e.what) == sources.end()) sources.push_back(e.what);
+  std::sort(sources.begin(), sources.end());
+  std::vector<chart::BarGroup> groups;
+  for (const std::string& source : sources) {
+    chart::BarGroup g{source, {}};
+    for (const std::string& profile : profiles)
+      for (size_t k = 0; k < sides.size(); ++k) {
+        std::vector<std::optional<double>> values;
+        for (const RunData& r : sides[k].runs) {
+          if (r.profile != profile) continue;
+          double sum = 0;
+          for (const Event& e : r.result.events)
+            if (e.kind == "gems" && e.what == source) sum += static_cast<double>(e.amount);
+          values.push_back(sum / std::max(r.result.gameSeconds / 3600, 1e-9));
+        }
+        if (values.empty()) continue;
+        const Spread s = SpreadOf(values);
+        g.bars.push_back({SeriesName(sides[k], profile), ColorOf(profiles, profile), k == 0 && sides.size() == 2,
+                          s.median, s.low, s.high});
+      }
+    groups.push_back(std::move(g));
+  }
+  return chart::BarChart("Gems earned (up) and spent (down) per game hour, by source", {"gems per hour", false, nullptr},
+                         groups);
+}
+
+// Levels bought per span of game time, for each move and skill, in the first run of a profile.
+std::string PurchaseChart(const ReportSide& side, const RunData& run, const std::string& color) {
+  const std::vector<Sample>& s = run.result.samples;
+  double first = 0;
+  for (const Sample& x : s)
+    if (x.time > 0) {
+      first = x.time;
+      break;
+    }
+  std::vector<double> columns;
+  const double end = std::max(run.result.gameSeconds, first * 2);
+  if (first > 0)
+    for (size_t i = 0; i <= kHeatColumns; ++i)
+      columns.push_back(first * std::pow(end / first, static_cast<double>(i) / kHeatColumns) / 3600);
+  std::vector<chart::HeatRow> rows;
+  auto column = [&](double t) {
+    const auto it = std::lower_bound(columns.begin(), columns.end(), t / 3600);
+    return it == columns.begin() ? 0 : static_cast<size_t>(it - columns.begin()) - 1;
+  };
+  auto addRow = [&](const std::string& label, auto level) {
+    chart::HeatRow row{label, std::vector<double>(kHeatColumns, 0)};
+    for (size_t i = 1; i < s.size(); ++i) {
+      const int32_t gained = level(s[i]) - level(s[i - 1]);
+      if (gained > 0 && !columns.empty()) row.cells[std::min(column(s[i].time), kHeatColumns - 1)] += gained;
+    }
+    rows.push_back(std::move(row));
+  };
+  for (size_t m = 0; m < kMoveCount; ++m) addRow(MoveColumnNames()[m], [m](const Sample& x) { return x.moves[m]; });
+  for (size_t k = 0; k < kSkillCount; ++k) addRow(SkillColumnNames()[k], [k](const Sample& x) { return x.skills[k]; });
+  return chart::HeatMap("Levels bought over time: " + SeriesName(side, run.profile) + ", seed " + std::to_string(run.seed),
+                        {"game time (log)", true, Hours}, columns, rows, color);
+}
+
+constexpr const char* kStyle =
+    "body{font-family:sans-serif;margin:24px;color:#222;max-width:1100px}"
+    "h1{font-size:22px}h2{font-size:17px;margin-top:32px}"
+    "table{border-collapse:collapse;font-size:13px}td,th{border:1px solid #ccc;padding:4px 8px;text-align:left}"
+    "tr.change td{background:#f4f4f4;font-weight:bold}small{color:#666}"
+    ".swatch{display:inline-block;width:10px;height:10px;margin-right:6px}"
+    "svg.chart{width:100%;height:auto;display:block;margin:8px 0 16px}"
+    "svg .title{font-size:15px;font-weight:bold}svg .tick{font-size:11px;fill:#444}"
+    "svg .axis,svg .legend{font-size:12px;fill:#222}svg .grid{stroke:#e3e3e3}";
+
+}  // namespace
+
+std::string SamplesCsv(const RunResult& run) {
+  std::string s = SamplesHeader();
+  char b[256];
+  for (const Sample& x : run.samples) {
+    std::snprintf(b, sizeof b, "%.3f,%d,%d,%" PRId64 ",%" PRId64 ",%" PRId64 ",%d,%d", x.time, x.level, x.prestige,
+                  x.energy, x.perSecond, x.baseRate, x.gems, x.holdPower);
+    s += b;
+    for (int32_t v : x.moves) s += "," + std::to_string(v);
+    for (int32_t v : x.skills) s += "," + std::to_string(v);
+    s += "\n";
+  }
+  return s;
+}
+
+std::string EventsCsv(const RunResult& run) {
+  std::string s = "time_s,event,what,amount\n";
+  for (const Event& e : run.events) s += Fixed(e.time, 3) + "," + e.kind + "," + e.what + "," + std::to_string(e.amount) + "\n";
+  return s;
+}
+
+std::string RunFileStem(const std::string& profile, uint32_t seed) { return "runs/" + profile + "-" + std::to_string(seed); }
+
+bool WriteRunFiles(const std::string& dir, const RunData& run, std::string& error) {
+  const std::string stem = dir + "/" + RunFileStem(run.profile, run.seed);
+  return WriteText(stem + ".csv", SamplesCsv(run.result), error) &&
+         WriteText(stem + "-events.csv", EventsCsv(run.result), error);
+}
+
+Metrics Measure(const RunResult& run, const ReportSettings& settings) {
+  Metrics m;
+  m.levels.resize(kLevels - 1);
+  m.tournaments.resize(kLevels);
+  m.prestiges.resize(static_cast<size_t>(std::max(settings.prestiges, 0)));
+  m.gameSeconds = run.gameSeconds;
+  double earned = 0;
+  auto first = [](std::optional<double>& slot, double t) {
+    if (!slot) slot = t;
+  };
+  for (const Event& e : run.events) {
+    const int n = std::atoi(e.what.c_str());
+    if (e.kind == "level" && n >= 2 && n <= kLevels) first(m.levels[n - 2], e.time);
+    else if (e.kind == "tournament" && n >= 1 && n <= kLevels) first(m.tournaments[n - 1], e.time);
+    else if (e.kind == "prestige" && n >= 1 && n <= settings.prestiges) first(m.prestiges[n - 1], e.time);
+    else if (e.kind == "gems" && e.amount > 0) earned += static_cast<double>(e.amount);
+    else if (e.kind == "dry" && static_cast<double>(e.amount) > settings.stallSeconds) first(m.firstStall, e.time);
+    else if (e.kind == "end") m.end = e.what;
+  }
+  m.gemsPerHour = run.gameSeconds > 0 ? earned / (run.gameSeconds / 3600) : 0;
+  return m;
+}
+
+std::string SummaryCsv(const std::vector<RunData>& runs, const ReportSettings& settings) {
+  std::string s = "profile,seed";
+  for (int l = 2; l <= kLevels; ++l) s += ",level_" + std::to_string(l) + "_s";
+  for (int t = 1; t <= kLevels; ++t) s += ",tournament_" + std::to_string(t) + "_s";
+  for (int p = 1; p <= settings.prestiges; ++p) s += ",prestige_" + std::to_string(p) + "_s";
+  s += ",gems_per_hour,first_stall_s,game_s,end\n";
+  for (const RunData& r : runs) {
+    const Metrics m = Measure(r.result, settings);
+    s += r.profile + "," + std::to_string(r.seed);
+    for (const auto& v : m.levels) s += "," + Cell(v);
+    for (const auto& v : m.tournaments) s += "," + Cell(v);
+    for (const auto& v : m.prestiges) s += "," + Cell(v);
+    s += "," + Fixed(m.gemsPerHour, 2) + "," + Cell(m.firstStall) + "," + Fixed(m.gameSeconds, 0) + "," + m.end + "\n";
+  }
+  return s;
+}
+
+std::string ReportHtml(const std::vector<ReportSide>& sides, const ReportSettings& settings) {
+  const bool compare = sides.size() == 2;
+  const std::vector<std::string> profiles = AllProfiles(sides);
+  std::string s = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Tumble balance" +
+                  std::string(compare ? " comparison" : " report") + "</title>\n<style>" + kStyle +
+                  "</style>\n</head>\n<body>\n<h1>Tumble balance " + (compare ? "comparison: old against new" : "report") +
+                  "</h1>\n<p>" + chart::Escape(settings.note) + "</p>\n";
+  s += "<h2>Milestones (median over seeds, min to max in brackets; a stall is more than " +
+       Duration(settings.stallSeconds) + " with nothing affordable)</h2>\n" + Table(sides, settings);
+  s += "<h2>Income</h2>\n" + EnergyChart(sides);
+  s += "<h2>Milestones</h2>\n" + MilestoneChart(sides, settings);
+  s += "<h2>Gems</h2>\n" + GemChart(sides);
+  s += "<h2>Purchases</h2>\n";
+  for (const std::string& profile : profiles)
+    for (const ReportSide& side : sides)
+      for (const RunData& r : side.runs)
+        if (r.profile == profile) {
+          s += PurchaseChart(side, r, ColorOf(profiles, profile));
+          break;
+        }
+  return s + "</body>\n</html>\n";
+}
+
+bool WriteReport(const std::string& dir, const std::vector<RunData>& runs, const ReportSettings& settings,
+                 std::string& error) {
+  return WriteText(dir + "/summary.csv", SummaryCsv(runs, settings), error) &&
+         WriteText(dir + "/index.html", ReportHtml({ReportSide{"", runs}}, settings), error);
+}
+
+bool ReadRunFiles(const std::string& dir, RunData& r, std::string& error) {
+  const std::string stem = dir + "/" + RunFileStem(r.profile, r.seed);
+  std::string samples, events;
+  if (!ReadText(stem + ".csv", samples) || !ReadText(stem + "-events.csv", events)) {
+    error = "the run files " + stem + ".csv and -events.csv cannot be read";
+    return false;
+  }
+  std::istringstream sl(samples), el(events);
+  std::string row;
+  std::getline(sl, row);
+  if (row + "\n" != SamplesHeader()) {
+    error = stem + ".csv has other columns than this version writes";
+    return false;
+  }
+  while (std::getline(sl, row)) {
+    const std::vector<std::string> c = Split(row, ',');
+    if (c.size() != 8 + kMoveCount + kSkillCount) continue;
+    Sample x;
+    x.time = std::strtod(c[0].c_str(), nullptr);
+    x.level = std::atoi(c[1].c_str());
+    x.prestige = std::atoi(c[2].c_str());
+    x.energy = std::strtoll(c[3].c_str(), nullptr, 10);
+    x.perSecond = std::strtoll(c[4].c_str(), nullptr, 10);
+    x.baseRate = std::strtoll(c[5].c_str(), nullptr, 10);
+    x.gems = std::atoi(c[6].c_str());
+    x.holdPower = std::atoi(c[7].c_str());
+    for (size_t i = 0; i < kMoveCount; ++i) x.moves[i] = std::atoi(c[8 + i].c_str());
+    for (size_t i = 0; i < kSkillCount; ++i) x.skills[i] = std::atoi(c[8 + kMoveCount + i].c_str());
+    r.result.samples.push_back(x);
+  }
+  std::getline(el, row);
+  while (std::getline(el, row)) {
+    const std::vector<std::string> c = Split(row, ',');
+    if (c.size() != 4) continue;
+    r.result.events.push_back({std::strtod(c[0].c_str(), nullptr), c[1], c[2], std::strtoll(c[3].c_str(), nullptr, 10)});
+  }
+  r.result.gameSeconds = r.result.samples.empty() ? 0 : r.result.samples.back().time;
+  return true;
+}
+
+bool WriteComparison(const std::string& dir, const std::vector<ReportSide>& sides, const ReportSettings& settings,
+                     std::string& error) {
+  return WriteText(dir + "/index.html", ReportHtml(sides, settings), error);
+}
+
+std::string FormatGameTime(double seconds) { return Duration(seconds); }
+
+bool LoadReport(const std::string& dir, std::vector<RunData>& runs, int& prestiges, std::string& error) {
+  std::string summary;
+  if (!ReadText(dir + "/summary.csv", summary)) {
+    error = dir + " holds no balance report (no summary.csv)";
+    return false;
+  }
+  std::istringstream lines(summary);
+  std::string line;
+  std::getline(lines, line);
+  prestiges = 0;
+  for (const std::string& h : Split(line, ','))
+    if (h.rfind("prestige_", 0) == 0) ++prestiges;
+  while (std::getline(lines, line)) {
+    const std::vector<std::string> cells = Split(line, ',');
+    if (cells.size() < 2 || cells[0].empty()) continue;
+    RunData r;
+    r.profile = cells[0];
+    r.seed = static_cast<uint32_t>(std::strtoul(cells[1].c_str(), nullptr, 10));
+    if (!ReadRunFiles(dir, r, error)) return false;
+    runs.push_back(std::move(r));
+  }
+  if (runs.empty()) {
+    error = dir + "/summary.csv lists no runs";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace balance

@@ -1,0 +1,72 @@
+#pragma once
+// The files of a balance report: one CSV of samples and one of events per run, summary.csv with
+// each run's milestones, and index.html, one page with the charts and the table. A report's
+// folder can be read back, so two of them can be compared.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "balance/player.h"
+
+namespace balance {
+
+struct RunData {
+  std::string profile;
+  uint32_t seed = 1;
+  RunResult result;
+};
+
+struct ReportSettings {
+  int prestiges = 3;                 // milestones of prestige 1..N
+  double stallSeconds = 6 * 3600.0;  // nothing affordable for longer than this is a stall
+  std::string note;                  // one line under the title (how the runs were made)
+};
+
+// The two files of one run, as text.
+std::string SamplesCsv(const RunResult& run);
+std::string EventsCsv(const RunResult& run);
+
+// "runs/PROFILE-SEED": the run's files are this plus ".csv" and "-events.csv".
+std::string RunFileStem(const std::string& profile, uint32_t seed);
+// Writes the run's two files under `dir`; false with `error` when a file cannot be written.
+bool WriteRunFiles(const std::string& dir, const RunData& run, std::string& error);
+
+// Reads the two files of the run `run.profile`, `run.seed` under `dir` into `run.result`.
+bool ReadRunFiles(const std::string& dir, RunData& run, std::string& error);
+
+// Times of the milestones of one run, and what it earned.
+struct Metrics {
+  std::vector<std::optional<double>> levels;       // levels 2..5, first time reached
+  std::vector<std::optional<double>> tournaments;  // tournaments of levels 1..5, first opening
+  std::vector<std::optional<double>> prestiges;    // prestiges 1..N
+  double gemsPerHour = 0;                          // gems earned per game hour
+  std::optional<double> firstStall;                // start of the first stall
+  double gameSeconds = 0;
+  std::string end;                                 // why the run ended
+};
+Metrics Measure(const RunResult& run, const ReportSettings& settings);
+
+std::string SummaryCsv(const std::vector<RunData>& runs, const ReportSettings& settings);
+
+// The page of one report (one side) or of a comparison (two sides, old then new).
+struct ReportSide {
+  std::string name;  // "" for a single report; "old" and "new" in a comparison
+  std::vector<RunData> runs;
+};
+std::string ReportHtml(const std::vector<ReportSide>& sides, const ReportSettings& settings);
+
+// The comparison page of two sides into `dir`/index.html.
+bool WriteComparison(const std::string& dir, const std::vector<ReportSide>& sides, const ReportSettings& settings,
+                     std::string& error);
+
+// Game time as the report writes it: "45m", "3.2h", "4.5d".
+std::string FormatGameTime(double seconds);
+
+// summary.csv and index.html of `runs` into `dir` (the run files are written as the runs end).
+bool WriteReport(const std::string& dir, const std::vector<RunData>& runs, const ReportSettings& settings,
+                 std::string& error);
+// The runs of a report folder, from its summary.csv and run files; `prestiges` from its columns.
+bool LoadReport(const std::string& dir, std::vector<RunData>& runs, int& prestiges, std::string& error);
+
+}  // namespace balance
