@@ -42,6 +42,8 @@ constexpr const char* kBalanceUsage =
     "  videos = no         yes: watches a rewarded video each visit and doubles tournament gems\n"
     "  gems = boosts       optional: boosts (keeps every boost running) or none\n"
     "  taps = 5            optional: presses and taps per second, 0.1 to 20\n"
+    "  vary = 25%          optional: visits and times away are up to this much longer or shorter,\n"
+    "                      at random from the seed\n"
     "  name = mine         optional: the name in the report (default: the file's name)\n";
 
 int Bad(const std::string& message) {
@@ -134,7 +136,8 @@ int RunBalanceCommand(int argc, char** argv) {
       if (!value() || v.empty()) return Bad("--out takes a folder");
       out = v;
     } else if (a == "--compare") {
-      if (i + 2 >= argc) return Bad("--compare takes two report folders: --compare OLD_DIR NEW_DIR");
+      if (i + 2 >= argc || argv[i + 1][0] == '-' || argv[i + 2][0] == '-')
+        return Bad("--compare takes two report folders: --compare OLD_DIR NEW_DIR");
       oldDir = argv[++i];
       newDir = argv[++i];
       compare = true;

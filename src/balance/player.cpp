@@ -67,6 +67,7 @@ class Player {
   Player(const RunOptions& o, GameSession& session, ScriptRunner& runner, RunResult& out)
       : o_(o), session_(session), runner_(runner), out_(out) {
     start_ = Clock().NowLocalTicks();
+    random_ = o.seed * 0x9E3779B97F4A7C15ull + 1;
   }
 
   void Play() {
@@ -118,8 +119,15 @@ class Player {
 
   // ---- one visit ----
 
+  // A length of the profile made longer or shorter at random, by up to its `vary`.
+  double Varied(double seconds) {
+    random_ = random_ * 6364136223846793005ull + 1442695040888963407ull;
+    const double u = static_cast<double>(random_ >> 11) / 9007199254740992.0;  // [0, 1)
+    return seconds * (1 + o_.profile.vary * (2 * u - 1));
+  }
+
   void PlaySession() {
-    const double end = Now() + o_.profile.sessionSeconds;
+    const double end = Now() + Varied(o_.profile.sessionSeconds);
     nextSample_ = Now() + o_.sampleSeconds;
     watchedVideo_ = false;
     while (!Done() && (Now() < end || Busy())) {
@@ -147,7 +155,7 @@ class Player {
     Sample away = Take();
     away.perSecond = 0;
     Keep(away, true);
-    Do(Command(CommandKind::Wait, {}, o_.profile.gapSeconds));
+    Do(Command(CommandKind::Wait, {}, Varied(o_.profile.gapSeconds)));
     away.time = Now();
     Keep(away, true);
     Do(Command(CommandKind::Resume));
@@ -380,6 +388,9 @@ class Player {
     clickSource_.clear();
     if (!session_.host().local().adOverlay().showing() && !Ui().Active(panel::rewardNotification)) videoSource_.clear();
 
+    const bool cooling = PowerManager::instance->cooldown;
+    if (cooling && !cooling_) Note("burnout", "", 0);
+    cooling_ = cooling;
     const bool tournament = Ui().Active(panel::tournament);
     if (tournament && !inTournament_) Note("tournament", std::to_string(d.currentLevel), 0);
     inTournament_ = tournament;
@@ -434,6 +445,8 @@ class Player {
   double dryStart_ = -1;
   bool watchedVideo_ = false;
   bool inTournament_ = false;
+  bool cooling_ = false;
+  uint64_t random_ = 0;  // the player's own chance: how long each visit and each time away last
   std::string clickSource_, videoSource_;
 };
 

@@ -30,8 +30,9 @@ struct Sample {
 // Something that happened at one moment: a level reached ("level", what "2"), a tournament
 // opened ("tournament", what its level), a prestige ("prestige", what the count), a move
 // unlocked ("unlock", what its name), a skill's first level bought ("skill"), gems earned or
-// spent ("gems", what the source, amount signed), a span with nothing affordable ("dry",
-// amount its seconds, at its start) and the run's end ("end", what why).
+// spent ("gems", what the source, amount signed), a burnt-out meter ("burnout"), a span with
+// nothing affordable ("dry", amount its seconds, at its start) and the run's end ("end", what
+// why: "prestiges", "time limit", "level" or "error").
 struct Event {
   double time = 0;
   std::string kind;

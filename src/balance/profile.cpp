@@ -118,6 +118,13 @@ const std::vector<Key>& Keys() {
            return "taps takes taps per second, 0.1 to 20";
          return "";
        }},
+      {"vary", false,
+       [](std::string_view v, Profile& p) -> std::string {
+         if (v.empty() || v.back() != '%' || !ParseNumber(v.substr(0, v.size() - 1), p.vary) || p.vary < 0 || p.vary > 90)
+           return "vary takes a percentage, 0% to 90%";
+         p.vary /= 100;
+         return "";
+       }},
   };
   return keys;
 }

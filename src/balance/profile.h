@@ -38,6 +38,8 @@ struct Profile {
   bool videos = false;        // takes rewarded videos and the doubled tournament offer
   GemPolicy gems = GemPolicy::boosts;
   double tapsPerSecond = 5;   // how fast the player presses buttons and taps in a tournament
+  double vary = 0.25;         // each visit and each time away is longer or shorter by up to this
+                              // fraction, drawn from the run's seed
 };
 
 struct ProfileError {
@@ -46,7 +48,7 @@ struct ProfileError {
 };
 
 // Reads a profile file. `name` is used unless the file sets `name`. Every key but `name`,
-// `gems` and `taps` must be given once; an unknown key, a value out of its range or a repeated
+// `gems`, `taps` and `vary` must be given once; an unknown key, a value out of its range or a repeated
 // key stops at its line.
 std::optional<Profile> ParseProfile(std::string_view text, const std::string& name, ProfileError& error);
 

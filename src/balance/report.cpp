@@ -441,8 +441,10 @@ std::string ReportHtml(const std::vector<ReportSide>& sides, const ReportSetting
 
 bool WriteReport(const std::string& dir, const std::vector<RunData>& runs, const ReportSettings& settings,
                  std::string& error) {
+  std::vector<ReportSide> sides(1);
+  sides[0].runs = runs;
   return WriteText(dir + "/summary.csv", SummaryCsv(runs, settings), error) &&
-         WriteText(dir + "/index.html", ReportHtml({ReportSide{"", runs}}, settings), error);
+         WriteText(dir + "/index.html", ReportHtml(sides, settings), error);
 }
 
 bool ReadRunFiles(const std::string& dir, RunData& r, std::string& error) {
