@@ -13,3 +13,10 @@ if(TUMBLE_NODE AND TUMBLE_EMCMAKE)
   add_test(NAME web_page_size COMMAND ${CMAKE_SOURCE_DIR}/tools/web-budget --sizes-only ${CMAKE_BINARY_DIR}/web-ship)
   set_tests_properties(web_page_size PROPERTIES TIMEOUT 1800 LABELS web)
 endif()
+
+# The balance report's page in headless chromium (tests/web/run_balance_report_test.sh): needs
+# node and the tool, not emscripten.
+if(TUMBLE_NODE AND TARGET tumble)
+  add_test(NAME balance_report_browser COMMAND ${CMAKE_SOURCE_DIR}/tests/web/run_balance_report_test.sh $<TARGET_FILE:tumble>)
+  set_tests_properties(balance_report_browser PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 LABELS web)
+endif()
