@@ -24,7 +24,7 @@ struct Job {
   int fd = -1;         // the child's progress pipe
   std::string buffer;  // what it wrote that is not a whole line yet
   std::string status = "waiting";
-  Clock::time_point started;
+  Clock::time_point started, finished;
   bool done = false, failed = false;
 };
 
@@ -55,7 +55,10 @@ void WriteAll(int fd, const std::string& s) {
   RunData data{job.profile->name, job.seed, PlayRun(run)};
   std::string error = data.result.error;
   if (error.empty()) WriteRunFiles(o.out, data, error);
-  WriteAll(fd, error.empty() ? "done\n" : "error: " + error + "\n");
+  const Sample last = data.result.samples.empty() ? Sample{} : data.result.samples.back();
+  WriteAll(fd, error.empty() ? "done, " + std::to_string(last.prestige) + " prestiges in " +
+                                   FormatGameTime(data.result.gameSeconds) + " of game time\n"
+                             : "error: " + error + "\n");
   ::close(fd);
   ::_exit(error.empty() ? 0 : 1);
 }
@@ -81,7 +84,7 @@ class Progress {
     char elapsed[32] = "";
     if (j.pid > 0 || j.done)
       std::snprintf(elapsed, sizeof elapsed, " (%.1fs)",
-                    std::chrono::duration<double>(Clock::now() - j.started).count());
+                    std::chrono::duration<double>((j.done ? j.finished : Clock::now()) - j.started).count());
     return j.profile->name + " seed " + std::to_string(j.seed) + ": " + j.status + (j.done || j.pid > 0 ? elapsed : "");
   }
 
@@ -170,6 +173,7 @@ int RunBalance(const BalanceOptions& o, std::ostream& err, bool terminal) {
       ::waitpid(j.pid, &status, 0);
       j.pid = -1;
       j.done = true;
+      j.finished = Clock::now();
       j.failed = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
       if (j.failed && j.status.rfind("error", 0) != 0) j.status = "error: the run stopped";
       --running;
