@@ -29,7 +29,7 @@ constexpr const char* kBalanceUsage =
     "  --days D            ... or after D days of game time, more than 0 and at most 3650 (default 60)\n"
     "  --seeds K           seeds 1 to K for each profile, 1 to 1000 (default 4)\n"
     "  --jobs J            games played at once, 1 to 256 (default: the number of cores)\n"
-    "  --stall-hours X     progress stalls when nothing is affordable for more than X hours (default 6)\n"
+    "  --stall-hours X     progress stalls when nothing is affordable for more than X hours (default 8)\n"
     "  --out DIR           the report's folder (default balance-report, balance-compare with --compare)\n"
     "  --compare OLD NEW   one page of two reports side by side, with the change of each milestone\n"
     "  --help              this text\n"

@@ -15,7 +15,7 @@ struct BalanceOptions {
   int seeds = 4;                        // seeds 1..seeds
   int jobs = 1;                         // games at once
   double maxGameSeconds = 60 * 86400.0; // a run also ends after this much game time
-  double stallSeconds = 6 * 3600.0;
+  double stallSeconds = 8 * 3600.0;
   std::string out;                      // the report's folder
 };
 

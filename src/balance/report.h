@@ -19,7 +19,7 @@ struct RunData {
 
 struct ReportSettings {
   int prestiges = 3;                 // milestones of prestige 1..N
-  double stallSeconds = 6 * 3600.0;  // nothing affordable for longer than this is a stall
+  double stallSeconds = 8 * 3600.0;  // nothing affordable for longer than this is a stall
   std::string note;                  // one line under the title (how the runs were made)
 };
 
