@@ -28,13 +28,25 @@ std::string Fixed(double v, int digits) {
   return b;
 }
 
+// One decimal, without a trailing ".0".
+std::string Short(double v) {
+  std::string s = Fixed(v, 1);
+  if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
+  return s;
+}
+
 std::string Duration(double seconds) {
   if (seconds < 3600) return Fixed(seconds / 60, 0) + "m";
-  if (seconds < 2 * 86400) return Fixed(seconds / 3600, 1) + "h";
-  return Fixed(seconds / 86400, 1) + "d";
+  if (seconds < 2 * 86400) return Short(seconds / 3600) + "h";
+  return Short(seconds / 86400) + "d";
 }
 
 std::string Hours(double h) { return Duration(h * 3600); }
+
+// Game time axes in hours, ticked at a player's units of time.
+chart::Axis TimeAxis() {
+  return {"game time (log)", true, Hours, {1.0 / 60, 10.0 / 60, 1, 6, 24, 7 * 24, 30 * 24, 365 * 24}};
+}
 
 std::string Amount(double v) {
   const double a = std::fabs(v);
@@ -239,8 +251,8 @@ std::string EnergyChart(const std::vector<ReportSide>& sides) {
         if (s[i].perSecond > 0) l.points.push_back({s[i].time / 3600, static_cast<double>(s[i].perSecond)});
       lines.push_back(std::move(l));
     }
-  return chart::LineChart("Energy per second while playing, every run", {"game time (log)", true, Hours},
-                          {"energy per second (log)", true, Amount}, lines);
+  return chart::LineChart("Energy per second while playing, every run", TimeAxis(),
+                          {"energy per second (log)", true, Amount, {}}, lines);
 }
 
 std::string MilestoneChart(const std::vector<ReportSide>& sides, const ReportSettings& settings) {
@@ -268,16 +280,18 @@ std::string MilestoneChart(const std::vector<ReportSide>& sides, const ReportSet
   for (int p = 1; p <= settings.prestiges; ++p)
     add("P" + std::to_string(p), [p](const Metrics& m) { return m.prestiges[p - 1]; });
   return chart::BarChart("Game time to each level (L), tournament (T) and prestige (P): median, whiskers min to max",
-                         {"game time (log)", true, Hours}, groups);
+                         TimeAxis(), groups);
 }
 
-std::string GemChart(const std::vector<ReportSide>& sides) {
+// Gems per game hour by source: those earned (`earned`) or those spent.
+std::string GemChart(const std::vector<ReportSide>& sides, bool earned) {
   const std::vector<std::string> profiles = AllProfiles(sides);
   std::vector<std::string> sources;
   for (const ReportSide& side : sides)
     for (const RunData& r : side.runs)
       for (const Event& e : r.result.events)
-        if (e.kind == "gems" && std::find(sources.begin(), sources.end(), e.what) == sources.end()) sources.push_back(e.what);
+        if (e.kind == "gems" && (e.amount > 0) == earned && std::find(sources.begin(), sources.end(), e.what) == sources.end())
+          sources.push_back(e.what);
   std::sort(sources.begin(), sources.end());
   std::vector<chart::BarGroup> groups;
   for (const std::string& source : sources) {
@@ -289,7 +303,7 @@ std::string GemChart(const std::vector<ReportSide>& sides) {
           if (r.profile != profile) continue;
           double sum = 0;
           for (const Event& e : r.result.events)
-            if (e.kind == "gems" && e.what == source) sum += static_cast<double>(e.amount);
+            if (e.kind == "gems" && e.what == source && (e.amount > 0) == earned) sum += std::fabs(static_cast<double>(e.amount));
           values.push_back(sum / std::max(r.result.gameSeconds / 3600, 1e-9));
         }
         if (values.empty()) continue;
@@ -299,8 +313,9 @@ std::string GemChart(const std::vector<ReportSide>& sides) {
       }
     groups.push_back(std::move(g));
   }
-  return chart::BarChart("Gems earned (up) and spent (down) per game hour, by source", {"gems per hour", false, nullptr},
-                         groups);
+  return chart::BarChart(std::string("Gems ") + (earned ? "earned" : "spent") +
+                             " per game hour, by source: median, whiskers min to max",
+                         {"gems per hour", false, nullptr, {}}, groups);
 }
 
 // Levels bought per span of game time, for each move and skill, in the first run of a profile.
@@ -333,7 +348,7 @@ std::string PurchaseChart(const ReportSide& side, const RunData& run, const std:
   for (size_t m = 0; m < kMoveCount; ++m) addRow(MoveColumnNames()[m], [m](const Sample& x) { return x.moves[m]; });
   for (size_t k = 0; k < kSkillCount; ++k) addRow(SkillColumnNames()[k], [k](const Sample& x) { return x.skills[k]; });
   return chart::HeatMap("Levels bought over time: " + SeriesName(side, run.profile) + ", seed " + std::to_string(run.seed),
-                        {"game time (log)", true, Hours}, columns, rows, color);
+                        TimeAxis(), columns, rows, color);
 }
 
 constexpr const char* kStyle =
@@ -427,7 +442,7 @@ std::string ReportHtml(const std::vector<ReportSide>& sides, const ReportSetting
        Duration(settings.stallSeconds) + " with nothing affordable)</h2>\n" + Table(sides, settings);
   s += "<h2>Income</h2>\n" + EnergyChart(sides);
   s += "<h2>Milestones</h2>\n" + MilestoneChart(sides, settings);
-  s += "<h2>Gems</h2>\n" + GemChart(sides);
+  s += "<h2>Gems</h2>\n" + GemChart(sides, true) + GemChart(sides, false);
   s += "<h2>Purchases</h2>\n";
   for (const std::string& profile : profiles)
     for (const ReportSide& side : sides)

@@ -24,22 +24,31 @@ std::string Plain(double v) {
   return b;
 }
 
+// Whether an axis can show the value (a log axis shows only what is above 0).
+bool Shows(double v, bool log) { return std::isfinite(v) && (!log || v > 0); }
+
 // Maps values of one axis onto a pixel range.
 struct Scale {
   double lo = 0, hi = 1;
   bool log = false;
   double from = 0, to = 1;  // pixels of lo and hi
+  std::vector<double> given;  // the axis' own ticks
 
   double operator()(double v) const {
     const double a = log ? std::log10(lo) : lo, b = log ? std::log10(hi) : hi;
     const double t = ((log ? std::log10(v) : v) - a) / (b - a);
     return from + t * (to - from);
   }
-  bool Shows(double v) const { return std::isfinite(v) && (!log || v > 0); }
+  bool Shows(double v) const { return balance::chart::Shows(v, log); }
 
   // Tick values: powers of ten on a log axis, about five round steps on a linear one.
   std::vector<double> Ticks() const {
     std::vector<double> t;
+    if (!given.empty()) {
+      for (double v : given)
+        if (v >= lo * 0.9999 && v <= hi * 1.0001) t.push_back(v);
+      return t;
+    }
     if (log) {
       for (double p = std::pow(10, std::floor(std::log10(lo))); p <= hi * 1.0001; p *= 10)
         if (p >= lo * 0.9999) t.push_back(p);
@@ -52,7 +61,8 @@ struct Scale {
   }
 };
 
-Scale Fit(double lo, double hi, bool log, double from, double to) {
+Scale Fit(double lo, double hi, const Axis& axis, double from, double to) {
+  const bool log = axis.log;
   if (!(lo < hi)) {
     lo = log ? lo / 10 : lo - 1;
     hi = log ? hi * 10 : hi + 1;
@@ -61,7 +71,7 @@ Scale Fit(double lo, double hi, bool log, double from, double to) {
     lo = std::pow(10, std::floor(std::log10(lo)));
     hi = std::pow(10, std::ceil(std::log10(hi)));
   }
-  return Scale{lo, hi, log, from, to};
+  return Scale{lo, hi, log, from, to, axis.ticks};
 }
 
 std::string Open(const std::string& title, double height = kHeight) {
@@ -137,17 +147,16 @@ std::string Escape(const std::string& text) {
 
 std::string LineChart(const std::string& title, const Axis& xAxis, const Axis& yAxis, const std::vector<Line>& lines) {
   double xlo = std::numeric_limits<double>::infinity(), xhi = -xlo, ylo = xlo, yhi = -xlo;
-  const Scale probeX{1, 10, xAxis.log}, probeY{1, 10, yAxis.log};
   for (const Line& l : lines)
     for (const Point& p : l.points)
-      if (probeX.Shows(p.x) && probeY.Shows(p.y)) {
+      if (Shows(p.x, xAxis.log) && Shows(p.y, yAxis.log)) {
         xlo = std::min(xlo, p.x), xhi = std::max(xhi, p.x), ylo = std::min(ylo, p.y), yhi = std::max(yhi, p.y);
       }
   const double chartBottom = kHeight - kBottom;
   std::string s = Open(title, kHeight + 20);
   if (!std::isfinite(xlo)) return s + Label(kWidth / 2, kHeight / 2, "no data", "middle", "axis") + "</svg>\n";
-  const Scale x = Fit(xlo, xhi, xAxis.log, kLeft, kWidth - kRight);
-  const Scale y = Fit(yAxis.log ? ylo : std::min(0.0, ylo), yhi, yAxis.log, chartBottom, kTop);
+  const Scale x = Fit(xlo, xhi, xAxis, kLeft, kWidth - kRight);
+  const Scale y = Fit(yAxis.log ? ylo : std::min(0.0, ylo), yhi, yAxis, chartBottom, kTop);
   s += YAxis(y, yAxis, kLeft, kWidth - kRight) + XAxis(x, xAxis, chartBottom);
   for (const Line& l : lines) {
     std::string d;
@@ -163,18 +172,18 @@ std::string LineChart(const std::string& title, const Axis& xAxis, const Axis& y
 std::string BarChart(const std::string& title, const Axis& yAxis, const std::vector<BarGroup>& groups) {
   double lo = std::numeric_limits<double>::infinity(), hi = -lo;
   std::vector<Bar> all;
-  const Scale probe{1, 10, yAxis.log};
   for (const BarGroup& g : groups)
     for (const Bar& b : g.bars) {
       all.push_back(b);
       if (!b.value) continue;
       for (double v : {*b.value, b.low, b.high})
-        if (probe.Shows(v)) lo = std::min(lo, v), hi = std::max(hi, v);
+        if (Shows(v, yAxis.log)) lo = std::min(lo, v), hi = std::max(hi, v);
     }
   const double chartBottom = kHeight - kBottom;
   std::string s = Open(title, kHeight + 20);
   if (!std::isfinite(lo)) return s + Label(kWidth / 2, kHeight / 2, "no data", "middle", "axis") + "</svg>\n";
-  const Scale y = yAxis.log ? Fit(lo, hi, true, chartBottom, kTop) : Fit(std::min(0.0, lo), std::max(0.0, hi), false, chartBottom, kTop);
+  const Scale y = yAxis.log ? Fit(lo, hi, yAxis, chartBottom, kTop)
+                            : Fit(std::min(0.0, lo), std::max(0.0, hi), yAxis, chartBottom, kTop);
   s += YAxis(y, yAxis, kLeft, kWidth - kRight);
   const double groupWidth = (kWidth - kLeft - kRight) / static_cast<double>(std::max<size_t>(groups.size(), 1));
   const double base = yAxis.log ? chartBottom : y(0);
@@ -218,7 +227,7 @@ std::string HeatMap(const std::string& title, const Axis& xAxis, const std::vect
     for (double c : columns)
       if (c > 0) lo = std::min(lo, c);
   }
-  const Scale x = Fit(lo, hi, xAxis.log, kLabel, kWidth - kRight);
+  const Scale x = Fit(lo, hi, xAxis, kLabel, kWidth - kRight);
   double most = 0;
   for (const HeatRow& r : rows)
     for (double c : r.cells) most = std::max(most, c);

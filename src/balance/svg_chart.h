@@ -12,6 +12,8 @@ struct Axis {
   bool log = false;
   // Writes a tick value for the axis ("3h", "1.2M").
   std::string (*format)(double) = nullptr;
+  // Where the ticks go, when not at round steps (powers of ten on a log axis).
+  std::vector<double> ticks;
 };
 
 struct Point {
