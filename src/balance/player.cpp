@@ -85,8 +85,6 @@ class Player {
                       : o_.stopAtLevel > 0 && last_.level >= o_.stopAtLevel       ? "level"
                                                                                    : "time limit";
     Note("end", why, 0);
-    std::stable_sort(out_.events.begin(), out_.events.end(),
-                     [](const Event& a, const Event& b) { return a.time < b.time; });
     out_.gameSeconds = Now();
     runner_.Finish();
   }
@@ -245,7 +243,10 @@ class Player {
       return;
     }
     if (dryStart_ >= 0 && Now() - dryStart_ >= kDryNoticeSeconds) {
-      out_.events.push_back({dryStart_, "dry", "", static_cast<int64_t>(Now() - dryStart_)});
+      // Noted at its start, among the events that came after it.
+      const auto at = std::upper_bound(out_.events.begin(), out_.events.end(), dryStart_,
+                                       [](double t, const Event& e) { return t < e.time; });
+      out_.events.insert(at, Event{dryStart_, "dry", "", static_cast<int64_t>(Now() - dryStart_)});
     }
     dryStart_ = -1;
     if (p->skill) {
