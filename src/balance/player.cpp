@@ -402,7 +402,10 @@ class Player {
       for (const SkillInfo& s : Skills())
         if (d.*s.level >= 2 && last_.skills[s.skillNum - 1] < 2) Note("skill", std::string(s.displayName), 0);
     }
-    last_ = Take();
+    last_.level = d.currentLevel;
+    last_.prestige = d.prestige;
+    last_.gems = d.currency;
+    Levels(d, last_);
   }
 
   void Note(const std::string& kind, const std::string& what, int64_t amount) {
@@ -420,10 +423,14 @@ class Player {
     s.baseRate = OfflineManagement::OfflineBaseRate();
     s.gems = d.currency;
     s.holdPower = d.holdPowerLevel;
+    Levels(d, s);
+    return s;
+  }
+
+  static void Levels(const SaveGameData& d, Sample& s) {
     for (const MoveInfo& m : Moves())
       if (m.moveNum >= 1) s.moves[m.moveNum - 1] = IsUnlocked(m, d) ? d.*m.level : 0;
     for (const SkillInfo& k : Skills()) s.skills[k.skillNum - 1] = d.*k.level;
-    return s;
   }
 
   void Keep(const Sample& s, bool force) {

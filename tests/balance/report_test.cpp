@@ -1,0 +1,89 @@
+// The report's arithmetic: milestones from a run's events, medians over seeds where some runs
+// never got there, and the files read back as written.
+#include <gtest/gtest.h>
+
+#include "balance/report.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using balance::Event;
+using balance::RunData;
+
+RunData MakeRun(uint32_t seed, std::vector<Event> events, double seconds) {
+  RunData r;
+  r.profile = "p";
+  r.seed = seed;
+  r.result.events = std::move(events);
+  r.result.gameSeconds = seconds;
+  balance::Sample s;
+  s.time = seconds;
+  r.result.samples.push_back(s);
+  return r;
+}
+
+TEST(BalanceReport, MilestonesStallsAndGems) {
+  balance::ReportSettings settings;
+  settings.prestiges = 2;
+  settings.stallSeconds = 3600;
+  const RunData r = MakeRun(1,
+                            {{10, "level", "2", 0},
+                             {20, "tournament", "2", 0},
+                             {30, "gems", "tournament", 6},
+                             {40, "gems", "boosts", -10},
+                             {50, "dry", "", 3600},  // not more than the limit
+                             {60, "level", "3", 0},
+                             {70, "dry", "", 3601},
+                             {80, "prestige", "1", 0},
+                             {90, "level", "2", 0},  // the next run-through: not the first time
+                             {7200, "end", "time limit", 0}},
+                            7200);
+  const balance::Metrics m = balance::Measure(r.result, settings);
+  EXPECT_EQ(m.levels[0], 10);
+  EXPECT_EQ(m.levels[1], 60);
+  EXPECT_FALSE(m.levels[2]);
+  EXPECT_EQ(m.tournaments[1], 20);
+  EXPECT_EQ(m.prestiges[0], 80);
+  EXPECT_FALSE(m.prestiges[1]);
+  EXPECT_EQ(m.firstStall, 70);
+  EXPECT_DOUBLE_EQ(m.gemsPerHour, 3);  // 6 gems earned in two hours; spending is not earning
+  EXPECT_EQ(m.end, "time limit");
+  EXPECT_EQ(balance::SummaryCsv({r}, settings),
+            "profile,seed,level_2_s,level_3_s,level_4_s,level_5_s,tournament_1_s,tournament_2_s,tournament_3_s,"
+            "tournament_4_s,tournament_5_s,prestige_1_s,prestige_2_s,gems_per_hour,first_stall_s,game_s,end\n"
+            "p,1,10,60,,,,20,,,,80,,3.00,70,7200,time limit\n");
+}
+
+TEST(BalanceReport, AMilestoneMostRunsMissIsNotReached) {
+  balance::ReportSettings settings;
+  settings.prestiges = 1;
+  auto page = [&](std::vector<double> times) {
+    std::vector<RunData> runs;
+    for (size_t i = 0; i < times.size(); ++i)
+      runs.push_back(MakeRun(static_cast<uint32_t>(i + 1),
+                             times[i] > 0 ? std::vector<Event>{{times[i], "level", "2", 0}} : std::vector<Event>{}, 7200));
+    return balance::ReportHtml({balance::ReportSide{"", runs}}, settings);
+  };
+  // Three of four at 10, 20 and 30 minutes: the median of the middle two, 25 minutes, with its range.
+  EXPECT_NE(page({600, 1200, 1800, 0}).find("<td>25m <small>(10m–30m)</small> <small>3/4</small></td>"),
+            std::string::npos);
+  // One of three: not reached by most.
+  EXPECT_NE(page({600, 0, 0}).find("<td>not by most (1/3)</td>"), std::string::npos);
+}
+
+TEST(BalanceReport, RunFilesReadBackAsWritten) {
+  TempFolder dir;
+  RunData r = MakeRun(3, {{1.5, "unlock", "Handstand Roll", 0}, {2.25, "gems", "gift", 5}}, 61);
+  r.result.samples.front().moves[1] = 2;
+  r.result.samples.front().skills[6] = 100;
+  r.result.samples.front().energy = 2147483647;
+  std::string error;
+  ASSERT_TRUE(balance::WriteRunFiles(dir.path(), r, error)) << error;
+  RunData back{"p", 3, {}};
+  ASSERT_TRUE(balance::ReadRunFiles(dir.path(), back, error)) << error;
+  EXPECT_EQ(balance::SamplesCsv(back.result), balance::SamplesCsv(r.result));
+  EXPECT_EQ(balance::EventsCsv(back.result), balance::EventsCsv(r.result));
+  EXPECT_EQ(back.result.gameSeconds, 61);
+}
+
+}  // namespace
