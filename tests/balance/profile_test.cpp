@@ -2,6 +2,9 @@
 // line that is wrong.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "balance/profile.h"
 
 namespace {
@@ -52,6 +55,18 @@ TEST(BalanceProfile, ReadsEveryKey) {
   // Without `name` the file's name is used.
   EXPECT_EQ(ParseProfile("session = 1m\ngap = 0s\nhold = none\nbuy = cheapest\nvideos = no\n", "mine", e)->name, "mine");
 }
+
+#ifdef TUMBLE_SOURCE_DIR
+TEST(BalanceProfile, TheExampleFileReads) {
+  std::ifstream in(std::string(TUMBLE_SOURCE_DIR) + "/examples/weekend.profile");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ProfileError e;
+  const std::optional<Profile> p = ParseProfile(text, "weekend-file", e);
+  ASSERT_TRUE(p) << e.line << ": " << e.message;
+  EXPECT_EQ(p->name, "weekend");
+  EXPECT_EQ(p->gapSeconds, 172800);
+}
+#endif
 
 TEST(BalanceProfile, ABadFileStopsAtItsLine) {
   const std::string good = "session = 10m\ngap = 20m\nhold = best\nbuy = cheapest\nvideos = no\n";
