@@ -16,6 +16,7 @@
 #include "performance/game_scene_manager.h"
 #include "performance/power_manager.h"
 #include "platform/datetime.h"
+#include "platform/file_stores.h"
 #include "record/catalogue.h"
 #include "record/save_manager.h"
 #include "services/local_services.h"
@@ -74,6 +75,7 @@ class Player {
     Do(Command(CommandKind::Wait, {}, 1.0));
     Do(Command(CommandKind::Click, "Button_ConfirmSelection"));
     Do(Command(CommandKind::Click, "Button_ConfirmSelection"));
+    CollectSaves();
     last_ = Take();
     while (!Done()) {
       PlaySession();
@@ -156,7 +158,13 @@ class Player {
     away.time = Now();
     Keep(away, true);
     Do(Command(CommandKind::Resume));
+    CollectSaves();
   }
+
+  // The throwaway folder takes the record when the game goes to the background (which waits
+  // for it), not at every save of a visit: at this speed a save a second is thousands of file
+  // writes a second, the same for the game and a cost for the machine.
+  void CollectSaves() { session_.host().saves().HoldWrites(true); }
 
   // ---- one frame ----
 

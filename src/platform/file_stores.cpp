@@ -392,8 +392,10 @@ void FileSaveStore::Save(const std::string& id, std::span<const uint8_t> bytes) 
     return;
   }
   ReportErrors(lock);  // what the writer found since the last call
+  // A held writer has nothing to do until the hold is released, which wakes it.
+  const bool held = hold_;
   lock.unlock();
-  wake_.notify_one();
+  if (!held) wake_.notify_one();
 }
 
 void FileSaveStore::Delete(const std::string& id) {
