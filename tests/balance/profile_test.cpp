@@ -1,4 +1,4 @@
-// Profile files: the built-in players as the issue describes them, and a bad file stopped at the
+// Profile files: the built-in players as designed (active, casual, ads), and a bad file stopped at the
 // line that is wrong.
 #include <gtest/gtest.h>
 
