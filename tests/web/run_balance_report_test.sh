@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # ctest's wrapper of the balance report's browser test: writes a small report with TUMBLE, then
-# opens it in headless chromium through playwright-core (web/e2e/balance_report.test.mjs). Exits
+# opens it in headless chromium through playwright-core (web/balance/report.test.mjs). Exits
 # 77 (skipped) when node, chromium or playwright-core are missing (./run web setup installs them).
 #   tests/web/run_balance_report_test.sh TUMBLE
 set -uo pipefail
@@ -15,4 +15,4 @@ fi
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 "$tumble" balance --profiles active,casual --seeds 2 --days 0.5 --prestiges 1 --out "$dir/report" || exit 1
-cd "$root/web" && node e2e/balance_report.test.mjs "$dir/report"
+cd "$root/web" && node balance/report.test.mjs "$dir/report"

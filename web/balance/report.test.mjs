@@ -1,15 +1,16 @@
 // The balance report's page in headless chromium: it loads with no console error and nothing
 // fetched from anywhere, and every chart is drawn (its screenshot holds ink, not a blank box).
-//   node e2e/balance_report.test.mjs REPORT_DIR      (a folder written by `tumble balance`)
+//   node balance/report.test.mjs REPORT_DIR      (a folder written by `tumble balance`; not one of
+// the game page's tests in e2e/)
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { start } from "./harness.mjs";
-import { decodePng, share } from "./png.mjs";
+import { start } from "../e2e/harness.mjs";
+import { decodePng, share } from "../e2e/png.mjs";
 
 const report = process.argv[2];
 if (!report) {
-  console.error("usage: node e2e/balance_report.test.mjs REPORT_DIR");
+  console.error("usage: node balance/report.test.mjs REPORT_DIR");
   process.exit(2);
 }
 
