@@ -3,6 +3,7 @@
 // read from it are each one of their values: the stored one when it is, else the default.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -102,7 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(v >= info.min && v <= info.max, "a setting outside its range");
     const int32_t stored = second.GetInt(info.key, info.fallback);
     const bool usable = second.HasKey(info.key) && stored >= info.min && stored <= info.max;
-    Require(v == (usable ? stored : info.fallback), "a setting is neither what is stored nor its default");
+    // A clamped setting (a volume) past a stop reads as that stop.
+    const int32_t expected = usable ? stored
+                             : second.HasKey(info.key) && info.clamped ? std::clamp(stored, info.min, info.max)
+                                                                        : info.fallback;
+    Require(v == expected, "a setting is neither what is stored, its nearer stop, nor its default");
   }
 
   second.DeleteAll();
