@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { readdirSync } from "node:fs";
 import { after, before, test } from "node:test";
 
-import { GamePage, start } from "./harness.mjs";
+import { GamePage, start, startPlaying } from "./harness.mjs";
 
 const site = process.argv[2] || process.env.TUMBLE_WEB_SITE;
 if (!site) {
@@ -21,19 +21,6 @@ before(async () => {
 after(async () => {
   await env?.close();
 });
-
-// From a new game to the main screen, playing.
-async function startPlaying(game) {
-  await game.tap("Male_HP");
-  await game.until("the pick", async () => (await game.q("record.player")) === 1);
-  await game.play(0.6);
-  await game.tap("Button_ConfirmSelection");
-  await game.until("the outfit step", async () => (await game.q("ui.characterSelectAssets[3]")).active);
-  await game.tap("Button_ConfirmSelection");
-  await game.until("the main screen", async () => !(await game.q("ui.panels[7]")).active);
-  await game.tap({ x: 250, y: 420 });
-  await game.until("play", async () => (await game.q("scene.gameState")) === "playing");
-}
 
 // Takes the offline earnings when the game offers them (a game started again after a second
 // or more), and starts the routine.

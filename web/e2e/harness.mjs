@@ -3,6 +3,7 @@
 // the way a player's finger does.
 import { accessSync, constants } from "node:fs";
 import { delimiter, join } from "node:path";
+import { after, before } from "node:test";
 import { chromium } from "playwright-core";
 
 import { serve } from "../serve.mjs";
@@ -186,5 +187,48 @@ export class GamePage {
 
   async close() {
     await this.context.close();
+  }
+}
+
+// The site a test file plays (its first argument, or TUMBLE_WEB_SITE), served and with a browser
+// for the file's tests: the object is filled before the first test and closed after the last.
+export function siteUnderTest(script) {
+  const site = process.argv[2] || process.env.TUMBLE_WEB_SITE;
+  if (!site) {
+    console.error(`usage: node ${script} SITE_FOLDER`);
+    process.exit(2);
+  }
+  const env = { site };
+  before(async () => {
+    Object.assign(env, await start(site));
+  });
+  after(async () => {
+    await env.close?.();
+  });
+  return env;
+}
+
+// From a new game to the main screen, playing, with the gymnast `model`.
+export async function startPlaying(game, model = "Male_HP") {
+  const player = model === "Male_HP" ? 1 : 2;
+  await game.tap(model);
+  await game.until("the pick", async () => (await game.q("record.player")) === player);
+  await game.play(0.6);
+  await game.tap("Button_ConfirmSelection");
+  await game.until("the outfit step", async () => (await game.q("ui.characterSelectAssets[3]")).active);
+  await game.tap("Button_ConfirmSelection");
+  await game.until("the main screen", async () => !(await game.q("ui.panels[7]")).active);
+  await game.tap({ x: 250, y: 420 });
+  await game.until("play", async () => (await game.q("scene.gameState")) === "playing");
+}
+
+// Picks the male gymnast and confirms both steps of the selection.
+export async function chooseGymnast(game) {
+  await game.tap("Male_HP");
+  await game.until("the pick", async () => (await game.q("record.player")) === 1);
+  await game.play(0.6);
+  for (let i = 0; i < 2; i++) {
+    await game.tap("Button_ConfirmSelection");
+    await game.play(0.3);
   }
 }

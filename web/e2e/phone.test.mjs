@@ -2,24 +2,12 @@
 // plays the web build served from 127.0.0.1.
 //   node e2e/phone.test.mjs SITE      (SITE: the build's site folder; or TUMBLE_WEB_SITE)
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { GamePage, start } from "./harness.mjs";
+import { GamePage, siteUnderTest } from "./harness.mjs";
 import { brightness, changed, colourCount, decodePng, firstRow, share } from "./png.mjs";
 
-const site = process.argv[2] || process.env.TUMBLE_WEB_SITE;
-if (!site) {
-  console.error("usage: node e2e/phone.test.mjs SITE_FOLDER");
-  process.exit(2);
-}
-
-let env;
-before(async () => {
-  env = await start(site);
-});
-after(async () => {
-  await env?.close();
-});
+const env = siteUnderTest("e2e/phone.test.mjs");
 
 // A rectangle of the screenshot around a CSS point, sized in CSS pixels.
 const around = (img, p, w, h) => ({ x: (p.x - w / 2) * img.scale, y: (p.y - h / 2) * img.scale, w: w * img.scale, h: h * img.scale });

@@ -3,37 +3,11 @@
 // after the game starts again and after a reload.
 //   node e2e/save.test.mjs SITE      (SITE: the build's site folder; or TUMBLE_WEB_SITE)
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { GamePage, start } from "./harness.mjs";
+import { GamePage, siteUnderTest, startPlaying } from "./harness.mjs";
 
-const site = process.argv[2] || process.env.TUMBLE_WEB_SITE;
-if (!site) {
-  console.error("usage: node e2e/save.test.mjs SITE_FOLDER");
-  process.exit(2);
-}
-
-let env;
-before(async () => {
-  env = await start(site);
-});
-after(async () => {
-  await env?.close();
-});
-
-// A new player with the gymnast `model` ("Male_HP" or "Female_HP") on the main screen, playing.
-async function startPlaying(game, model = "Male_HP") {
-  const player = model === "Male_HP" ? 1 : 2;
-  await game.tap(model);
-  await game.until("the pick", async () => (await game.q("record.player")) === player);
-  await game.play(0.6);
-  await game.tap("Button_ConfirmSelection");
-  await game.until("the outfit step", async () => (await game.q("ui.characterSelectAssets[3]")).active);
-  await game.tap("Button_ConfirmSelection");
-  await game.until("the main screen", async () => !(await game.q("ui.panels[7]")).active);
-  await game.tap({ x: 250, y: 420 });
-  await game.until("play", async () => (await game.q("scene.gameState")) === "playing");
-}
+const env = siteUnderTest("e2e/save.test.mjs");
 
 async function openSavePage(game) {
   await game.tap("Button_Settings");

@@ -3,33 +3,11 @@
 // starts with Reduce motion on.
 //   node e2e/settings.test.mjs SITE      (SITE: the build's site folder; or TUMBLE_WEB_SITE)
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { GamePage, start } from "./harness.mjs";
+import { chooseGymnast, GamePage, siteUnderTest } from "./harness.mjs";
 
-const site = process.argv[2] || process.env.TUMBLE_WEB_SITE;
-if (!site) {
-  console.error("usage: node e2e/settings.test.mjs SITE_FOLDER");
-  process.exit(2);
-}
-
-let env;
-before(async () => {
-  env = await start(site);
-});
-after(async () => {
-  await env?.close();
-});
-
-async function chooseGymnast(game) {
-  await game.tap("Male_HP");
-  await game.until("the pick", async () => (await game.q("record.player")) === 1);
-  await game.play(0.6);
-  for (let i = 0; i < 2; i++) {
-    await game.tap("Button_ConfirmSelection");
-    await game.play(0.3);
-  }
-}
+const env = siteUnderTest("e2e/settings.test.mjs");
 
 const tabs = ["Button_SettingsTab_Settings", "Button_SettingsTab_Statistics", "Button_SettingsTab_Save"];
 

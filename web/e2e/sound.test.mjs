@@ -3,38 +3,16 @@
 // browser without Web Audio (or one that refuses it) plays the game in silence, with no error.
 //   node e2e/sound.test.mjs SITE      (SITE: the build's site folder; or TUMBLE_WEB_SITE)
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { GamePage, start } from "./harness.mjs";
+import { chooseGymnast, GamePage, siteUnderTest } from "./harness.mjs";
 
-const site = process.argv[2] || process.env.TUMBLE_WEB_SITE;
-if (!site) {
-  console.error("usage: node e2e/sound.test.mjs SITE_FOLDER");
-  process.exit(2);
-}
-
-let env;
-before(async () => {
-  env = await start(site);
-});
-after(async () => {
-  await env?.close();
-});
+const env = siteUnderTest("e2e/sound.test.mjs");
 
 const state = (game) => game.page.evaluate(() => Module.tumbleAudioState());
 // The loudest sample the page played since the last call.
 const peak = (game) => game.page.evaluate(() => Module.tumbleAudioPeak());
 const errors = (game) => game.log.filter((l) => l.startsWith("pageerror") || l.startsWith("error"));
-
-async function chooseGymnast(game) {
-  await game.tap("Male_HP");
-  await game.until("the pick", async () => (await game.q("record.player")) === 1);
-  await game.play(0.6);
-  for (let i = 0; i < 2; i++) {
-    await game.tap("Button_ConfirmSelection");
-    await game.play(0.3);
-  }
-}
 
 // Sound and music off on the gear's panel, which is closed again.
 async function muteBoth(game) {
