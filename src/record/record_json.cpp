@@ -196,8 +196,8 @@ int ShowRecord(const std::string& path, std::ostream& out, std::ostream& err) {
   return ShowRecord(path, out, err, SystemUtcOffsetTicks());
 }
 
-int ShowRecord(const std::string& path, std::ostream& out, std::ostream& err, int64_t utcOffsetTicks) {
-  std::vector<uint8_t> bytes;
+int ReadRecordFile(const std::string& path, int64_t utcOffsetTicks, SaveGameData& record, std::vector<uint8_t>& bytes,
+                   std::ostream& err) {
   switch (platform::ReadFileLimited(path, EncodedRecordSize() + 4096, bytes)) {
     case platform::LoadResult::loaded: break;
     case platform::LoadResult::missing: err << path << ": cannot read: no such file\n"; return 1;
@@ -205,12 +205,18 @@ int ShowRecord(const std::string& path, std::ostream& out, std::ostream& err, in
       err << path << ": cannot read: not a regular file of a record's size\n";
       return 1;
   }
-  SaveGameData record(0);
   RecordError error;
   if (!DecodeRecord(bytes, utcOffsetTicks, record, error)) {
     err << path << ": damaged record at " << error.ToString() << "\n";
     return 2;
   }
+  return 0;
+}
+
+int ShowRecord(const std::string& path, std::ostream& out, std::ostream& err, int64_t utcOffsetTicks) {
+  std::vector<uint8_t> bytes;
+  SaveGameData record(0);
+  if (int code = ReadRecordFile(path, utcOffsetTicks, record, bytes, err)) return code;
   out << RecordToJson(record).dump(2) << "\n";
   return 0;
 }

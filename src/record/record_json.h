@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -42,5 +43,9 @@ bool JsonToInt64(const nlohmann::ordered_json& v, int64_t& out);
 // 0. A damaged record: a message on `err` with the byte offset of the fault, result 2. An
 // unreadable file: a message on `err`, result 1. dateTime is shown in local time of the
 // given offset (of this machine for the first form).
+// Reads the stored record at `path` for a command: 0 with `record` and its stored `bytes`, or the
+// command's exit code (1: cannot be read, 2: damaged) with the reason on `err`.
+int ReadRecordFile(const std::string& path, int64_t utcOffsetTicks, SaveGameData& record, std::vector<uint8_t>& bytes,
+                   std::ostream& err);
 int ShowRecord(const std::string& path, std::ostream& out, std::ostream& err);
 int ShowRecord(const std::string& path, std::ostream& out, std::ostream& err, int64_t utcOffsetTicks);

@@ -129,19 +129,8 @@ std::string ReadSaveCode(std::string_view code, int64_t utcOffsetTicks, SaveCode
 
 int ExportRecordFile(const std::string& path, std::ostream& out, std::ostream& err) {
   std::vector<uint8_t> bytes;
-  switch (platform::ReadFileLimited(path, EncodedRecordSize() + 4096, bytes)) {
-    case platform::LoadResult::loaded: break;
-    case platform::LoadResult::missing: err << path << ": cannot read: no such file\n"; return 1;
-    case platform::LoadResult::unreadable:
-      err << path << ": cannot read: not a regular file of a record's size\n";
-      return 1;
-  }
   SaveGameData record(0);
-  RecordError error;
-  if (!DecodeRecord(bytes, 0, record, error)) {
-    err << path << ": damaged record at " << error.ToString() << "\n";
-    return 2;
-  }
+  if (int code = ReadRecordFile(path, 0, record, bytes, err)) return code;
   if (record.player <= 0) {
     err << path << ": the record has no gymnast yet, so there is nothing to export\n";
     return 2;
