@@ -101,6 +101,7 @@ class Component {
   // The scene's bookkeeping: creation order, and which of its per-frame lists hold it.
   uint64_t order_ = 0;
   bool animates_ = false;   // an Animator
+  bool inStartable_ = false;
   bool inUpdates_ = false;
   bool inAnimators_ = false;
 };

@@ -52,7 +52,6 @@ GameObject* Scene::CreateObject(const std::string& name, Transform* parent) {
 void Scene::Register(Component* c) {
   c->order_ = nextOrder_++;
   components_.push_back(c);
-  unstarted_.push_back(c);
   // The per-frame passes over animators, bodies and hit shapes walk their own lists.
   if (auto* a = dynamic_cast<Animator*>(c)) {
     animators_.push_back(a);
@@ -77,6 +76,7 @@ void Scene::SetMember(std::vector<Component*>& list, Component* c, bool& member,
 void Scene::Refresh(Component* c) {
   if (tearingDown_) return;
   const bool running = c->isActiveAndEnabled();
+  SetMember(startable_, c, c->inStartable_, running && c->awoken_ && !c->started_);
   SetMember(updates_, c, c->inUpdates_, running && c->started_ && c->updates_);
   SetMember(activeAnimators_, c, c->inAnimators_, running && c->awoken_ && c->animates_);
 }
@@ -162,7 +162,7 @@ void Scene::FlushDestroyed() {
       if (c->awoken_) c->OnDestroy();
       std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
       Forget(animators_, c.get());
-      Forget(unstarted_, c.get());
+      SetMember(startable_, c.get(), c->inStartable_, false);
       SetMember(updates_, c.get(), c->inUpdates_, false);
       SetMember(activeAnimators_, c.get(), c->inAnimators_, false);
       Forget(bodies_, c.get());
@@ -195,21 +195,13 @@ void Scene::Tick(float dt) {
   time.realtimeSinceStartup += dt;
   time.frameCount++;
 
-  // Start steps, before any component's first update. Components added by a start step join
-  // the end of the list and start in the same pass.
-  bool startedAny = false;
-  for (size_t i = 0; i < unstarted_.size(); ++i) {
-    Component* c = unstarted_[i];
-    if (c->awoken_ && !c->started_ && c->isActiveAndEnabled()) {
-      c->started_ = true;
-      startedAny = true;
-      Refresh(c);
-      c->Start();
-    }
-  }
-  if (startedAny)
-    unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), [](const Component* c) { return c->started_; }),
-                     unstarted_.end());
+  // Start steps, before any component's first update. Components added or shown by a start step
+  // later in creation order start in the same pass.
+  ForEachListed(startable_, [this](Component* c) {
+    c->started_ = true;
+    Refresh(c);
+    c->Start();
+  });
   // Updates of the components that have started.
   ForEachListed(updates_, [](Component* c) { c->Update(); });
   // Animators fire their clip events.

@@ -140,12 +140,12 @@ class Scene {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order
-  // What a frame walks, each in creation order: the components not started yet, the started,
-  // active and enabled ones with an Update, and the awoken, active and enabled animators.
-  std::vector<Component*> unstarted_;
+  // What a frame walks, each in creation order: the awoken, active and enabled components not
+  // started yet, the started ones with an Update, and the awoken, active and enabled animators.
+  std::vector<Component*> startable_;
   std::vector<Component*> updates_;
   std::vector<Component*> activeAnimators_;
-  uint64_t listsVersion_ = 0;  // changes whenever updates_ or activeAnimators_ does
+  uint64_t listsVersion_ = 0;  // changes whenever one of those lists does
   uint64_t nextOrder_ = 0;
   bool tearingDown_ = false;
   void SetMember(std::vector<Component*>& list, Component* c, bool& member, bool want);

@@ -95,8 +95,9 @@ void ScreenAnchor::Apply() {
   if (transform().localPosition != p) transform().localPosition = p;
   if (fitHeight > 0 && transform().localScale != baseScale_ * fit) transform().localScale = baseScale_ * fit;
 
+  if (!(stretch || bleed)) return;
   auto* graphic = gameObject->GetComponent<Graphic>();
-  if (!graphic || !(stretch || bleed)) return;
+  if (!graphic) return;
   // The size as the scene (or ScaleUI) made it, whenever someone other than this anchor set it.
   if (!resized_ || graphic->size != written_) natural_ = graphic->size;
   Vec2 size = natural_;
