@@ -56,7 +56,9 @@ TEST_F(PrestigeTest, APrestigeResetsTheRunAndKeepsWhatItShould) {
   for (const MoveInfo& m : Moves()) {
     if (m.moveNum < 1) continue;
     EXPECT_EQ(data().*m.level, 1) << m.displayName;
-    if (m.unlockFlag) EXPECT_FALSE(data().*m.unlockFlag) << m.displayName;
+    if (m.unlockFlag) {
+      EXPECT_FALSE(data().*m.unlockFlag) << m.displayName;
+    }
     EXPECT_EQ(ui().moveLevelLabels[m.moveNum - 1]->text, "Level 1/500");
   }
   for (const SkillInfo& s : Skills()) EXPECT_EQ(data().*s.level, 1);

@@ -99,7 +99,9 @@ TEST_F(SettingsTest, TheGearOpensAPanelWithOnePagePerTabThatATournamentCloses) {
   for (const auto& obj : scene().objects()) {
     if (!obj->GetComponent<platform::Graphic>() || !obj->activeInHierarchy() || Within(obj.get(), gear)) continue;
     const CanvasRect r = RectOf(obj.get());
-    if (!r.Contains(at)) EXPECT_FALSE(r.Overlaps(at)) << obj->name;
+    if (!r.Contains(at)) {
+      EXPECT_FALSE(r.Overlaps(at)) << obj->name;
+    }
   }
   const platform::Vec2 point = at.centre + platform::Vec2(platform::kReferenceWidth, platform::kReferenceHeight) * 0.5f;
   ASSERT_EQ(scene().HitTestUI(point), gear) << "a tap on the gear reaches it";

@@ -120,6 +120,62 @@ TEST_F(SceneTest, ChangesMadeDuringTheUpdatePassTakeEffectInCreationOrder) {
   }
 }
 
+// Changes the scene from inside its own Start, once.
+class StartMutator : public Component {
+ public:
+  std::function<void()> action;
+  void Start() override {
+    journal.push_back("m.Start");
+    if (action) std::exchange(action, nullptr)();
+  }
+};
+
+// The start pass walks only the components that can start, yet one shown, enabled or added by a
+// start step starts in the same pass when it comes later in creation order, and in the next frame
+// when it comes earlier.
+TEST_F(SceneTest, ComponentsReadiedByAStartStepStartInCreationOrder) {
+  struct Case {
+    const char* name;
+    bool mutatorFirst;
+    std::function<void(GameObject* hidden, GameObject* off)> change;
+    std::vector<std::string> thisFrame, nextFrame;
+  };
+  const std::vector<Case> cases = {
+      {"showing a later one", true, [](GameObject* hidden, GameObject*) { hidden->SetActive(true); },
+       {"m", "h"}, {}},
+      {"enabling a later one", true, [](GameObject*, GameObject* off) { off->GetComponent<Probe>()->SetEnabled(true); },
+       {"m", "o"}, {}},
+      {"showing an earlier one", false, [](GameObject* hidden, GameObject*) { hidden->SetActive(true); },
+       {"m"}, {"h"}},
+      {"adding one", false, [](GameObject* hidden, GameObject*) { hidden->scene().CreateObject("n")->AddComponent<Probe>("n"); },
+       {"m", "n"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s{Services{}};
+    StartMutator* m = nullptr;
+    if (c.mutatorFirst) m = s.CreateObject("m")->AddComponent<StartMutator>();
+    GameObject* hidden = s.CreateObject("h");
+    hidden->AddComponent<Probe>("h");
+    hidden->SetActive(false);
+    GameObject* off = s.CreateObject("o");
+    off->AddComponent<Probe>("o")->SetEnabled(false);
+    if (!c.mutatorFirst) m = s.CreateObject("m")->AddComponent<StartMutator>();
+    m->action = [&] { c.change(hidden, off); };
+    s.Load();
+    auto starts = [&] {
+      journal.clear();
+      s.Tick(0.1f);
+      std::vector<std::string> names;
+      for (const std::string& e : journal)
+        if (e.ends_with(".Start")) names.push_back(e.substr(0, e.find('.')));
+      return names;
+    };
+    EXPECT_EQ(starts(), c.thisFrame);
+    EXPECT_EQ(starts(), c.nextFrame);
+  }
+}
+
 class Sequencer : public Component {
  public:
   std::vector<double> stamps;

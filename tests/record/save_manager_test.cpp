@@ -196,7 +196,9 @@ TEST_P(SaveFolderTest, StartLoadsTheNewestSoundCopyAndKeepsEveryDamagedOne) {
 
   // The recovered record is on the device as "Data"; the next start needs no help, and a
   // new player's saves overwrite none of the kept bytes.
-  if (c.loaded != Found::none) EXPECT_EQ(ReadBytes(dir / "Data"), c.loaded == Found::good ? Good() : Older());
+  if (c.loaded != Found::none) {
+    EXPECT_EQ(ReadBytes(dir / "Data"), c.loaded == Found::good ? Good() : Older());
+  }
   const auto keptBefore = KeptFiles();
   SaveManager::data->player = 1;
   SaveManager::data->currentEnergy = 4242;
