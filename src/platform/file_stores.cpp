@@ -560,12 +560,22 @@ int32_t FilePreferenceStore::GetInt(const std::string& key, int32_t fallback) {
   return it == values_.end() ? fallback : it->second;
 }
 
+bool FilePreferenceStore::Put(const std::string& key, int32_t value) {
+  if (key.empty() || key.find_first_of("\r\n") != std::string::npos) return false;
+  auto [it, added] = values_.try_emplace(key, value);
+  if (!added && it->second == value) return false;
+  it->second = value;
+  return true;
+}
+
 void FilePreferenceStore::SetInt(const std::string& key, int32_t value) {
-  if (key.empty() || key.find_first_of("\r\n") != std::string::npos) return;
-  auto it = values_.find(key);
-  if (it != values_.end() && it->second == value) return;
-  values_[key] = value;
-  Write();
+  if (Put(key, value)) Write();
+}
+
+void FilePreferenceStore::SetInts(const std::vector<std::pair<std::string, int32_t>>& values) {
+  bool changed = false;
+  for (const auto& [key, value] : values) changed |= Put(key, value);
+  if (changed) Write();
 }
 
 void FilePreferenceStore::DeleteAll() {

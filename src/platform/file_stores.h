@@ -170,6 +170,7 @@ class FilePreferenceStore : public IPreferenceStore {
   bool HasKey(const std::string& key) override;
   int32_t GetInt(const std::string& key, int32_t fallback = 0) override;
   void SetInt(const std::string& key, int32_t value) override;
+  void SetInts(const std::vector<std::pair<std::string, int32_t>>& values) override;
   void DeleteAll() override;
 
   std::string path() const { return folder_ + "/Preferences"; }
@@ -177,6 +178,8 @@ class FilePreferenceStore : public IPreferenceStore {
   static constexpr size_t kMaxBytes = 1 << 16;
 
  private:
+  // Sets the value in memory; whether it changed.
+  bool Put(const std::string& key, int32_t value);
   void Write();
 
   const std::string folder_;

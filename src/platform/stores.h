@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -16,6 +17,10 @@ class IPreferenceStore {
   // The key's value, or `fallback` when it is not set.
   virtual int32_t GetInt(const std::string& key, int32_t fallback = 0) = 0;
   virtual void SetInt(const std::string& key, int32_t value) = 0;
+  // Sets several keys together: a store that writes at each change writes once for all of them.
+  virtual void SetInts(const std::vector<std::pair<std::string, int32_t>>& values) {
+    for (const auto& [key, value] : values) SetInt(key, value);
+  }
   virtual void DeleteAll() = 0;
 };
 

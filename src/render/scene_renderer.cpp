@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -492,6 +493,8 @@ struct SceneRenderer::Impl {
   int atlasW = 1024, atlasH = 1024;
   Font font;
   Icons icons;
+  std::optional<Atlas> atlas;  // made, not uploaded yet
+  bool atlasFits = false;
   std::unique_ptr<UiPainter> painter;
   UiBatch batch;
   GLuint uiVbo = 0, uiIbo = 0;
@@ -1157,6 +1160,12 @@ struct SceneRenderer::Impl {
 SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
 SceneRenderer::~SceneRenderer() = default;
 
+void SceneRenderer::MakeAtlas() {
+  Impl& m = *impl_;
+  m.atlas.emplace(m.atlasW, m.atlasH);
+  m.atlasFits = m.font.Load(*m.atlas) && m.icons.Load(*m.atlas);
+}
+
 bool SceneRenderer::Init(std::string* error) {
   Impl& m = *impl_;
   m.prog3d = Link(kVertex3D, kFragment3D, {"aPos", "aNormal", "aColor", "aBone"}, error);
@@ -1172,15 +1181,16 @@ bool SceneRenderer::Init(std::string* error) {
   glUniform3f(m.u2.shadow, kDropShadow.drop, kDropShadow.grow, kDropShadow.round);
   glUniform3f(m.u2.shadowColor, kDropShadow.color.r, kDropShadow.color.g, kDropShadow.color.b);
 
-  Atlas atlas(m.atlasW, m.atlasH);
-  if (!m.font.Load(atlas) || !m.icons.Load(atlas)) {
+  if (!m.atlas) MakeAtlas();
+  if (!m.atlasFits) {
     if (error) *error = "the font and icons do not fit the atlas";
     return false;
   }
   glGenTextures(1, &m.atlasTex);
   glBindTexture(GL_TEXTURE_2D, m.atlasTex);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, m.atlasW, m.atlasH, 0, GL_ALPHA, GL_UNSIGNED_BYTE, atlas.pixels().data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, m.atlasW, m.atlasH, 0, GL_ALPHA, GL_UNSIGNED_BYTE, m.atlas->pixels().data());
+  m.atlas.reset();
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

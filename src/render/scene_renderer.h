@@ -47,7 +47,10 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  // Compiles the shaders and loads the font and icons; needs a current GL ES 2 (or WebGL 1)
+  // Makes the font's and the icons' images on the CPU alone: needs no GL context, so it may run
+  // on another thread while the window and its context are being made. Init does it otherwise.
+  void MakeAtlas();
+  // Compiles the shaders and uploads the font and icons; needs a current GL ES 2 (or WebGL 1)
   // context. On failure returns false with the reason in `error`.
   bool Init(std::string* error);
   // Draws one frame into the current framebuffer of the given size, if anything it shows

@@ -305,6 +305,24 @@ TEST(PreferenceStore, KeysPersistAndDeleteAllErasesThem) {
   EXPECT_EQ(dir.Entries(), std::set<std::string>{});
 }
 
+// Several keys set together are written together, and not at all when none changed.
+TEST(PreferenceStore, KeysSetTogetherPersistAndUnchangedOnesWriteNothing) {
+  TempFolder dir;
+  {
+    FilePreferenceStore prefs(dir.path());
+    prefs.SetInts({{"Window_Width", 540}, {"Window_Height", 960}, {"bad\nkey", 1}});
+  }
+  FilePreferenceStore prefs(dir.path());
+  EXPECT_EQ(prefs.GetInt("Window_Width"), 540);
+  EXPECT_EQ(prefs.GetInt("Window_Height"), 960);
+  EXPECT_FALSE(prefs.HasKey("bad\nkey"));
+  std::filesystem::remove(dir / "Preferences");
+  prefs.SetInts({{"Window_Width", 540}, {"Window_Height", 960}});
+  EXPECT_EQ(dir.Entries(), std::set<std::string>{});
+  prefs.SetInts({{"Window_Width", 540}, {"Window_Height", 1000}});
+  EXPECT_EQ(FilePreferenceStore(dir.path()).GetInt("Window_Width"), 540);
+}
+
 TEST(PreferenceStore, DamagedLinesAreSkipped) {
   TempFolder dir;
   std::string text = "Tutorial_1=1\ngarbage\n=5\nempty=\nnum=12x\nbig=99999999999\r\nTutorial_3=1\r\n";

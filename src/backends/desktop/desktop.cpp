@@ -76,10 +76,7 @@ void RememberPlacement(const GameWindow& window, platform::IPreferenceStore& pre
   if (window.filledByScreen()) return;  // keep the windowed size for the next windowed run
   const WindowPlacement p = window.placement();
   if (p.width < kMinSide || p.height < kMinSide) return;
-  prefs.SetInt(kWidthKey, p.width);
-  prefs.SetInt(kHeightKey, p.height);
-  prefs.SetInt(kXKey, p.x.value_or(0));
-  prefs.SetInt(kYKey, p.y.value_or(0));
+  prefs.SetInts({{kWidthKey, p.width}, {kHeightKey, p.height}, {kXKey, p.x.value_or(0)}, {kYKey, p.y.value_or(0)}});
 }
 
 using Clock = std::chrono::steady_clock;

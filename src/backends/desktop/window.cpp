@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "platform/png_writer.h"
@@ -44,6 +45,10 @@ bool OnSomeDisplay(int x, int y, int width) {
 }  // namespace
 
 bool GameWindow::Open(std::string* error, const WindowPlacement& placement, bool vsync) {
+  // The font and icon images need no GL: they are made while the video system, the window and
+  // the context start (joined on every way out of here).
+  renderer_ = std::make_unique<render::SceneRenderer>();
+  std::jthread atlas([renderer = renderer_.get()] { renderer->MakeAtlas(); });
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     *error = std::string("cannot start the video system: ") + SDL_GetError();
     return false;
@@ -93,30 +98,31 @@ bool GameWindow::Open(std::string* error, const WindowPlacement& placement, bool
     return false;
   }
   SDL_GL_SetSwapInterval(vsync ? 1 : 0);
-  renderer_ = std::make_unique<render::SceneRenderer>();
+  atlas.join();
   std::string why;
   if (!renderer_->Init(&why)) {
     *error = "the renderer cannot start: " + why;
     return false;
   }
-  if (BackBufferKept()) renderer_->SetTarget(render::SceneRenderer::Target::keptBackBuffer);
+  // Until the first frame is presented it is not known whether the display keeps the back
+  // buffer: that frame is drawn whole, into the back buffer.
+  renderer_->SetTarget(render::SceneRenderer::Target::freshBackBuffer);
   return true;
 }
 
-bool GameWindow::BackBufferKept() {
-  // Two frames of different colours: if the back buffer shows the second after it was
-  // presented, the display copies the frame out and leaves it in place for the next one.
-  auto frame = [&](float v) {
-    glClearColor(v, v, v, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    SDL_GL_SwapWindow(window_);
-  };
-  frame(0.04f);
-  frame(0.8f);
-  uint8_t px[4] = {};
+void GameWindow::LearnSwap() {
+  // The first frame tells: when a pixel of it is still in the back buffer after the swap, the
+  // display copies the frame out and leaves it in place (the next frames draw only what changed
+  // over it); otherwise they draw into an offscreen target. A black pixel tells nothing, since
+  // an unused buffer may be black too: offscreen then.
+  uint8_t before[4] = {}, after[4] = {};
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
-  return px[0] == 204 && px[1] == 204 && px[2] == 204;
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, before);
+  SDL_GL_SwapWindow(window_);
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, after);
+  const bool kept = (before[0] | before[1] | before[2]) != 0 && std::memcmp(before, after, sizeof before) == 0;
+  renderer_->SetTarget(kept ? render::SceneRenderer::Target::keptBackBuffer : render::SceneRenderer::Target::offscreen);
+  swapLearned_ = true;
 }
 
 WindowPlacement GameWindow::placement() const {
@@ -140,7 +146,12 @@ bool GameWindow::Draw(const platform::Scene& scene, bool force) {
   return renderer_->Draw(scene, w, h, force);
 }
 
-void GameWindow::Present() { SDL_GL_SwapWindow(window_); }
+void GameWindow::Present() {
+  if (swapLearned_)
+    SDL_GL_SwapWindow(window_);
+  else
+    LearnSwap();
+}
 
 void GameWindow::Finish() { glFinish(); }
 

@@ -53,8 +53,10 @@ class GameWindow {
   SDL_Window* sdl() const { return window_; }
 
  private:
-  // Whether the back buffer still holds the last frame after it is presented.
-  bool BackBufferKept();
+  // Presents the first frame and learns from it whether the back buffer still holds the last
+  // frame after it is presented; sets the renderer's target for the frames after it.
+  void LearnSwap();
+  bool swapLearned_ = false;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool sdlStarted_ = false;
