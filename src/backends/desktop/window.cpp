@@ -104,14 +104,14 @@ bool GameWindow::Open(std::string* error, const WindowPlacement& placement, bool
     *error = "the renderer cannot start: " + why;
     return false;
   }
-  // Until the first frame is presented it is not known whether the display keeps the back
-  // buffer: that frame is drawn whole, into the back buffer.
+  // Until the second frame is presented it is not known whether the display keeps the back
+  // buffer: the frames until then are drawn whole, into the back buffer.
   renderer_->SetTarget(render::SceneRenderer::Target::freshBackBuffer);
   return true;
 }
 
 void GameWindow::LearnSwap() {
-  // The first frame tells: when a pixel of it is still in the back buffer after the swap, the
+  // A frame drawn whole tells: when a pixel of it is still in the back buffer after the swap, the
   // display copies the frame out and leaves it in place (the next frames draw only what changed
   // over it); otherwise they draw into an offscreen target. A black pixel tells nothing, since
   // an unused buffer may be black too: offscreen then.
@@ -147,7 +147,9 @@ bool GameWindow::Draw(const platform::Scene& scene, bool force) {
 }
 
 void GameWindow::Present() {
-  if (swapLearned_)
+  // Not at the first frame: the first read of the drawable costs a few milliseconds, better
+  // spent once the game is on screen.
+  if (swapLearned_ || presented_++ == 0)
     SDL_GL_SwapWindow(window_);
   else
     LearnSwap();

@@ -53,10 +53,11 @@ class GameWindow {
   SDL_Window* sdl() const { return window_; }
 
  private:
-  // Presents the first frame and learns from it whether the back buffer still holds the last
-  // frame after it is presented; sets the renderer's target for the frames after it.
+  // Presents a frame drawn whole and learns from it whether the back buffer still holds the
+  // last frame after it is presented; sets the renderer's target for the frames after it.
   void LearnSwap();
   bool swapLearned_ = false;
+  int presented_ = 0;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool sdlStarted_ = false;
