@@ -89,6 +89,9 @@ Vec2 CanvasPoint(const Viewport& vp, int drawableHeight, float px, float py) {
 
 namespace {
 
+// The colour of the soft contact shadows under the figures.
+constexpr Color kShadowColor(0.02f, 0.03f, 0.08f);
+
 // Lighting is worked out per vertex: the bodies and props are smooth enough for it, and a software
 // rasteriser spends its time per pixel.
 const char* kVertex3D = R"(
@@ -103,8 +106,9 @@ uniform vec3 uTint1;
 uniform vec3 uTint2;
 uniform vec3 uLightDir;
 uniform vec3 uEye;
+uniform float uMode;  // 1: a soft contact shadow, a disc of radius 1 round its origin
 varying vec3 vColor;
-varying float vFog;
+varying float vFog;   // for a shadow: how much of it has faded
 void main() {
   mat4 b = uBones[int(aBone + 0.5)];
   vec4 w = b * vec4(aPos, 1.0);
@@ -126,6 +130,11 @@ void main() {
   }
   vColor = col;
   vFog = clamp((length(w.xyz - uEye) - 14.0) / 50.0, 0.0, 1.0) * 0.35;
+  if (uMode > 0.5) {
+    // Its fading, worked out at its rings of vertices; its draws' fog colour is its own colour.
+    float a = 1.0 - smoothstep(0.0, 1.0, length(aPos.xz));
+    vFog = 1.0 - a * a;
+  }
   gl_Position = uViewProj * w;
 }
 )";
@@ -133,19 +142,12 @@ void main() {
 const char* kFragment3D = R"(
 precision mediump float;
 uniform float uAlpha;
-uniform float uMode;
+uniform float uFade;  // 1 for a shadow, which fades with vFog; 0 otherwise
 uniform vec3 uFogColor;
 varying vec3 vColor;
 varying float vFog;
-void main() {
-  if (uMode > 0.5) {
-    // A soft contact shadow: red carries the distance from its centre.
-    float a = 1.0 - smoothstep(0.0, 1.0, vColor.r);
-    gl_FragColor = vec4(0.02, 0.03, 0.08, uAlpha * a * a);
-  } else {
-    gl_FragColor = vec4(mix(vColor, uFogColor, vFog), uAlpha);
-  }
-}
+// One path for every pixel, shadow or not: a software rasteriser pays for both sides of a branch.
+void main() { gl_FragColor = vec4(mix(vColor, uFogColor, vFog), uAlpha * (1.0 - uFade * vFog)); }
 )";
 
 const char* kVertex2D = R"(
@@ -470,7 +472,7 @@ bool SameUiVertex(const UiVertex& a, const UiVertex& b, float tolerance) {
 struct SceneRenderer::Impl {
   GLuint prog3d = 0, prog2d = 0;
   struct {
-    GLint viewProj, bones, normalFix, tint1, tint2, lightDir, eye, alpha, mode, fogColor;
+    GLint viewProj, bones, normalFix, tint1, tint2, lightDir, eye, alpha, mode, fogColor, fade;
   } u3;
   struct {
     GLint scale, atlas, shadow, shadowColor;
@@ -916,6 +918,7 @@ struct SceneRenderer::Impl {
     glUniform3f(u3.lightDir, light.x, light.y, light.z);
     glUniform3f(u3.eye, f.eye.x, f.eye.y, f.eye.z);
     glUniform1f(u3.mode, 0);
+    glUniform1f(u3.fade, 0);
     glUniform3f(u3.fogColor, f.background.r, f.background.g, f.background.b);
     bool blending = false, shadowMode = false;
     for (const DrawCmd& c : f.cmds) {
@@ -933,6 +936,9 @@ struct SceneRenderer::Impl {
         shadowMode = c.shadow;
         glDepthMask(GL_TRUE);
         glUniform1f(u3.mode, c.shadow ? 1.f : 0.f);
+        glUniform1f(u3.fade, c.shadow ? 1.f : 0.f);
+        const Color fog = c.shadow ? kShadowColor : f.background;
+        glUniform3f(u3.fogColor, fog.r, fog.g, fog.b);
       }
       DrawCmdNow(f, c);
     }
@@ -1175,7 +1181,7 @@ bool SceneRenderer::Init(std::string* error) {
   auto u = [&](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
   m.u3 = {u(m.prog3d, "uViewProj"), u(m.prog3d, "uBones"), u(m.prog3d, "uNormalFix"), u(m.prog3d, "uTint1"),
           u(m.prog3d, "uTint2"),    u(m.prog3d, "uLightDir"), u(m.prog3d, "uEye"),     u(m.prog3d, "uAlpha"),
-          u(m.prog3d, "uMode"),     u(m.prog3d, "uFogColor")};
+          u(m.prog3d, "uMode"),     u(m.prog3d, "uFogColor"), u(m.prog3d, "uFade")};
   m.u2 = {u(m.prog2d, "uScale"), u(m.prog2d, "uAtlas"), u(m.prog2d, "uShadow"), u(m.prog2d, "uShadowColor")};
   glUseProgram(m.prog2d);
   glUniform3f(m.u2.shadow, kDropShadow.drop, kDropShadow.grow, kDropShadow.round);
@@ -1199,19 +1205,29 @@ bool SceneRenderer::Init(std::string* error) {
   glGenBuffers(1, &m.uiVbo);
   glGenBuffers(1, &m.uiIbo);
 
-  // The contact shadow: a disc whose red channel is the distance from its centre.
+  // The contact shadow: a disc in rings close enough that its fading, worked out at them, runs
+  // smoothly between them.
   MeshData disc;
   {
+    constexpr int kSides = 24, kRings = 8;
     MeshBuilder mb(disc);
-    mb.glow = true;  // unlit, so the red channel reaches the fragments as it is
-    mb.color = Color(0, 0, 0);
+    mb.glow = true;  // unlit: drawn in its colour
+    mb.color = kShadowColor;
     const uint16_t c = mb.AddVertex({0, 0, 0}, {0, 1, 0});
-    mb.color = Color(1, 0, 0);
-    for (int i = 0; i <= 24; ++i) {
-      const float a = 6.2831853f * static_cast<float>(i) / 24;
-      mb.AddVertex({std::cos(a), 0, std::sin(a)}, {0, 1, 0});
+    for (int k = 1; k <= kRings; ++k) {
+      const float r = static_cast<float>(k) / kRings;
+      for (int i = 0; i <= kSides; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / kSides;
+        mb.AddVertex({r * std::cos(a), 0, r * std::sin(a)}, {0, 1, 0});
+      }
     }
-    for (uint16_t i = 0; i < 24; ++i) mb.Triangle(c, static_cast<uint16_t>(c + 1 + i), static_cast<uint16_t>(c + 2 + i));
+    auto at = [&](int ring, int i) { return static_cast<uint16_t>(c + 1 + (ring - 1) * (kSides + 1) + i); };
+    for (int i = 0; i < kSides; ++i) mb.Triangle(c, at(1, i), at(1, i + 1));
+    for (int k = 2; k <= kRings; ++k)
+      for (int i = 0; i < kSides; ++i) {
+        mb.Triangle(at(k - 1, i), at(k, i), at(k, i + 1));
+        mb.Triangle(at(k - 1, i), at(k, i + 1), at(k - 1, i + 1));
+      }
   }
   m.blob = Upload(disc);
   return true;
