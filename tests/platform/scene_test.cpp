@@ -50,15 +50,28 @@ TEST_F(SceneTest, LifecycleRunsAwakeAtLoadStartBeforeFirstUpdateAndWaitsForActiv
   EXPECT_EQ(journal, (std::vector<std::string>{"b.Awake", "b.OnEnable", "a.OnDisable", "b.Start", "b.Update"}));
 }
 
-// Changes the scene from inside its own Update, once.
+// Changes the scene once, from inside the first of its own Start or Update that runs after
+// `action` is set.
 class Mutator : public Component {
  public:
   std::function<void()> action;
-  void Update() override {
-    journal.push_back("m.Update");
+  void Start() override { Step("m.Start"); }
+  void Update() override { Step("m.Update"); }
+
+ private:
+  void Step(const char* entry) {
+    journal.push_back(entry);
     if (action) std::exchange(action, nullptr)();
   }
 };
+
+// The names of the components whose `step` ("Start", "Update") the journal holds, in order.
+std::vector<std::string> Stepped(const std::string& step) {
+  std::vector<std::string> names;
+  for (const std::string& e : journal)
+    if (e.ends_with("." + step)) names.push_back(e.substr(0, e.find('.')));
+  return names;
+}
 
 // A frame walks only what runs, yet a change made by an update is seen by the components after
 // it in creation order at once, and by those before it from the next frame, as a walk over every
@@ -109,26 +122,13 @@ TEST_F(SceneTest, ChangesMadeDuringTheUpdatePassTakeEffectInCreationOrder) {
     auto updates = [&] {
       journal.clear();
       s.Tick(0.1f);
-      std::vector<std::string> names;
-      for (const std::string& e : journal)
-        if (e.ends_with(".Update")) names.push_back(e.substr(0, e.find('.')));
-      return names;
+      return Stepped("Update");
     };
     m->action = [&] { c.change(x, y, hidden); };
     EXPECT_EQ(updates(), c.thisFrame);
     EXPECT_EQ(updates(), c.nextFrame);
   }
 }
-
-// Changes the scene from inside its own Start, once.
-class StartMutator : public Component {
- public:
-  std::function<void()> action;
-  void Start() override {
-    journal.push_back("m.Start");
-    if (action) std::exchange(action, nullptr)();
-  }
-};
 
 // The start pass walks only the components that can start, yet one shown, enabled or added by a
 // start step starts in the same pass when it comes later in creation order, and in the next frame
@@ -153,23 +153,20 @@ TEST_F(SceneTest, ComponentsReadiedByAStartStepStartInCreationOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Scene s{Services{}};
-    StartMutator* m = nullptr;
-    if (c.mutatorFirst) m = s.CreateObject("m")->AddComponent<StartMutator>();
+    Mutator* m = nullptr;
+    if (c.mutatorFirst) m = s.CreateObject("m")->AddComponent<Mutator>();
     GameObject* hidden = s.CreateObject("h");
     hidden->AddComponent<Probe>("h");
     hidden->SetActive(false);
     GameObject* off = s.CreateObject("o");
     off->AddComponent<Probe>("o")->SetEnabled(false);
-    if (!c.mutatorFirst) m = s.CreateObject("m")->AddComponent<StartMutator>();
+    if (!c.mutatorFirst) m = s.CreateObject("m")->AddComponent<Mutator>();
     m->action = [&] { c.change(hidden, off); };
     s.Load();
     auto starts = [&] {
       journal.clear();
       s.Tick(0.1f);
-      std::vector<std::string> names;
-      for (const std::string& e : journal)
-        if (e.ends_with(".Start")) names.push_back(e.substr(0, e.find('.')));
-      return names;
+      return Stepped("Start");
     };
     EXPECT_EQ(starts(), c.thisFrame);
     EXPECT_EQ(starts(), c.nextFrame);
