@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <string_view>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -275,6 +276,7 @@ bool FileSaveStore::WorkOnce(std::unique_lock<std::mutex>& lock) {
       if (error.empty()) {
         std::swap(slot.written, work_);
         slot.savedSinceBackup = true;
+        renamedSinceSync_ = true;
         ++writes_;
       }
       Note(&slot, status, error);
@@ -291,9 +293,11 @@ bool FileSaveStore::WorkOnce(std::unique_lock<std::mutex>& lock) {
         slot.savedSinceBackup = false;
         backups.emplace_back(id, &slot.written);
       }
-    lock.unlock();
+    // The folder is synced for the renames since its last sync: a flush with none syncs nothing.
     const bool durable = durable_;
-    if (durable) SyncFolder(folder_);
+    const bool renamed = std::exchange(renamedSinceSync_, false);
+    lock.unlock();
+    if (durable && renamed) SyncFolder(folder_);
     SaveStatus status = SaveStatus::ok;
     std::string failed;
     for (auto& [id, bytes] : backups) {

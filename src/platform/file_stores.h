@@ -154,6 +154,7 @@ class FileSaveStore : public ISaveStore {
   uint64_t flushRequested_ = 0;
   uint64_t flushDone_ = 0;
   uint64_t writes_ = 0;
+  bool renamedSinceSync_ = false;  // a record was renamed into place since the folder was last synced
   bool hold_ = false;
   bool stop_ = false;
   std::atomic<bool> durable_{true};
