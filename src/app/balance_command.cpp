@@ -14,9 +14,7 @@
 
 #include "balance/jobs.h"
 
-namespace {
-
-constexpr const char* kBalanceUsage =
+const char* const kBalanceUsage =
     "usage: tumble balance [--profiles LIST] [--prestiges N] [--seeds K] [--jobs J] [--days D]\n"
     "                      [--stall-hours X] [--out DIR]\n"
     "       tumble balance --compare OLD_DIR NEW_DIR [--stall-hours X] [--out DIR]\n"
@@ -45,6 +43,8 @@ constexpr const char* kBalanceUsage =
     "  vary = 25%          optional: visits and times away are up to this much longer or shorter,\n"
     "                      at random from the seed\n"
     "  name = mine         optional: the name in the report (default: the file's name)\n";
+
+namespace {
 
 int Bad(const std::string& message) {
   std::cerr << "tumble: " << message << "\n" << kBalanceUsage;

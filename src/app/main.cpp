@@ -322,11 +322,7 @@ int main(int argc, char** argv) {
       if (topic == "play") return Help(kPlayUsage);
       if (topic == "sim") return Help(kSimUsage);
       if (topic == "record") return Help(kRecordUsage);
-      if (topic == "balance") {
-        char help[] = "--help";
-        char* args[] = {help};
-        return RunBalanceCommand(1, args);
-      }
+      if (topic == "balance") return Help(kBalanceUsage);
       return UsageError("no help for " + std::string(topic));
     }
     return Help(kUsage);

@@ -106,7 +106,7 @@ uniform vec3 uTint1;
 uniform vec3 uTint2;
 uniform vec3 uLightDir;
 uniform vec3 uEye;
-uniform float uMode;  // 1: a soft contact shadow, a disc of radius 1 round its origin
+uniform mediump float uMode;  // 1: a soft contact shadow, a disc of radius 1 round its origin
 varying vec3 vColor;
 varying float vFog;   // for a shadow: how much of it has faded
 void main() {
@@ -142,12 +142,12 @@ void main() {
 const char* kFragment3D = R"(
 precision mediump float;
 uniform float uAlpha;
-uniform float uFade;  // 1 for a shadow, which fades with vFog; 0 otherwise
+uniform mediump float uMode;  // 1 for a shadow, which fades with vFog
 uniform vec3 uFogColor;
 varying vec3 vColor;
 varying float vFog;
 // One path for every pixel, shadow or not: a software rasteriser pays for both sides of a branch.
-void main() { gl_FragColor = vec4(mix(vColor, uFogColor, vFog), uAlpha * (1.0 - uFade * vFog)); }
+void main() { gl_FragColor = vec4(mix(vColor, uFogColor, vFog), uAlpha * (1.0 - uMode * vFog)); }
 )";
 
 const char* kVertex2D = R"(
@@ -472,7 +472,7 @@ bool SameUiVertex(const UiVertex& a, const UiVertex& b, float tolerance) {
 struct SceneRenderer::Impl {
   GLuint prog3d = 0, prog2d = 0;
   struct {
-    GLint viewProj, bones, normalFix, tint1, tint2, lightDir, eye, alpha, mode, fogColor, fade;
+    GLint viewProj, bones, normalFix, tint1, tint2, lightDir, eye, alpha, mode, fogColor;
   } u3;
   struct {
     GLint scale, atlas, shadow, shadowColor;
@@ -918,7 +918,6 @@ struct SceneRenderer::Impl {
     glUniform3f(u3.lightDir, light.x, light.y, light.z);
     glUniform3f(u3.eye, f.eye.x, f.eye.y, f.eye.z);
     glUniform1f(u3.mode, 0);
-    glUniform1f(u3.fade, 0);
     glUniform3f(u3.fogColor, f.background.r, f.background.g, f.background.b);
     bool blending = false, shadowMode = false;
     for (const DrawCmd& c : f.cmds) {
@@ -936,7 +935,6 @@ struct SceneRenderer::Impl {
         shadowMode = c.shadow;
         glDepthMask(GL_TRUE);
         glUniform1f(u3.mode, c.shadow ? 1.f : 0.f);
-        glUniform1f(u3.fade, c.shadow ? 1.f : 0.f);
         const Color fog = c.shadow ? kShadowColor : f.background;
         glUniform3f(u3.fogColor, fog.r, fog.g, fog.b);
       }
@@ -1181,7 +1179,7 @@ bool SceneRenderer::Init(std::string* error) {
   auto u = [&](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
   m.u3 = {u(m.prog3d, "uViewProj"), u(m.prog3d, "uBones"), u(m.prog3d, "uNormalFix"), u(m.prog3d, "uTint1"),
           u(m.prog3d, "uTint2"),    u(m.prog3d, "uLightDir"), u(m.prog3d, "uEye"),     u(m.prog3d, "uAlpha"),
-          u(m.prog3d, "uMode"),     u(m.prog3d, "uFogColor"), u(m.prog3d, "uFade")};
+          u(m.prog3d, "uMode"),     u(m.prog3d, "uFogColor")};
   m.u2 = {u(m.prog2d, "uScale"), u(m.prog2d, "uAtlas"), u(m.prog2d, "uShadow"), u(m.prog2d, "uShadowColor")};
   glUseProgram(m.prog2d);
   glUniform3f(m.u2.shadow, kDropShadow.drop, kDropShadow.grow, kDropShadow.round);

@@ -56,22 +56,17 @@ const black = (r, g, b) => r + g + b < 30;
 // The largest band of nearly black rows or columns along any edge of the screenshot, as a share of
 // its area.
 function blackBand(img) {
-  const rowBlack = (y) => {
+  // Whether nine in ten of the `count` pixels at(0) … at(count - 1) (pixel indices) are black.
+  const lineBlack = (count, at) => {
     let n = 0;
-    for (let x = 0; x < img.width; x++) {
-      const i = (y * img.width + x) * 4;
+    for (let k = 0; k < count; k++) {
+      const i = at(k) * 4;
       if (black(img.data[i], img.data[i + 1], img.data[i + 2])) n++;
     }
-    return n >= img.width * 0.9;
+    return n >= count * 0.9;
   };
-  const colBlack = (x) => {
-    let n = 0;
-    for (let y = 0; y < img.height; y++) {
-      const i = (y * img.width + x) * 4;
-      if (black(img.data[i], img.data[i + 1], img.data[i + 2])) n++;
-    }
-    return n >= img.height * 0.9;
-  };
+  const rowBlack = (y) => lineBlack(img.width, (x) => y * img.width + x);
+  const colBlack = (x) => lineBlack(img.height, (y) => y * img.width + x);
   const run = (count, isBlack, from, step) => {
     let n = 0;
     for (let i = from; n < count && isBlack(i); i += step) n++;

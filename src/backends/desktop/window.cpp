@@ -122,7 +122,6 @@ void GameWindow::LearnSwap() {
   glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, after);
   const bool kept = (before[0] | before[1] | before[2]) != 0 && std::memcmp(before, after, sizeof before) == 0;
   renderer_->SetTarget(kept ? render::SceneRenderer::Target::keptBackBuffer : render::SceneRenderer::Target::offscreen);
-  swapLearned_ = true;
 }
 
 WindowPlacement GameWindow::placement() const {
@@ -147,12 +146,12 @@ bool GameWindow::Draw(const platform::Scene& scene, bool force) {
 }
 
 void GameWindow::Present() {
-  // Not at the first frame: the first read of the drawable costs a few milliseconds, better
-  // spent once the game is on screen.
-  if (swapLearned_ || presented_++ == 0)
-    SDL_GL_SwapWindow(window_);
-  else
+  // The second frame, not the first: the first read of the drawable costs a few milliseconds,
+  // better spent once the game is on screen.
+  if (presented_ < 2 && ++presented_ == 2)
     LearnSwap();
+  else
+    SDL_GL_SwapWindow(window_);
 }
 
 void GameWindow::Finish() { glFinish(); }

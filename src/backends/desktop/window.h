@@ -56,8 +56,7 @@ class GameWindow {
   // Presents a frame drawn whole and learns from it whether the back buffer still holds the
   // last frame after it is presented; sets the renderer's target for the frames after it.
   void LearnSwap();
-  bool swapLearned_ = false;
-  int presented_ = 0;
+  int presented_ = 0;  // frames presented, counted up to the second
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool sdlStarted_ = false;
