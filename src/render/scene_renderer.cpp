@@ -20,6 +20,7 @@
 #include "render/mesh_data.h"
 #include "render/meshes.h"
 #include "render/motion.h"
+#include "render/program_cache.h"
 #include "render/rig.h"
 #include "render/ui_draw.h"
 
@@ -259,46 +260,6 @@ varying vec2 vUv;
 void main() { gl_FragColor = texture2D(uFrame, vUv); }
 )";
 
-GLuint Compile(GLenum type, const char* src, std::string* error) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    if (error) *error = std::string("shader: ") + log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
-GLuint Link(const char* vs, const char* fs, const std::vector<const char*>& attribs, std::string* error) {
-  GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
-  if (!v) return 0;
-  GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
-  if (!f) return 0;
-  GLuint p = glCreateProgram();
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  for (size_t i = 0; i < attribs.size(); ++i) glBindAttribLocation(p, static_cast<GLuint>(i), attribs[i]);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    if (error) *error = std::string("program: ") + log;
-    glDeleteProgram(p);
-    return 0;
-  }
-  return p;
-}
-
 // A box in some space; empty while lo > hi.
 struct Box {
   Vec3 lo{1e30f}, hi{-1e30f};
@@ -470,6 +431,7 @@ bool SameUiVertex(const UiVertex& a, const UiVertex& b, float tolerance) {
 }  // namespace
 
 struct SceneRenderer::Impl {
+  ProgramCache* programs = nullptr;  // where built programs are kept between runs, if anywhere
   GLuint prog3d = 0, prog2d = 0;
   struct {
     GLint viewProj, bones, normalFix, tint1, tint2, lightDir, eye, alpha, mode, fogColor;
@@ -507,6 +469,11 @@ struct SceneRenderer::Impl {
   Viewport ref;  // where the reference screen lies in it
   platform::Screen screen;  // what the drawable shows of the canvas
   FrameStats stats;
+
+  GLuint Build(const std::string& name, const char* vs, const char* fs, const std::vector<const char*>& attribs,
+               std::string* error) {
+    return programs ? programs->Link(name, vs, fs, attribs, error) : LinkProgram(vs, fs, attribs, error);
+  }
   int64_t frame = 0;
   Mat4 viewProj{1.f};
   Mat4 view{1.f};
@@ -809,7 +776,7 @@ struct SceneRenderer::Impl {
   bool ShowTarget(int w, int h) {
     if (!progCopy) {
       std::string why;
-      progCopy = Link(kVertexCopy, kFragmentCopy, {"aPos"}, &why);
+      progCopy = Build("copy", kVertexCopy, kFragmentCopy, {"aPos"}, &why);
       if (!progCopy) {
         // Without the copy, frames are drawn whole straight into the back buffer from the next on.
         std::fprintf(stderr, "tumble: the frames are drawn whole, without the offscreen copy: %s\n", why.c_str());
@@ -1170,11 +1137,12 @@ void SceneRenderer::MakeAtlas() {
   m.atlasFits = m.font.Load(*m.atlas) && m.icons.Load(*m.atlas);
 }
 
-bool SceneRenderer::Init(std::string* error) {
+bool SceneRenderer::Init(std::string* error, ProgramCache* programs) {
   Impl& m = *impl_;
-  m.prog3d = Link(kVertex3D, kFragment3D, {"aPos", "aNormal", "aColor", "aBone"}, error);
+  m.programs = programs;
+  m.prog3d = m.Build("scene", kVertex3D, kFragment3D, {"aPos", "aNormal", "aColor", "aBone"}, error);
   if (!m.prog3d) return false;
-  m.prog2d = Link(kVertex2D, kFragment2D, {"aPos", "aLocal", "aColor", "aParam", "aLine", "aLayers"}, error);
+  m.prog2d = m.Build("interface", kVertex2D, kFragment2D, {"aPos", "aLocal", "aColor", "aParam", "aLine", "aLayers"}, error);
   if (!m.prog2d) return false;
   auto u = [&](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
   m.u3 = {u(m.prog3d, "uViewProj"), u(m.prog3d, "uBones"), u(m.prog3d, "uNormalFix"), u(m.prog3d, "uTint1"),

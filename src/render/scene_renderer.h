@@ -15,6 +15,8 @@
 
 namespace render {
 
+class ProgramCache;
+
 // Where the reference screen lies in the drawable, in GL's pixel convention (origin at the bottom
 // left); the drawable around it shows more of the canvas. In landscape it stands at the right edge,
 // taller than the drawable.
@@ -50,9 +52,10 @@ class SceneRenderer {
   // Makes the font's and the icons' images on the CPU alone: needs no GL context, so it may run
   // on another thread while the window and its context are being made. Init does it otherwise.
   void MakeAtlas();
-  // Compiles the shaders and uploads the font and icons; needs a current GL ES 2 (or WebGL 1)
-  // context. On failure returns false with the reason in `error`.
-  bool Init(std::string* error);
+  // Builds the shaders (through `programs`, when given, which may have them built already) and
+  // uploads the font and icons; needs a current GL ES 2 (or WebGL 1) context. On failure returns
+  // false with the reason in `error`. `programs` is used until the renderer goes.
+  bool Init(std::string* error, ProgramCache* programs = nullptr);
   // Draws one frame into the current framebuffer of the given size, if anything it shows
   // changed: only the areas that changed, over the frame before, and a body breathing in its
   // idle pose at half the rate. Returns whether it drew (and so whether there is a new frame

@@ -3,12 +3,14 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
 
 #include "platform/png_writer.h"
 #include "render/gl.h"
+#include "render/program_cache.h"
 
 GameWindow::GameWindow() = default;
 
@@ -27,6 +29,14 @@ bool GameWindow::Open(std::string* error, int width, int height, bool vsync) {
 }
 
 namespace {
+
+// Where the GL programs are kept between runs: the user's cache folder, this machine's alone
+// (another machine's GL has other binaries). None without a home.
+std::string ProgramFolder() {
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::string(xdg) + "/tumble/programs";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.cache/tumble/programs";
+  return "";
+}
 
 // A remembered position is used only when a good part of the window's title bar corner lands on
 // a display that is still there: screens get unplugged and resolutions change between runs.
@@ -99,8 +109,10 @@ bool GameWindow::Open(std::string* error, const WindowPlacement& placement, bool
   }
   SDL_GL_SetSwapInterval(vsync ? 1 : 0);
   atlas.join();
+  if (const std::string folder = ProgramFolder(); !folder.empty())
+    programs_ = std::make_unique<render::ProgramCache>(folder, SDL_GL_GetProcAddress);
   std::string why;
-  if (!renderer_->Init(&why)) {
+  if (!renderer_->Init(&why, programs_.get())) {
     *error = "the renderer cannot start: " + why;
     return false;
   }

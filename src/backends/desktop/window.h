@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/scene.h"
+#include "render/program_cache.h"
 #include "render/scene_renderer.h"
 
 struct SDL_Window;
@@ -60,5 +61,6 @@ class GameWindow {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool sdlStarted_ = false;
+  std::unique_ptr<render::ProgramCache> programs_;  // used by the renderer: goes after it
   std::unique_ptr<render::SceneRenderer> renderer_;
 };

@@ -1,0 +1,56 @@
+#pragma once
+// Building the renderer's GL programs, and keeping them built between runs.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "render/gl.h"
+
+namespace render {
+
+// Compiles and links a program, its attributes bound to the locations 0, 1, ... in the order
+// given. Returns 0 with the GL's message in `error` when it does not build.
+GLuint LinkProgram(const char* vs, const char* fs, const std::vector<const char*>& attribs, std::string* error);
+
+// Keeps linked programs in a folder between runs, where the GL hands out a program's binary
+// (GL_OES_get_program_binary). A start that finds a program's binary made by the same GL from
+// the same sources loads it and leaves the shader compiler alone, which on a software GL is the
+// slowest step before the first frame. A binary that is missing, damaged, from another GL or
+// older sources, or that the GL turns down, is built from the sources and kept anew.
+//
+// One file per program, named by the caller: a folder holds as many files as the game has
+// programs, however often the game or the GL change. The files are a cache: written without
+// forcing them onto the device, since one cut short is found out and built again.
+class ProgramCache {
+ public:
+  // Looks up the GL's functions by name (SDL_GL_GetProcAddress, eglGetProcAddress...).
+  using Lookup = void* (*)(const char* name);
+
+  // `folder` is created when the first program is kept. Needs the current GL context: it
+  // asks the GL for its binary formats and its name.
+  ProgramCache(std::string folder, Lookup lookup);
+
+  // LinkProgram, through the folder: `name` is the program's file there.
+  GLuint Link(const std::string& name, const char* vs, const char* fs, const std::vector<const char*>& attribs,
+              std::string* error);
+
+  // Whether this GL hands out program binaries at all; without them Link is LinkProgram.
+  bool usable() const { return get_ && put_; }
+  // Programs loaded from their binaries and programs built from their sources, so far.
+  int loaded() const { return loaded_; }
+  int built() const { return built_; }
+
+ private:
+  using GetBinary = void (*)(GLuint program, GLsizei size, GLsizei* length, GLenum* format, void* binary);
+  using PutBinary = void (*)(GLuint program, GLenum format, const void* binary, GLint length);
+  GLuint Load(const std::string& path, uint64_t key);
+  void Keep(const std::string& name, uint64_t key, GLuint program);
+
+  std::string folder_;
+  std::string driver_;  // what names this GL and its version: part of every program's key
+  GetBinary get_ = nullptr;
+  PutBinary put_ = nullptr;
+  int loaded_ = 0, built_ = 0;
+};
+
+}  // namespace render
