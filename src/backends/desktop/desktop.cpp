@@ -72,10 +72,15 @@ WindowPlacement InitialPlacement(const PlayOptions& o, platform::IPreferenceStor
   return p;
 }
 
-void RememberPlacement(const GameWindow& window, platform::IPreferenceStore& prefs) {
-  if (window.filledByScreen()) return;  // keep the windowed size for the next windowed run
+// The window's placement to open at next time; none when the screen chose it.
+std::optional<WindowPlacement> PlacementToKeep(const GameWindow& window) {
+  if (window.filledByScreen()) return std::nullopt;  // keep the windowed size for the next windowed run
   const WindowPlacement p = window.placement();
-  if (p.width < kMinSide || p.height < kMinSide) return;
+  if (p.width < kMinSide || p.height < kMinSide) return std::nullopt;
+  return p;
+}
+
+void KeepPlacement(const WindowPlacement& p, platform::IPreferenceStore& prefs) {
   prefs.SetInts({{kWidthKey, p.width}, {kHeightKey, p.height}, {kXKey, p.x.value_or(0)}, {kYKey, p.y.value_or(0)}});
 }
 
@@ -405,6 +410,9 @@ int RunDesktop(const PlayOptions& requested) {
   std::error_code ec;
   if (std::filesystem::is_directory(options.dataDir, ec))
     prefs = std::make_unique<platform::FilePreferenceStore>(options.dataDir);
+  // The placement is written while the window and the video system close, which takes
+  // milliseconds; declared before the window, it is waited for once the window is gone.
+  std::jthread placementWriter;
   GameWindow window;
   std::string error;
   if (!window.Open(&error, InitialPlacement(options, prefs.get()))) {
@@ -417,6 +425,7 @@ int RunDesktop(const PlayOptions& requested) {
   Player player(options, window, *prefs, audio);
   const int code = player.Run();
   // Only the copy of the game that holds the data folder writes its preferences.
-  if (player.started()) RememberPlacement(window, *prefs);
+  if (const auto placement = player.started() ? PlacementToKeep(window) : std::nullopt)
+    placementWriter = std::jthread([&store = *prefs, p = *placement] { KeepPlacement(p, store); });
   return code;
 }
