@@ -457,8 +457,12 @@ struct SceneRenderer::Impl {
   int atlasW = 1024, atlasH = 1024;
   Font font;
   Icons icons;
-  std::optional<Atlas> atlas;  // made, not uploaded yet
+  // Made by Prepare, uploaded by Init: the font's and icons' images, and the gymnasts' bodies
+  // (one of them is on nearly every screen).
+  bool prepared = false;
+  std::optional<Atlas> atlas;
   bool atlasFits = false;
+  MeshData madeBodies[2];
   std::unique_ptr<UiPainter> painter;
   UiBatch batch;
   GLuint uiVbo = 0, uiIbo = 0;
@@ -1131,10 +1135,12 @@ struct SceneRenderer::Impl {
 SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
 SceneRenderer::~SceneRenderer() = default;
 
-void SceneRenderer::MakeAtlas() {
+void SceneRenderer::Prepare() {
   Impl& m = *impl_;
   m.atlas.emplace(m.atlasW, m.atlasH);
   m.atlasFits = m.font.Load(*m.atlas) && m.icons.Load(*m.atlas);
+  for (const Figure f : {Figure::Male, Figure::Female}) BuildBodyMesh(BuildOf(f), m.madeBodies[static_cast<int>(f)], 1.f);
+  m.prepared = true;
 }
 
 bool SceneRenderer::Init(std::string* error, ProgramCache* programs) {
@@ -1153,7 +1159,7 @@ bool SceneRenderer::Init(std::string* error, ProgramCache* programs) {
   glUniform3f(m.u2.shadow, kDropShadow.drop, kDropShadow.grow, kDropShadow.round);
   glUniform3f(m.u2.shadowColor, kDropShadow.color.r, kDropShadow.color.g, kDropShadow.color.b);
 
-  if (!m.atlas) MakeAtlas();
+  if (!m.prepared) Prepare();
   if (!m.atlasFits) {
     if (error) *error = "the font and icons do not fit the atlas";
     return false;
@@ -1168,6 +1174,11 @@ bool SceneRenderer::Init(std::string* error, ProgramCache* programs) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   m.painter = std::make_unique<UiPainter>(m.font, m.icons, m.atlasW, m.atlasH);
+  for (const Figure f : {Figure::Male, Figure::Female}) {
+    MeshData& made = m.madeBodies[static_cast<int>(f)];
+    m.bodies[static_cast<int>(f)] = Upload(made);
+    made = {};
+  }
   glGenBuffers(1, &m.uiVbo);
   glGenBuffers(1, &m.uiIbo);
 

@@ -49,9 +49,10 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  // Makes the font's and the icons' images on the CPU alone: needs no GL context, so it may run
-  // on another thread while the window and its context are being made. Init does it otherwise.
-  void MakeAtlas();
+  // Makes on the CPU alone what Init uploads: the font's and the icons' images and the gymnasts'
+  // bodies. Needs no GL context, so it may run on another thread while the window and its context
+  // are being made. Init does it otherwise.
+  void Prepare();
   // Builds the shaders (through `programs`, when given, which may have them built already) and
   // uploads the font and icons; needs a current GL ES 2 (or WebGL 1) context. On failure returns
   // false with the reason in `error`. `programs` is used until the renderer goes.

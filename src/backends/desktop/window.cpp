@@ -55,10 +55,10 @@ bool OnSomeDisplay(int x, int y, int width) {
 }  // namespace
 
 bool GameWindow::Open(std::string* error, const WindowPlacement& placement, bool vsync) {
-  // The font and icon images need no GL: they are made while the video system, the window and
-  // the context start (joined on every way out of here).
+  // The font and icon images and the bodies need no GL: they are made while the video system,
+  // the window and the context start (joined on every way out of here).
   renderer_ = std::make_unique<render::SceneRenderer>();
-  std::jthread atlas([renderer = renderer_.get()] { renderer->MakeAtlas(); });
+  std::jthread prepare([renderer = renderer_.get()] { renderer->Prepare(); });
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     *error = std::string("cannot start the video system: ") + SDL_GetError();
     return false;
@@ -108,7 +108,7 @@ bool GameWindow::Open(std::string* error, const WindowPlacement& placement, bool
     return false;
   }
   SDL_GL_SetSwapInterval(vsync ? 1 : 0);
-  atlas.join();
+  prepare.join();
   if (const std::string folder = ProgramFolder(); !folder.empty())
     programs_ = std::make_unique<render::ProgramCache>(folder, SDL_GL_GetProcAddress);
   std::string why;
