@@ -92,9 +92,6 @@ class Player {
   Player(const PlayOptions& o, GameWindow& w, platform::IPreferenceStore& prefs, AudioOutput& audio)
       : options_(o), window_(w), prefs_(prefs), audio_(audio) {}
 
-  // Whether the game ran; not when another copy holds the data folder.
-  bool started() const { return started_; }
-
   int Run() {
     HostOptions host;
     host.dataDir = options_.dataDir;
@@ -125,16 +122,25 @@ class Player {
       std::cerr << "tumble: " << session.startError() << "\n";
       return session.startExitCode();
     }
-    started_ = true;
     session_ = &session;
     Attach(session.host());
     session.onRestart = [this](GameHost& h) { Attach(h); };
 
-    if (script) return RunScript(session, std::move(script->commands));
-    return RunInteractive(session);
+    const int code = script ? RunScript(session, std::move(script->commands)) : RunInteractive(session);
+    Close();
+    return code;
   }
 
  private:
+  // The game ends for the player when its window goes: the window closes (its placement written
+  // meanwhile on a thread of its own) while the session, which goes after it, finishes writing the
+  // record's last save. Only the copy of the game that holds the data folder gets here.
+  void Close() {
+    if (const auto placement = PlacementToKeep(window_))
+      placementWriter_ = std::jthread([&store = prefs_, p = *placement] { KeepPlacement(p, store); });
+    window_.Close();
+  }
+
   // Lets the game's screenshot requests reach the window.
   void Attach(GameHost& host) {
     host.app().captureHook = [this](const std::string& path) { Capture(path); };
@@ -389,8 +395,8 @@ class Player {
   bool inFrame_ = false;
   bool background_ = false;
   bool firstFrameDone_ = false;
-  bool started_ = false;
   bool redrawAll_ = false;
+  std::jthread placementWriter_;
 };
 
 }  // namespace
@@ -410,9 +416,6 @@ int RunDesktop(const PlayOptions& requested) {
   std::error_code ec;
   if (std::filesystem::is_directory(options.dataDir, ec))
     prefs = std::make_unique<platform::FilePreferenceStore>(options.dataDir);
-  // The placement is written while the window and the video system close, which takes
-  // milliseconds; declared before the window, it is waited for once the window is gone.
-  std::jthread placementWriter;
   GameWindow window;
   std::string error;
   if (!window.Open(&error, InitialPlacement(options, prefs.get()))) {
@@ -423,9 +426,5 @@ int RunDesktop(const PlayOptions& requested) {
   // Without a device the game plays on in silence; the toggles still keep their settings.
   AudioOutput audio;
   Player player(options, window, *prefs, audio);
-  const int code = player.Run();
-  // Only the copy of the game that holds the data folder writes its preferences.
-  if (const auto placement = player.started() ? PlacementToKeep(window) : std::nullopt)
-    placementWriter = std::jthread([&store = *prefs, p = *placement] { KeepPlacement(p, store); });
-  return code;
+  return player.Run();
 }

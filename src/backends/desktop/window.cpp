@@ -15,10 +15,20 @@
 GameWindow::GameWindow() = default;
 
 GameWindow::~GameWindow() {
-  renderer_.reset();
-  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
-  if (window_) SDL_DestroyWindow(window_);
+  Close();
   if (sdlStarted_) SDL_Quit();
+}
+
+void GameWindow::Close() {
+  renderer_.reset();
+  programs_.reset();
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  context_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  // The video system goes with its window; SDL itself (the sound may still be playing) goes
+  // with this object.
+  if (sdlStarted_ && SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool GameWindow::Open(std::string* error, int width, int height, bool vsync) {

@@ -44,6 +44,8 @@ class GameWindow {
   void Present();
   // Waits until everything drawn so far is on screen.
   void Finish();
+  // Closes the window and lets go of the video system; nothing else may be called after.
+  void Close();
   // Writes the canvas area of the frame just drawn as a PNG; false if it could not be written.
   bool Save(const std::string& path);
   // What the drawable shows of the canvas now (Scene::screen).
