@@ -65,15 +65,17 @@ bool OnSomeDisplay(int x, int y, int width) {
 }  // namespace
 
 bool GameWindow::Open(std::string* error, const WindowPlacement& placement, bool vsync) {
-  // The font and icon images and the bodies need no GL: they are made while the video system,
-  // the window and the context start (joined on every way out of here).
-  renderer_ = std::make_unique<render::SceneRenderer>();
-  std::jthread prepare([renderer = renderer_.get()] { renderer->Prepare(); });
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     *error = std::string("cannot start the video system: ") + SDL_GetError();
     return false;
   }
   sdlStarted_ = true;
+  // The font and icon images and the bodies need no GL: they are made while the window and the
+  // context start (joined on every way out of here). Not sooner: alongside the video system's own
+  // start (which starts a helper process, looking for the session bus) the thread costs more than
+  // it saves.
+  renderer_ = std::make_unique<render::SceneRenderer>();
+  std::jthread prepare([renderer = renderer_.get()] { renderer->Prepare(); });
   // Without a display SDL falls back to drivers that draw nowhere: the game would run unseen.
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
