@@ -428,6 +428,31 @@ bool SameUiVertex(const UiVertex& a, const UiVertex& b, float tolerance) {
   return near(a.lx, b.lx) && near(a.ly, b.ly) && near(a.p0, b.p0) && a.p1 == b.p1;
 }
 
+// The contact shadow: a disc of radius 1 in rings close enough that its fading, worked out at
+// them, runs smoothly between them.
+MeshData ShadowDisc(int sides, int rings) {
+  MeshData disc;
+  MeshBuilder mb(disc);
+  mb.glow = true;  // unlit: drawn in its colour
+  mb.color = kShadowColor;
+  const uint16_t c = mb.AddVertex({0, 0, 0}, {0, 1, 0});
+  for (int k = 1; k <= rings; ++k) {
+    const float r = static_cast<float>(k) / static_cast<float>(rings);
+    for (int i = 0; i <= sides; ++i) {
+      const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(sides);
+      mb.AddVertex({r * std::cos(a), 0, r * std::sin(a)}, {0, 1, 0});
+    }
+  }
+  auto at = [&](int ring, int i) { return static_cast<uint16_t>(c + 1 + (ring - 1) * (sides + 1) + i); };
+  for (int i = 0; i < sides; ++i) mb.Triangle(c, at(1, i), at(1, i + 1));
+  for (int k = 2; k <= rings; ++k)
+    for (int i = 0; i < sides; ++i) {
+      mb.Triangle(at(k - 1, i), at(k, i), at(k, i + 1));
+      mb.Triangle(at(k - 1, i), at(k, i + 1), at(k - 1, i + 1));
+    }
+  return disc;
+}
+
 }  // namespace
 
 struct SceneRenderer::Impl {
@@ -441,7 +466,7 @@ struct SceneRenderer::Impl {
   } u2;
   std::unordered_map<std::string, GpuMesh> meshes;
   GpuMesh bodies[3], lowBodies[3];
-  GpuMesh blob;
+  GpuMesh blob, lowBlob;  // the contact shadow, and the one under a low-detail figure
   // The frame on screen and the one being made.
   FrameRecord shown, next;
   bool shownValid = false;
@@ -629,7 +654,8 @@ struct SceneRenderer::Impl {
 
   // Spectators under this many pixels tall on screen (at most a third of the canvas) are drawn
   // with the low-detail mesh: about a sixth of the triangles, the same shapes with the fewest
-  // segments that keep each part's extent. The gymnast, the subject of every screen, keeps every triangle.
+  // segments that keep each part's extent; their shadows have half the rings and sides. The
+  // gymnast, the subject of every screen, keeps every triangle.
   static constexpr float kLowDetailPixels = 320;
   static constexpr float kLowDetail = 0.2f;
 
@@ -676,7 +702,7 @@ struct SceneRenderer::Impl {
     const float lift = std::max(0.f, LowestPoint(build, sk));
     const float scale = glm::length(Vec3(model[0]));
     shadows.push_back({ground, scale * (1.f - std::min(lift, 0.8f) * 0.5f) * (fig == Figure::Spectator ? 0.8f : 1.f),
-                       breathing});
+                       breathing, low});
   }
 
   void RecordConfetti(FrameRecord& f, const Item& it, double time) {
@@ -816,6 +842,7 @@ struct SceneRenderer::Impl {
     Vec3 at;
     float size;
     bool breathing;
+    bool low;  // under a figure drawn in low detail: fewer rings and sides
   };
   std::vector<Shadow> shadows;
 
@@ -868,7 +895,7 @@ struct SceneRenderer::Impl {
     for (const Shadow& sh : shadows) {
       const Mat4 m = glm::translate(Mat4(1.f), sh.at + Vec3(0, 0.006f, 0)) *
                      glm::scale(Mat4(1.f), Vec3(0.3f * sh.size, 1, 0.22f * sh.size));
-      Record(f, &blob, &m, 1, m, Color(1, 1, 1), Color(1, 1, 1), 0.45f, true, true, sh.breathing);
+      Record(f, sh.low ? &lowBlob : &blob, &m, 1, m, Color(1, 1, 1), Color(1, 1, 1), 0.45f, true, true, sh.breathing);
     }
   }
 
@@ -1182,31 +1209,8 @@ bool SceneRenderer::Init(std::string* error, ProgramCache* programs) {
   glGenBuffers(1, &m.uiVbo);
   glGenBuffers(1, &m.uiIbo);
 
-  // The contact shadow: a disc in rings close enough that its fading, worked out at them, runs
-  // smoothly between them.
-  MeshData disc;
-  {
-    constexpr int kSides = 24, kRings = 8;
-    MeshBuilder mb(disc);
-    mb.glow = true;  // unlit: drawn in its colour
-    mb.color = kShadowColor;
-    const uint16_t c = mb.AddVertex({0, 0, 0}, {0, 1, 0});
-    for (int k = 1; k <= kRings; ++k) {
-      const float r = static_cast<float>(k) / kRings;
-      for (int i = 0; i <= kSides; ++i) {
-        const float a = 6.2831853f * static_cast<float>(i) / kSides;
-        mb.AddVertex({r * std::cos(a), 0, r * std::sin(a)}, {0, 1, 0});
-      }
-    }
-    auto at = [&](int ring, int i) { return static_cast<uint16_t>(c + 1 + (ring - 1) * (kSides + 1) + i); };
-    for (int i = 0; i < kSides; ++i) mb.Triangle(c, at(1, i), at(1, i + 1));
-    for (int k = 2; k <= kRings; ++k)
-      for (int i = 0; i < kSides; ++i) {
-        mb.Triangle(at(k - 1, i), at(k, i), at(k, i + 1));
-        mb.Triangle(at(k - 1, i), at(k, i + 1), at(k - 1, i + 1));
-      }
-  }
-  m.blob = Upload(disc);
+  m.blob = Upload(ShadowDisc(24, 8));
+  m.lowBlob = Upload(ShadowDisc(12, 4));
   return true;
 }
 
