@@ -100,17 +100,12 @@ ProgramCache::ProgramCache(std::string folder, Lookup lookup) : folder_(std::mov
 
 GLuint ProgramCache::Link(const std::string& name, const char* vs, const char* fs,
                           const std::vector<const char*>& attribs, std::string* error) {
-  if (!usable()) return LinkProgram(vs, fs, attribs, error);
+  if (!get_ || !put_) return LinkProgram(vs, fs, attribs, error);
   uint64_t key = Fnv1a(Fnv1a(Fnv1a(0xcbf29ce484222325ull, driver_), vs), fs);
   for (const char* a : attribs) key = Fnv1a(key, a);
-  if (const GLuint p = Load(folder_ + "/" + name, key)) {
-    ++loaded_;
-    return p;
-  }
+  if (const GLuint p = Load(folder_ + "/" + name, key)) return p;
   const GLuint p = LinkProgram(vs, fs, attribs, error);
-  if (!p) return 0;
-  ++built_;
-  Keep(name, key, p);
+  if (p) Keep(name, key, p);
   return p;
 }
 

@@ -34,12 +34,6 @@ class ProgramCache {
   GLuint Link(const std::string& name, const char* vs, const char* fs, const std::vector<const char*>& attribs,
               std::string* error);
 
-  // Whether this GL hands out program binaries at all; without them Link is LinkProgram.
-  bool usable() const { return get_ && put_; }
-  // Programs loaded from their binaries and programs built from their sources, so far.
-  int loaded() const { return loaded_; }
-  int built() const { return built_; }
-
  private:
   using GetBinary = void (*)(GLuint program, GLsizei size, GLsizei* length, GLenum* format, void* binary);
   using PutBinary = void (*)(GLuint program, GLenum format, const void* binary, GLint length);
@@ -48,9 +42,9 @@ class ProgramCache {
 
   std::string folder_;
   std::string driver_;  // what names this GL and its version: part of every program's key
+  // Both set only where the GL hands out program binaries; otherwise Link is LinkProgram.
   GetBinary get_ = nullptr;
   PutBinary put_ = nullptr;
-  int loaded_ = 0, built_ = 0;
 };
 
 }  // namespace render
