@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -428,6 +429,9 @@ bool SameUiVertex(const UiVertex& a, const UiVertex& b, float tolerance) {
   return near(a.lx, b.lx) && near(a.ly, b.ly) && near(a.p0, b.p0) && a.p1 == b.p1;
 }
 
+// The figures a gymnast can be, whose bodies are made before the first frame.
+constexpr Figure kGymnasts[] = {Figure::Male, Figure::Female};
+
 // The contact shadow: a disc of radius 1 in rings close enough that its fading, worked out at
 // them, runs smoothly between them.
 MeshData ShadowDisc(int sides, int rings) {
@@ -487,7 +491,7 @@ struct SceneRenderer::Impl {
   bool prepared = false;
   std::optional<Atlas> atlas;
   bool atlasFits = false;
-  MeshData madeBodies[2];
+  MeshData madeBodies[std::size(kGymnasts)];  // by Figure
   std::unique_ptr<UiPainter> painter;
   UiBatch batch;
   GLuint uiVbo = 0, uiIbo = 0;
@@ -498,15 +502,15 @@ struct SceneRenderer::Impl {
   Viewport ref;  // where the reference screen lies in it
   platform::Screen screen;  // what the drawable shows of the canvas
   FrameStats stats;
+  int64_t frame = 0;
+  Mat4 viewProj{1.f};
+  Mat4 view{1.f};
+  Vec3 eye{0};
 
   GLuint Build(const std::string& name, const char* vs, const char* fs, const std::vector<const char*>& attribs,
                std::string* error) {
     return programs ? programs->Link(name, vs, fs, attribs, error) : LinkProgram(vs, fs, attribs, error);
   }
-  int64_t frame = 0;
-  Mat4 viewProj{1.f};
-  Mat4 view{1.f};
-  Vec3 eye{0};
 
   const GpuMesh* MeshFor(const std::string& name) {
     auto it = meshes.find(name);
@@ -1166,7 +1170,7 @@ void SceneRenderer::Prepare() {
   Impl& m = *impl_;
   m.atlas.emplace(m.atlasW, m.atlasH);
   m.atlasFits = m.font.Load(*m.atlas) && m.icons.Load(*m.atlas);
-  for (const Figure f : {Figure::Male, Figure::Female}) BuildBodyMesh(BuildOf(f), m.madeBodies[static_cast<int>(f)], 1.f);
+  for (const Figure f : kGymnasts) BuildBodyMesh(BuildOf(f), m.madeBodies[static_cast<int>(f)], 1.f);
   m.prepared = true;
 }
 
@@ -1201,7 +1205,7 @@ bool SceneRenderer::Init(std::string* error, ProgramCache* programs) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   m.painter = std::make_unique<UiPainter>(m.font, m.icons, m.atlasW, m.atlasH);
-  for (const Figure f : {Figure::Male, Figure::Female}) {
+  for (const Figure f : kGymnasts) {
     MeshData& made = m.madeBodies[static_cast<int>(f)];
     m.bodies[static_cast<int>(f)] = Upload(made);
     made = {};

@@ -65,8 +65,10 @@ class Mutator : public Component {
   }
 };
 
-// The names of the components whose `step` ("Start", "Update") the journal holds, in order.
-std::vector<std::string> Stepped(const std::string& step) {
+// Runs one frame of `s`; the names of the components whose `step` ("Start", "Update") ran, in order.
+std::vector<std::string> StepsOfAFrame(Scene& s, const std::string& step) {
+  journal.clear();
+  s.Tick(0.1f);
   std::vector<std::string> names;
   for (const std::string& e : journal)
     if (e.ends_with("." + step)) names.push_back(e.substr(0, e.find('.')));
@@ -119,14 +121,9 @@ TEST_F(SceneTest, ChangesMadeDuringTheUpdatePassTakeEffectInCreationOrder) {
     s.Load();
     s.Tick(0.1f);  // everything starts
     hidden->SetActive(false);
-    auto updates = [&] {
-      journal.clear();
-      s.Tick(0.1f);
-      return Stepped("Update");
-    };
     m->action = [&] { c.change(x, y, hidden); };
-    EXPECT_EQ(updates(), c.thisFrame);
-    EXPECT_EQ(updates(), c.nextFrame);
+    EXPECT_EQ(StepsOfAFrame(s, "Update"), c.thisFrame);
+    EXPECT_EQ(StepsOfAFrame(s, "Update"), c.nextFrame);
   }
 }
 
@@ -163,13 +160,8 @@ TEST_F(SceneTest, ComponentsReadiedByAStartStepStartInCreationOrder) {
     if (!c.mutatorFirst) m = s.CreateObject("m")->AddComponent<Mutator>();
     m->action = [&] { c.change(hidden, off); };
     s.Load();
-    auto starts = [&] {
-      journal.clear();
-      s.Tick(0.1f);
-      return Stepped("Start");
-    };
-    EXPECT_EQ(starts(), c.thisFrame);
-    EXPECT_EQ(starts(), c.nextFrame);
+    EXPECT_EQ(StepsOfAFrame(s, "Start"), c.thisFrame);
+    EXPECT_EQ(StepsOfAFrame(s, "Start"), c.nextFrame);
   }
 }
 

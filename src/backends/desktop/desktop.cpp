@@ -132,12 +132,14 @@ class Player {
   }
 
  private:
-  // The game ends for the player when its window goes: the window closes (its placement written
-  // meanwhile on a thread of its own) while the session, which goes after it, finishes writing the
-  // record's last save. Only the copy of the game that holds the data folder gets here.
+  // The game ends for the player when its window goes: the window closes while its placement is
+  // written on a thread of its own and the session, which goes after it, finishes writing the
+  // record's last save. The placement is written before this returns: the session's teardown may
+  // reach the preferences too. Only the copy of the game that holds the data folder gets here.
   void Close() {
+    std::jthread placementWriter;
     if (const auto placement = PlacementToKeep(window_))
-      placementWriter_ = std::jthread([&store = prefs_, p = *placement] { KeepPlacement(p, store); });
+      placementWriter = std::jthread([&store = prefs_, p = *placement] { KeepPlacement(p, store); });
     window_.Close();
   }
 
@@ -396,7 +398,6 @@ class Player {
   bool background_ = false;
   bool firstFrameDone_ = false;
   bool redrawAll_ = false;
-  std::jthread placementWriter_;
 };
 
 }  // namespace

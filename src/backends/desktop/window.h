@@ -7,7 +7,6 @@
 #include <string>
 
 #include "platform/scene.h"
-#include "render/program_cache.h"
 #include "render/scene_renderer.h"
 
 struct SDL_Window;
