@@ -155,11 +155,12 @@ TEST(CrashSafety, KilledAtRandomMomentsTheStoredRecordStaysSoundAndCurrent) {
 
   // Each run collects the earnings of the time since the record's leaving time (a killed game
   // stamps none), touches the screen and plays, showing the balance every five game seconds.
-  // It is far longer than any run lives.
+  // It is far longer than any run lives: a frame with nothing new to draw costs the headless game
+  // little, so 300,000 game seconds still take several seconds of wall time.
   {
     std::ofstream play(work / "play.tumble");
     play << "frame\nclick Button_CollectOfflineXP\ntap\n";
-    for (int i = 0; i < 6000; ++i) play << "wait 5\nprint record.currentEnergy\n";
+    for (int i = 0; i < 60000; ++i) play << "wait 5\nprint record.currentEnergy\n";
   }
   // At 60 frames a game second a run outlives every kill, however fast the build.
   std::vector<std::string> playArgs = common;
