@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Installs the Debian packages a command needs, when they are missing. Sourced by `run` and the
 # scripts of tools/; each names its own packages:
 #   . tools/lib/packages.sh
