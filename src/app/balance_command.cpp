@@ -19,8 +19,8 @@ const char* const kBalanceUsage =
     "                      [--stall-hours X] [--out DIR]\n"
     "       tumble balance --compare OLD_DIR NEW_DIR [--stall-hours X] [--out DIR]\n"
     "Plays the game headless with simulated players, every profile with every seed as a game of its\n"
-    "own, and writes a report: DIR/index.html (charts and a table), DIR/summary.csv and one CSV of\n"
-    "samples and one of events per run in DIR/runs. Nothing is kept of the games themselves.\n"
+    "own in a process of its own, and writes a report; on a terminal a line per job shows its\n"
+    "progress. Nothing is kept of the games themselves.\n"
     "  --profiles LIST     profiles separated by commas: built-in names (active, casual, ads) or\n"
     "                      profile files (default active,casual,ads)\n"
     "  --prestiges N       each run ends after N prestiges, 1 to 9 (default 3) ...\n"
@@ -35,14 +35,33 @@ const char* const kBalanceUsage =
     "  session = 10m       game time of one visit (s, m, h or d)\n"
     "  gap = 20m           time away between visits\n"
     "  hold = best         the meter: none, best (top band, letting go before it burns out) or always\n"
-    "  buy = cheapest      energy: cheapest (cheapest useful purchase) or greedy (unlocks first, then\n"
-    "                      the most income for the price)\n"
+    "  buy = cheapest      energy: cheapest (the cheapest useful purchase: no skill level beyond\n"
+    "                      what the next move's unlock asks for) or greedy (unlocks first, then the\n"
+    "                      most income for the price)\n"
     "  videos = no         yes: watches a rewarded video each visit and doubles tournament gems\n"
     "  gems = boosts       optional: boosts (keeps every boost running) or none\n"
     "  taps = 5            optional: presses and taps per second, 0.1 to 20\n"
     "  vary = 25%          optional: visits and times away are up to this much longer or shorter,\n"
     "                      at random from the seed\n"
     "  name = mine         optional: the name in the report (default: the file's name)\n";
+
+// The rest of `tumble balance --help`: the built-in profiles and what the report holds.
+constexpr const char* kReportHelp =
+    "The report in DIR:\n"
+    "  index.html          one page, no script, nothing fetched: per profile the median and range\n"
+    "                      over seeds of the time to levels 2 to 5 and to each prestige, the gems\n"
+    "                      earned per game hour and the first stall; charts of the income over game\n"
+    "                      time, the time to each level, tournament and prestige, the gems earned\n"
+    "                      and spent per game hour by source, and the first seed's move and skill\n"
+    "                      levels over time. With --compare: the old report dashed, and the change\n"
+    "                      of every milestone in percent\n"
+    "  summary.csv         one row per run, the same milestones in game seconds\n"
+    "  runs/PROFILE-SEED.csv\n"
+    "                      the samples of a run: every minute of play and at each visit's end and\n"
+    "                      return (level, prestige, energy, income, gems, every move and skill level)\n"
+    "  runs/PROFILE-SEED-events.csv\n"
+    "                      what happened when: levels, tournaments, prestiges, unlocks, first skill\n"
+    "                      levels, gems by source, burnouts, spans with nothing affordable\n";
 
 namespace {
 
@@ -99,6 +118,11 @@ bool LoadProfile(const std::string& entry, balance::Profile& out) {
 
 }  // namespace
 
+int PrintBalanceHelp() {
+  std::cout << kBalanceUsage << "Built-in profiles:\n" << balance::BuiltInProfilesHelp(22) << kReportHelp;
+  return 0;
+}
+
 int RunBalanceCommand(int argc, char** argv) {
   balance::BalanceOptions o;
   o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -113,8 +137,7 @@ int RunBalanceCommand(int argc, char** argv) {
       return true;
     };
     if (a == "--help" || a == "-h") {
-      std::cout << kBalanceUsage;
-      return 0;
+      return PrintBalanceHelp();
     } else if (a == "--profiles") {
       if (!value() || v.empty()) return Bad("--profiles takes a list of profiles separated by commas");
       profiles = v;

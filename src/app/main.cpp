@@ -54,7 +54,13 @@ constexpr const char* kPlayUsage =
     "                      data folder\n"
     "  --exit-after-first-frame\n"
     "                      close once the first frame is on screen (start-up measurements)\n"
-    "  --help              this text\n";
+    "  --help              this text\n"
+    "Without a usable display it exits with code 2 before writing anything. The window opens where\n"
+    "and as large as it was when last closed (the data folder's Preferences keep Window_Width,\n"
+    "Window_Height, Window_X and Window_Y; a position off every screen is centred); a fullscreen or\n"
+    "maximized run leaves them as they were. Where the GL hands out built shader programs they are\n"
+    "kept in $XDG_CACHE_HOME/tumble/programs (~/.cache/tumble/programs, one file a program, safe to\n"
+    "delete), and later starts load them instead of compiling the shaders.\n";
 
 constexpr const char* kSimUsage =
     "usage: tumble sim [--data DIR] [--seed N] [--fps N] [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
@@ -71,17 +77,47 @@ constexpr const char* kSimUsage =
     "  --ads ready|none    whether the ad networks fill (default ready)\n"
     "  --help              this text\n";
 
+// The rest of `tumble sim --help`: after the script's commands, the paths and the exit codes.
+constexpr const char* kSimPaths =
+    "Paths of print and set:\n"
+    "  record, record.FIELD\n"
+    "                      the record, one of its fields\n"
+    "  MANAGER.FIELD[I]    a manager's field ([I]: an element of a list); MANAGER is xp, ui, anim,\n"
+    "                      power, currency, scene, offline, plugins or settings (the gear's panel,\n"
+    "                      each setting by its preference key, set as its button would set it)\n"
+    "  timeScale, clock, time, events, haptics, ads, stats\n"
+    "                      game-wide values (stats: the statistics; set ads.ready false: no ad fills)\n"
+    "  format N            N as the game writes amounts\n"
+    "  file NAME           a file of the data folder\n"
+    "Derived values such as xp.energyPerSecond, xp.moveCost[I], xp.skillCost[I] and power.band can\n"
+    "be printed too; `.KEY` and `[I]` go on into a value, `.PROP` into the properties of a scene\n"
+    "thing (active, enabled, clickable, text, color, alpha, value, ...).\n"
+    "Exit codes: 2 for a fault of the script, found before the game starts (nothing changed) or\n"
+    "while it runs (nothing more is saved); 3 when the data folder is in use by another copy of the\n"
+    "game; 1 when the last save failed. examples/ holds scripts, among them a whole run from the\n"
+    "character selection to the second prestige run (examples/full_run.tumble).\n";
+
+int SimHelp() {
+  std::cout << kSimUsage << "Script commands, one a line (# starts a comment):\n"
+            << ScriptCommandsHelp() << kSimPaths;
+  return 0;
+}
+
 constexpr const char* kRecordUsage =
     "usage: tumble record show FILE\n"
     "       tumble record export FILE\n"
     "       tumble record import CODE --data DIR\n"
     "show prints the stored record FILE (a data folder's Data) as one JSON object in its stored\n"
     "order; a damaged file is explained with the byte offset of the fault and exit code 2.\n"
-    "export prints the record FILE as a save code, one line of text to carry to another device.\n"
+    "export prints the record FILE as a save code, one line of text to carry to another device:\n"
+    "TUMBLE1. and then, in base64url, the record's stored bytes framed by their length and a CRC-32;\n"
+    "a damaged record, or one without a chosen gymnast, is exit code 2.\n"
     "import makes the record of a save code the record of the data folder DIR (created if needed),\n"
     "keeps the record there before under a new name (Data.before-import-...) and says what the\n"
-    "code holds; a bad code is explained with exit code 2 and nothing is written. A game running\n"
-    "on DIR keeps it in use: exit code 3.\n"
+    "code holds (level, prestige, energy, gymnast). A bad code (not a save code, another version,\n"
+    "cut short, a changed character, a damaged record inside a good checksum, no gymnast) is\n"
+    "explained with exit code 2 and nothing is written. A game running on DIR keeps it in use:\n"
+    "exit code 3.\n"
     "  --help              this text\n";
 
 int UsageError(const std::string& message, const char* usage = kUsage) {
@@ -131,7 +167,7 @@ int RunSim(int argc, char** argv) {
     std::string v;
     auto bad = [](const std::string& message) { return UsageError(message, kSimUsage); };
     if (IsHelp(arg)) {
-      return Help(kSimUsage);
+      return SimHelp();
     } else if (arg == "--data") {
       if (!value(dataDir) || dataDir.empty()) return bad("--data takes a folder");
     } else if (arg == "--seed") {
@@ -320,9 +356,9 @@ int main(int argc, char** argv) {
     if (argc > 2) {
       const std::string_view topic = argv[2];
       if (topic == "play") return Help(kPlayUsage);
-      if (topic == "sim") return Help(kSimUsage);
+      if (topic == "sim") return SimHelp();
       if (topic == "record") return Help(kRecordUsage);
-      if (topic == "balance") return Help(kBalanceUsage);
+      if (topic == "balance") return PrintBalanceHelp();
       return UsageError("no help for " + std::string(topic));
     }
     return Help(kUsage);

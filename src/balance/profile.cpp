@@ -17,15 +17,17 @@ struct BuiltIn {
 
 constexpr BuiltIn kBuiltIns[] = {
     {"active",
-     "# Plays ten minutes twice an hour, keeps the meter in its best band without burning it out,\n"
-     "# buys the cheapest useful upgrade whenever it can and declines videos.\n"
+     "# Plays ten minutes twice an hour, keeps the meter in its best band without\n"
+     "# burning it out, buys the cheapest useful upgrade whenever it can and\n"
+     "# declines videos.\n"
      "session = 10m\ngap = 20m\nhold = best\nbuy = cheapest\nvideos = no\n"},
     {"casual",
-     "# Opens the game five times a day for two minutes, collects what it earned while away and\n"
-     "# buys greedily.\n"
+     "# Opens the game five times a day for two minutes, collects what it earned\n"
+     "# while away and buys greedily.\n"
      "session = 2m\ngap = 286m\nhold = none\nbuy = greedy\nvideos = no\n"},
     {"ads",
-     "# Like casual, but takes every rewarded video and every doubled tournament offer.\n"
+     "# Like casual, but takes every rewarded video and every doubled tournament\n"
+     "# offer.\n"
      "session = 2m\ngap = 286m\nhold = none\nbuy = greedy\nvideos = yes\n"},
 };
 
@@ -208,6 +210,22 @@ const std::vector<Profile>& BuiltInProfiles() {
     return all;
   }();
   return profiles;
+}
+
+std::string BuiltInProfilesHelp(size_t column) {
+  std::string out;
+  for (const BuiltIn& b : kBuiltIns) {
+    std::string line = std::string("  ") + b.name;
+    for (std::string_view text = b.text; text.rfind("# ", 0) == 0;) {
+      const size_t end = text.find('\n');
+      line.append(line.size() < column ? column - line.size() : 1, ' ');
+      line += text.substr(2, end - 2);
+      out += line + "\n";
+      line.clear();
+      text.remove_prefix(end + 1);
+    }
+  }
+  return out;
 }
 
 const Profile* FindBuiltInProfile(std::string_view name) {

@@ -55,6 +55,9 @@ std::optional<Profile> ParseProfile(std::string_view text, const std::string& na
 // The profiles `tumble balance` knows by name: active, casual and ads.
 const std::vector<Profile>& BuiltInProfiles();
 const Profile* FindBuiltInProfile(std::string_view name);
+// The built-in profiles for `tumble balance --help`: each name beside the comment of its text,
+// the description column starting at `column`.
+std::string BuiltInProfilesHelp(size_t column);
 
 // "90s", "10m", "1.5h", "2d": seconds; nullopt when the text is not a duration.
 std::optional<double> ParseDuration(std::string_view text);

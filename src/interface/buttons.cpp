@@ -45,7 +45,8 @@ bool HandstandAtOne() { return SaveManager::data->handstandLevel == 1; }
 
 int32_t MoveLevel(int moveNum) { return SaveManager::data->*FindMove(moveNum)->level; }
 
-// Steps U.
+// The Upgrades tab: opens its panel (with the first-upgrade hint while the Handstand is at level 1)
+// or closes it; the skills and boosts panels close.
 void ToggleUpgrades() {
   UIManager& ui = Ui();
   if (!ui.Shown(panel::upgrades)) {
@@ -62,7 +63,7 @@ void ToggleUpgrades() {
   ui.DisplayBoostPanel(false);
 }
 
-// Steps S.
+// The Skills tab: opens or closes the skills panel; the upgrades and boosts panels close.
 void ToggleSkills() {
   UIManager& ui = Ui();
   ui.SetAlpha(panel::upgrades, 0);
@@ -81,7 +82,7 @@ void OpenBoostsPanel() {
   ui.DisplayBoostPanel(true);
 }
 
-// Steps B.
+// The Boosts tab: opens or closes the boosts panel; the upgrades and skills panels close.
 void ToggleBoosts() {
   UIManager& ui = Ui();
   ui.SetAlpha(panel::upgrades, 0);
@@ -96,7 +97,8 @@ void ToggleBoosts() {
   HideTutorialHint();
 }
 
-// Steps R.
+// The gem reward's button: credits the gems, resumes the game and toggles the boosts panel, where
+// they are spent; the reward panel closes.
 void CollectReward(platform::Scene& scene) {
   UIManager& ui = Ui();
   CurrencyManager::instance->AddCurrency(ui.rewardCount);
@@ -113,7 +115,8 @@ void CollectReward(platform::Scene& scene) {
   ui.SetActive(panel::gemReward, false);
 }
 
-// Steps C.
+// The character selection's confirm button: after the skin tone it shows the outfit colours;
+// after the outfit it keeps the gymnast, saves and opens the main screen.
 void ConfirmSelection(platform::Scene&) {
   UIManager& ui = Ui();
   SaveGameData& d = *SaveManager::data;

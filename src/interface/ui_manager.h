@@ -23,7 +23,7 @@ class UIManager : public platform::Component {
 
   platform::Text* sceneTitleLabel = nullptr;
   std::vector<platform::Text*> skillNameLabels;  // 17, index moveNum - 1
-  std::vector<platform::Text*> skillLabels;      // 18: [0] hold power, [2..17] per unlockable move
+  std::vector<platform::Text*> skillLabels;      // 18, index moveNum: [0] hold power, else earnings
   std::vector<platform::Text*> upgradeLabels;    // 18, index moveNum; parents are the upgrade buttons
   std::vector<platform::Sprite*> upgradeButtons; // 18, index moveNum
   ProgressBar_Tournament* tournamentProgressBar = nullptr;

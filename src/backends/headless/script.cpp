@@ -18,18 +18,41 @@
 
 namespace {
 
+// Every command of a script: its name, how it is written and what it does (the list `tumble sim
+// --help` prints).
 struct CommandSpec {
   const char* name;
   CommandKind kind;
+  const char* usage;
+  const char* help;
 };
 
 constexpr CommandSpec kCommands[] = {
-    {"wait", CommandKind::Wait},       {"frame", CommandKind::Frame},     {"down", CommandKind::Down},
-    {"up", CommandKind::Up},           {"tap", CommandKind::Tap},         {"touches", CommandKind::Touches},
-    {"click", CommandKind::Click},     {"pick", CommandKind::Pick},       {"key", CommandKind::Key},
-    {"pause", CommandKind::Pause},     {"resume", CommandKind::Resume},   {"quit", CommandKind::Quit},
-    {"restart", CommandKind::Restart}, {"clock", CommandKind::Clock},     {"set", CommandKind::Set},
-    {"print", CommandKind::Print},     {"shot", CommandKind::Shot},
+    {"wait", CommandKind::Wait, "wait S", "frames of 1/fps seconds until S seconds have passed"},
+    {"frame", CommandKind::Frame, "frame [DT]", "one frame of DT seconds (default 1/fps)"},
+    {"down", CommandKind::Down, "down", "the primary pointer goes down and stays held, in one frame"},
+    {"up", CommandKind::Up, "up", "the primary pointer is released, in one frame"},
+    {"tap", CommandKind::Tap, "tap", "down in one frame, up in the next"},
+    {"touches", CommandKind::Touches, "touches N", "N touches begin in one frame"},
+    {"click", CommandKind::Click, "click NAME",
+     "a click on the object NAME, as the UI toolkit delivers it (only to an object\n"
+     "active in the scene with an enabled hit shape; otherwise prints\n"
+     "\"# not clickable: NAME\" and goes on)"},
+    {"pick", CommandKind::Pick, "pick NAME",
+     "taps the character model NAME where the interface camera sees it (prints\n"
+     "\"# not pickable: NAME\" when the model is not shown)"},
+    {"key", CommandKind::Key, "key K", "the key K goes down in one frame"},
+    {"pause", CommandKind::Pause, "pause",
+     "the application goes to the background: no frames run, `wait` and `frame`\n"
+     "only move the device clock"},
+    {"resume", CommandKind::Resume, "resume", "the application comes back"},
+    {"quit", CommandKind::Quit, "quit", "closes the game as a player would"},
+    {"restart", CommandKind::Restart, "restart", "quits, then starts the game again on the same data folder"},
+    {"clock", CommandKind::Clock, "clock +S | -S", "moves the device clock by S seconds"},
+    {"set", CommandKind::Set, "set PATH VALUE",
+     "sets a value or moves a control; VALUE is JSON, or plain text for a string"},
+    {"print", CommandKind::Print, "print PATH", "prints \"PATH VALUE\", VALUE as JSON"},
+    {"shot", CommandKind::Shot, "shot NAME", "a screenshot NAME (\".png\" added without an extension)"},
 };
 
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
@@ -203,6 +226,21 @@ ParsedScript ParseScript(std::string_view text) {
     result.commands.push_back(std::move(c));
   }
   return result;
+}
+
+std::string ScriptCommandsHelp() {
+  constexpr size_t kColumn = 22;
+  std::string out;
+  for (const CommandSpec& c : kCommands) {
+    std::string line = std::string("  ") + c.usage;
+    line.append(line.size() < kColumn ? kColumn - line.size() : 1, ' ');
+    for (const char* h = c.help; *h; ++h) {
+      line += *h;
+      if (*h == '\n') line.append(kColumn, ' ');
+    }
+    out += line + "\n";
+  }
+  return out;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,29 +1,8 @@
 #pragma once
 // Game scripts: a list of commands, one a line, that play the game as a player would and print
 // what it holds. `tumble sim` runs them on the headless host; `tumble play --script` runs them in
-// the window, frame by frame.
-//
-//   wait S          frames of 1/fps seconds until S seconds have passed
-//   frame [DT]      one frame of DT seconds (default 1/fps)
-//   down | up       the primary pointer goes down (and stays held) / is released, in one frame
-//   tap             down in one frame, up in the next
-//   touches N       N touches begin in one frame
-//   click NAME      a click on the object NAME, as the UI toolkit delivers it (only to an object
-//                   active in the scene with an enabled hit shape; otherwise prints
-//                   "# not clickable: NAME" and goes on)
-//   pick NAME       taps the character model NAME where the interface camera sees it (prints
-//                   "# not pickable: NAME" when the model is not shown)
-//   key K           the key K goes down in one frame
-//   pause | resume  the application goes to the background / comes back
-//   quit            closes the game as a player would
-//   restart         quits, then starts the game again on the same data folder
-//   clock ±S        moves the device clock by S seconds
-//   set PATH VALUE  sets a value or moves a control (see game_paths.h); VALUE is JSON, or plain text
-//                   for a string
-//   print PATH      prints "PATH VALUE", VALUE as JSON
-//   shot NAME       asks the backend for a screenshot NAME (".png" added without an extension)
-// A '#' starts a comment. While the game is paused, `wait` and `frame` only move the device
-// clock: a game in the background runs no frames.
+// the window, frame by frame. The commands are the table at the top of script.cpp (`tumble sim
+// --help` prints it); `set` and `print` take the paths of game_paths.h. A '#' starts a comment.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -61,6 +40,9 @@ struct ParsedScript {
   std::vector<ScriptCommand> commands;
   std::optional<ScriptError> error;  // the first line that could not be read; no commands then
 };
+
+// One line per command: how it is written and what it does (for `tumble sim --help`).
+std::string ScriptCommandsHelp();
 
 // Parses a whole script. Command names, their arguments, numbers and path names are checked
 // here, before anything runs.
