@@ -29,7 +29,8 @@ const char* const kBalanceUsage =
     "  --jobs J            games played at once, 1 to 256 (default: the number of cores)\n"
     "  --stall-hours X     progress stalls when nothing is affordable for more than X hours (default 8)\n"
     "  --out DIR           the report's folder (default balance-report, balance-compare with --compare)\n"
-    "  --compare OLD NEW   one page of two reports side by side, with the change of each milestone\n"
+    "  --compare OLD NEW   one page of two whole reports side by side, with the change of each\n"
+    "                      milestone\n"
     "  --help              this text\n"
     "A profile file holds `key = value` lines (# starts a comment):\n"
     "  session = 10m       game time of one visit (s, m, h or d)\n"
@@ -61,7 +62,12 @@ constexpr const char* kReportHelp =
     "                      return (level, prestige, energy, income, gems, every move and skill level)\n"
     "  runs/PROFILE-SEED-events.csv\n"
     "                      what happened when: levels, tournaments, prestiges, unlocks, first skill\n"
-    "                      levels, gems by source, burnouts, spans with nothing affordable\n";
+    "                      levels, gems by source, burnouts, spans with nothing affordable\n"
+    "The report is made in a folder of its own beside DIR (.DIR.tmp-...) and takes the place of the\n"
+    "old one only once it is whole; each file is written new, never through a link. DIR may be\n"
+    "missing, empty or hold a report; a folder holding anything else is left alone (exit 2). Ctrl-C\n"
+    "or SIGTERM ends the games and leaves DIR as it was (exit 130 or 143). --compare refuses a folder\n"
+    "that is not a whole report (exit 2).\n";
 
 namespace {
 

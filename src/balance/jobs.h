@@ -19,8 +19,11 @@ struct BalanceOptions {
   std::string out;                      // the report's folder
 };
 
-// Plays the runs and writes the report; progress goes to `err` (a line per job, redrawn in
-// place when `err` is a terminal). Returns the exit code: 0, or 1 when a run or a file failed.
+// Plays the runs and writes the report, built beside `out` and moved there once whole; progress
+// goes to `err` (a line per job, redrawn in place when `err` is a terminal). SIGINT or SIGTERM
+// ends the games and removes their folders and the unfinished report, leaving `out` as it was.
+// Returns the exit code: 0; 1 when a run or a file failed; 2 when `out` holds something other
+// than a report; 128 plus the signal's number when stopped.
 int RunBalance(const BalanceOptions& options, std::ostream& err, bool terminal);
 
 // The comparison page of two report folders into `out`. Returns the exit code: 0, 2 when a folder

@@ -488,13 +488,14 @@ const std::array<std::string, kSkillCount>& SkillColumnNames() {
 
 RunResult PlayRun(const RunOptions& options) {
   RunResult result;
-  TemporaryFolder folder;
-  if (folder.path().empty()) {
+  std::optional<TemporaryFolder> own;
+  if (options.dataDir.empty()) own.emplace();
+  HostOptions host;
+  host.dataDir = own ? own->path() : options.dataDir;
+  if (host.dataDir.empty()) {
     result.error = "cannot create a temporary data folder";
     return result;
   }
-  HostOptions host;
-  host.dataDir = folder.path();
   host.seed = options.seed;
   host.clockTicks = platform::ParseDateTime(kStartClock);
   host.utcOffsetTicks = 0;

@@ -57,9 +57,12 @@ struct RunOptions {
   double sampleSeconds = 60;       // game time between samples while playing
   // Called now and then with the run's latest sample.
   std::function<void(const Sample&)> progress;
+  // The game's data folder, new and empty, which the caller removes; empty: a temporary folder
+  // of the run's own.
+  std::string dataDir;
 };
 
-// Plays one run in a new temporary data folder, which is removed at the end.
+// Plays one run in `options.dataDir` or a new temporary data folder, removed at the end.
 RunResult PlayRun(const RunOptions& options);
 
 // Short names of the moves and skills, for columns and charts.

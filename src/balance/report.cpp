@@ -1,16 +1,23 @@
 #include "balance/report.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "balance/svg_chart.h"
+#include "platform/file_stores.h"
 
 namespace balance {
 
@@ -21,6 +28,14 @@ constexpr int kLevels = 5;
 constexpr const char* kColors[] = {"#1f77b4", "#d62728", "#2ca02c", "#9467bd", "#ff7f0e", "#8c564b", "#e377c2", "#17becf"};
 constexpr size_t kMaxLinePoints = 800;
 constexpr size_t kHeatColumns = 120;
+
+// A report's files: the page, the summary and the runs' folder, which holds only ".csv" files.
+constexpr const char* kPageFile = "index.html";
+constexpr const char* kSummaryFile = "summary.csv";
+constexpr const char* kRunsFolder = "runs";
+
+// "PROFILE-SEED": the run's files in the runs' folder are this plus ".csv" and "-events.csv".
+std::string RunName(const std::string& profile, uint32_t seed) { return profile + "-" + std::to_string(seed); }
 
 std::string Fixed(double v, int digits) {
   char b[48];
@@ -82,17 +97,13 @@ bool ReadText(const std::string& path, std::string& text) {
   return true;
 }
 
-bool WriteText(const std::string& path, const std::string& text, std::string& error) {
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) {
-    error = "cannot write " + path;
-    return false;
-  }
-  return true;
+// Writes `text` as the file `name` of `folder` (created if missing) the way the game writes its
+// own: a new file, never through a link, renamed into place.
+bool WriteText(const std::string& folder, const std::string& name, const std::string& text, std::string& error) {
+  error = platform::CreateFolders(folder);
+  if (error.empty())
+    error = platform::WriteFileAtomic(folder, name, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+  return error.empty();
 }
 
 std::string SamplesHeader() {
@@ -351,6 +362,64 @@ std::string PurchaseChart(const ReportSide& side, const RunData& run, const std:
                         TimeAxis(), columns, rows, color);
 }
 
+// Whether the report in `dir` is whole: its page, the files of the runs its summary lists and no
+// others, and a summary (`header`, `rows`) that says what those files hold. A report cut off while
+// it was written by an older version mixed the files of two runs. The first stall is not compared:
+// it depends on --stall-hours.
+bool IsWholeReport(const std::string& dir, const std::string& header, const std::vector<std::string>& rows,
+                   const std::vector<RunData>& runs, int prestiges, std::string& error) {
+  auto notWhole = [&](const std::string& why) {
+    error = dir + " is not a whole balance report: " + why;
+    return false;
+  };
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(dir + "/" + kPageFile, ec)) return notWhole("it has no index.html");
+  std::set<std::string> names;
+  for (const RunData& r : runs) {
+    names.insert(RunName(r.profile, r.seed) + ".csv");
+    names.insert(RunName(r.profile, r.seed) + "-events.csv");
+  }
+  for (const std::string& name : platform::FolderEntries(dir + "/" + kRunsFolder))
+    if (!names.count(name)) return notWhole(std::string(kRunsFolder) + "/" + name + " is not one of the runs summary.csv lists");
+  ReportSettings settings;
+  settings.prestiges = prestiges;
+  std::istringstream expected(SummaryCsv(runs, settings));
+  std::string line;
+  std::getline(expected, line);
+  const std::vector<std::string> columns = Split(header, ',');
+  if (Split(line, ',') != columns) return notWhole("summary.csv has other columns than this version writes");
+  for (size_t i = 0; i < rows.size() && std::getline(expected, line); ++i) {
+    const std::vector<std::string> want = Split(line, ','), have = Split(rows[i], ',');
+    bool same = want.size() == have.size();
+    for (size_t c = 0; same && c < want.size(); ++c) same = columns[c] == "first_stall_s" || want[c] == have[c];
+    if (!same)
+      return notWhole("summary.csv does not match " + RunFileStem(runs[i].profile, runs[i].seed) + ".csv and -events.csv");
+  }
+  return true;
+}
+
+// Removes a report that a new one replaced: its own files and folder only, a link as a link
+// (never what it points to). Whatever else is there stays, with the folder. Whether it is gone.
+bool RemoveReplacedReport(const std::string& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  const int runs = ::openat(fd, kRunsFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (DIR* listing = runs >= 0 ? ::fdopendir(runs) : nullptr) {
+    std::vector<std::string> files;
+    while (const dirent* entry = ::readdir(listing))
+      if (std::string_view(entry->d_name).ends_with(".csv")) files.emplace_back(entry->d_name);
+    for (const std::string& name : files) ::unlinkat(::dirfd(listing), name.c_str(), 0);
+    ::closedir(listing);
+  } else if (runs >= 0) {
+    ::close(runs);
+  }
+  if (::unlinkat(fd, kRunsFolder, AT_REMOVEDIR) != 0) ::unlinkat(fd, kRunsFolder, 0);
+  ::unlinkat(fd, kPageFile, 0);
+  ::unlinkat(fd, kSummaryFile, 0);
+  ::close(fd);
+  return ::rmdir(dir.c_str()) == 0;
+}
+
 constexpr const char* kStyle =
     "body{font-family:sans-serif;margin:24px;color:#222;max-width:1100px}"
     "h1{font-size:22px}h2{font-size:17px;margin-top:32px}"
@@ -383,12 +452,14 @@ std::string EventsCsv(const RunResult& run) {
   return s;
 }
 
-std::string RunFileStem(const std::string& profile, uint32_t seed) { return "runs/" + profile + "-" + std::to_string(seed); }
+std::string RunFileStem(const std::string& profile, uint32_t seed) {
+  return std::string(kRunsFolder) + "/" + RunName(profile, seed);
+}
 
 bool WriteRunFiles(const std::string& dir, const RunData& run, std::string& error) {
-  const std::string stem = dir + "/" + RunFileStem(run.profile, run.seed);
-  return WriteText(stem + ".csv", SamplesCsv(run.result), error) &&
-         WriteText(stem + "-events.csv", EventsCsv(run.result), error);
+  const std::string folder = dir + "/" + kRunsFolder, name = RunName(run.profile, run.seed);
+  return WriteText(folder, name + ".csv", SamplesCsv(run.result), error) &&
+         WriteText(folder, name + "-events.csv", EventsCsv(run.result), error);
 }
 
 Metrics Measure(const RunResult& run, const ReportSettings& settings) {
@@ -458,8 +529,8 @@ bool WriteReport(const std::string& dir, const std::vector<RunData>& runs, const
                  std::string& error) {
   std::vector<ReportSide> sides(1);
   sides[0].runs = runs;
-  return WriteText(dir + "/summary.csv", SummaryCsv(runs, settings), error) &&
-         WriteText(dir + "/index.html", ReportHtml(sides, settings), error);
+  return WriteText(dir, kSummaryFile, SummaryCsv(runs, settings), error) &&
+         WriteText(dir, kPageFile, ReportHtml(sides, settings), error);
 }
 
 bool ReadRunFiles(const std::string& dir, RunData& r, std::string& error) {
@@ -504,23 +575,24 @@ bool ReadRunFiles(const std::string& dir, RunData& r, std::string& error) {
 
 bool WriteComparison(const std::string& dir, const std::vector<ReportSide>& sides, const ReportSettings& settings,
                      std::string& error) {
-  return WriteText(dir + "/index.html", ReportHtml(sides, settings), error);
+  return WriteText(dir, kPageFile, ReportHtml(sides, settings), error);
 }
 
 std::string FormatGameTime(double seconds) { return Duration(seconds); }
 
 bool LoadReport(const std::string& dir, std::vector<RunData>& runs, int& prestiges, std::string& error) {
   std::string summary;
-  if (!ReadText(dir + "/summary.csv", summary)) {
+  if (!ReadText(dir + "/" + kSummaryFile, summary)) {
     error = dir + " holds no balance report (no summary.csv)";
     return false;
   }
   std::istringstream lines(summary);
-  std::string line;
-  std::getline(lines, line);
+  std::string header, line;
+  std::getline(lines, header);
   prestiges = 0;
-  for (const std::string& h : Split(line, ','))
+  for (const std::string& h : Split(header, ','))
     if (h.rfind("prestige_", 0) == 0) ++prestiges;
+  std::vector<std::string> rows;
   while (std::getline(lines, line)) {
     const std::vector<std::string> cells = Split(line, ',');
     if (cells.size() < 2 || cells[0].empty()) continue;
@@ -529,11 +601,73 @@ bool LoadReport(const std::string& dir, std::vector<RunData>& runs, int& prestig
     r.seed = static_cast<uint32_t>(std::strtoul(cells[1].c_str(), nullptr, 10));
     if (!ReadRunFiles(dir, r, error)) return false;
     runs.push_back(std::move(r));
+    rows.push_back(line);
   }
   if (runs.empty()) {
     error = dir + "/summary.csv lists no runs";
     return false;
   }
+  return IsWholeReport(dir, header, rows, runs, prestiges, error);
+}
+
+bool MayHoldReport(const std::string& dir, std::string& error) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(dir, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return true;
+  if (status.type() != std::filesystem::file_type::directory) {
+    error = dir + " is not a folder";
+    return false;
+  }
+  auto foreign = [&](const std::string& name) {
+    error = dir + " holds " + name + ", which is not a balance report's: give --out a new folder or one that holds a report";
+    return false;
+  };
+  for (const std::string& name : platform::FolderEntries(dir)) {
+    if (name != kPageFile && name != kSummaryFile && name != kRunsFolder) return foreign(name);
+  }
+  for (const std::string& name : platform::FolderEntries(dir + "/" + kRunsFolder))
+    if (!name.ends_with(".csv")) return foreign(std::string(kRunsFolder) + "/" + name);
+  return true;
+}
+
+ReportDraft::ReportDraft(const std::string& dir) {
+  // The folder's own absolute path (a link followed, "." and ".." resolved), for its name.
+  std::error_code ec;
+  dir_ = std::filesystem::weakly_canonical(std::filesystem::absolute(dir, ec), ec).string();
+  while (dir_.size() > 1 && dir_.back() == '/') dir_.pop_back();
+  if (ec || dir_ == "/") {
+    error_ = "cannot make a report at " + dir;
+    return;
+  }
+  const std::filesystem::path place(dir_);
+  error_ = platform::CreateFolders(place.parent_path().string());
+  if (error_.empty()) path_ = platform::CreateTemporaryFolder(place.parent_path().string(), place.filename().string(), error_);
+}
+
+ReportDraft::~ReportDraft() {
+  std::error_code ec;
+  if (!path_.empty() && !keep_) std::filesystem::remove_all(path_, ec);
+}
+
+bool ReportDraft::Publish() {
+  const std::filesystem::path place(dir_);
+  const std::string aside = place.parent_path().string() + "/" + platform::TemporaryName(place.filename().string());
+  auto keep = [&](const std::string& why) {
+    error_ = why + "; the new report is kept in " + path_;
+    keep_ = true;  // not removed: it is whole
+    return false;
+  };
+  if (!MayHoldReport(dir_, error_)) return keep(error_);
+  const bool replaced = ::rename(dir_.c_str(), aside.c_str()) == 0;
+  if (!replaced && errno != ENOENT) return keep("cannot move the old report " + dir_ + " aside: " + std::strerror(errno));
+  if (::rename(path_.c_str(), dir_.c_str()) != 0) {
+    const int e = errno;
+    if (replaced) ::rename(aside.c_str(), dir_.c_str());
+    return keep("cannot move the new report to " + dir_ + ": " + std::strerror(e));
+  }
+  keep_ = true;
+  if (replaced && !RemoveReplacedReport(aside))
+    error_ = "the old report's folder holds other files since: it is kept as " + aside;
   return true;
 }
 

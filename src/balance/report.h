@@ -66,7 +66,41 @@ std::string FormatGameTime(double seconds);
 // summary.csv and index.html of `runs` into `dir` (the run files are written as the runs end).
 bool WriteReport(const std::string& dir, const std::vector<RunData>& runs, const ReportSettings& settings,
                  std::string& error);
-// The runs of a report folder, from its summary.csv and run files; `prestiges` from its columns.
+// The runs of a whole report folder, from its summary.csv and run files; `prestiges` from its
+// columns. False with `error` for a folder that is not a report or not a whole one (a file
+// missing, a run file its summary does not list, or a summary that does not match the runs).
 bool LoadReport(const std::string& dir, std::vector<RunData>& runs, int& prestiges, std::string& error);
+
+// Whether a new report may take the place of what is at `dir`: nothing, or a folder (or a link
+// to one) that holds only a report's names (index.html, summary.csv, runs/*.csv). False with
+// `error` otherwise: nothing else is ever replaced.
+bool MayHoldReport(const std::string& dir, std::string& error);
+
+// A report built in a folder of its own beside `dir` and moved to `dir` once whole, so that `dir`
+// holds the old report or the new one, never a mix of the two. A link at `dir` stands for the
+// folder it points to.
+class ReportDraft {
+ public:
+  // Makes the draft's folder (and the folders above `dir` that are missing); path() is empty
+  // and error() says why when it cannot.
+  explicit ReportDraft(const std::string& dir);
+  // Removes the draft unless it took the place of `dir` or was kept.
+  ~ReportDraft();
+  ReportDraft(const ReportDraft&) = delete;
+  ReportDraft& operator=(const ReportDraft&) = delete;
+
+  // Where the report is written.
+  const std::string& path() const { return path_; }
+  const std::string& error() const { return error_; }
+  // Moves the draft to `dir`: the old report is renamed aside, the draft renamed to `dir`, then
+  // the old report's files are removed. False when the draft could not take the place of `dir`
+  // (the old report stays; the draft is kept and error() names it). True with error() set when
+  // the old report's folder had to be kept aside.
+  bool Publish();
+
+ private:
+  std::string dir_, path_, error_;
+  bool keep_ = false;  // published or kept whole: not removed
+};
 
 }  // namespace balance

@@ -42,13 +42,7 @@ int WriteAll(int fd, std::span<const uint8_t> bytes) {
   return 0;
 }
 
-// A temporary name no other write of this process or any other uses at the same time.
-std::string TemporaryName(const std::string& name) {
-  static std::atomic<uint64_t> counter{0};
-  return "." + name + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-}
-
-// Whether `name` is one of the temporary names above, or the fixed one of older versions.
+// Whether `name` is one TemporaryName makes, or the fixed one of older versions.
 bool IsTemporaryName(std::string_view name) {
   if (name.size() < 6 || name[0] != '.') return false;
   if (name.ends_with(".tmp")) return true;
@@ -75,6 +69,24 @@ std::string UniqueAsideName(const std::string& folder, const std::string& id, co
 }
 
 }  // namespace
+
+std::string TemporaryName(const std::string& name) {
+  static std::atomic<uint64_t> counter{0};
+  return "." + name + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+}
+
+std::string CreateTemporaryFolder(const std::string& folder, const std::string& name, std::string& error) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string path = folder + "/" + TemporaryName(name);
+    if (::mkdir(path.c_str(), 0777) == 0) return path;
+    if (errno != EEXIST) {
+      error = "cannot create " + path + ": " + ErrnoText(errno);
+      return "";
+    }
+  }
+  error = "cannot create a temporary folder in " + folder + ": every name is taken";
+  return "";
+}
 
 SaveStatus SaveStatusOfErrno(int error) {
   switch (error) {

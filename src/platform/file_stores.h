@@ -29,6 +29,14 @@ LoadResult ReadFileLimited(const std::string& path, size_t maxBytes, std::vector
 std::string WriteFileAtomic(const std::string& folder, const std::string& name, std::span<const uint8_t> bytes,
                             SaveStatus* status = nullptr, bool sync = true);
 
+// A temporary name for a file or folder made from `name`, which no other write of this process
+// or any other uses at the same time (".NAME.tmp-PID-N").
+std::string TemporaryName(const std::string& name);
+
+// Creates a new empty folder in `folder` with a temporary name made from `name`, exclusively
+// (never an existing folder or a link). Returns its path, or empty with `error`.
+std::string CreateTemporaryFolder(const std::string& folder, const std::string& name, std::string& error);
+
 // Creates the folder `path` and those above it that are missing. Returns an empty string or
 // what went wrong (also when `path` is something other than a folder).
 std::string CreateFolders(const std::string& path);

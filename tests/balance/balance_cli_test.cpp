@@ -1,15 +1,29 @@
 // `tumble balance` end to end: the same seed gives the same files, no run leaves anything in a
-// data folder, the report and the comparison hold what the runs measured, and a bad flag or
-// profile file stops with exit code 2.
+// data folder, the report and the comparison hold what the runs measured, a bad flag or profile
+// file stops with exit code 2, the report replaces the old one whole (never writing through a
+// link, never when stopped) and a comparison refuses a report that is not whole.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <thread>
 
 #include "app/app_support.h"
 
 #if defined(TUMBLE_BINARY)
+
+extern char** environ;
 
 namespace {
 
@@ -124,6 +138,161 @@ TEST(BalanceCli, ABadFlagOrProfileFileStopsWithExitCode2) {
   const app_test::Result help = app_test::Run("balance --help");
   EXPECT_EQ(help.code, 0);
   EXPECT_NE(help.out.find("usage: tumble balance"), std::string::npos);
+}
+
+// Every file under `dir` with what it holds (a link as "-> TARGET").
+std::map<std::string, std::string> Contents(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const std::string& name : Files(dir)) {
+    const std::filesystem::path path = std::filesystem::path(dir) / name;
+    if (std::filesystem::is_symlink(path)) files[name] = "-> " + std::filesystem::read_symlink(path).string();
+    else if (std::filesystem::is_regular_file(path)) files[name] = ReadFile(path);
+  }
+  return files;
+}
+
+TEST(BalanceCli, TheReportReplacesLinksInItsFolderAndNeverWritesThroughThem) {
+  Folder place, elsewhere;
+  // An old report's names planted as links to files and a folder of someone else's.
+  WriteFile(elsewhere / "page", "not a report page");
+  WriteFile(elsewhere / "table", "not a summary");
+  std::filesystem::create_directory(elsewhere / "runs");
+  WriteFile(elsewhere / "runs/casual-1.csv", "not a run");
+  const std::string report = place / "report";
+  std::filesystem::create_directory(report);
+  std::filesystem::create_symlink(elsewhere / "page", report + "/index.html");
+  std::filesystem::create_symlink(elsewhere / "table", report + "/summary.csv");
+  std::filesystem::create_symlink(elsewhere / "runs", report + "/runs");
+  const std::map<std::string, std::string> before = Contents(elsewhere.path());
+
+  const app_test::Result r = app_test::Run(kSmallRun + " --out " + Quote(report));
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(Contents(elsewhere.path()), before);
+  for (const std::string name : {"index.html", "summary.csv", "runs", "runs/casual-1.csv"})
+    EXPECT_FALSE(std::filesystem::is_symlink(report + "/" + name)) << name;
+  EXPECT_NE(ReadFile(report + "/index.html").find("Tumble balance report"), std::string::npos);
+  EXPECT_EQ(place.Entries(), std::set<std::string>{"report"});  // no draft and no old report left beside it
+
+  // A folder holding anything else is not replaced: nothing is played, nothing changes.
+  WriteFile(report + "/notes.txt", "mine");
+  const std::map<std::string, std::string> mine = Contents(report);
+  const app_test::Result refused = app_test::Run(kSmallRun + " --out " + Quote(report));
+  EXPECT_EQ(refused.code, 2);
+  EXPECT_NE(refused.err.find("holds notes.txt, which is not a balance report's"), std::string::npos) << refused.err;
+  EXPECT_EQ(Contents(report), mine);
+  EXPECT_EQ(place.Entries(), std::set<std::string>{"report"});
+}
+
+// Starts `tumble ARGS` as a shell starts a job: in a process group of its own, SIGINT and SIGTERM
+// at their defaults; errors into `errFile`, temporary folders in `tmp`.
+pid_t StartJob(std::vector<std::string> args, const std::string& tmp, const std::string& errFile) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t defaults, none;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGINT);
+  sigaddset(&defaults, SIGTERM);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  std::vector<std::string> env = {"TMPDIR=" + tmp};
+  for (char** e = environ; *e; ++e)
+    if (std::string(*e).rfind("TMPDIR=", 0) != 0) env.push_back(*e);
+  args.insert(args.begin(), TUMBLE_BINARY);
+  std::vector<char*> argv, envp;
+  for (std::string& a : args) argv.push_back(a.data());
+  for (std::string& e : env) envp.push_back(e.data());
+  argv.push_back(nullptr);
+  envp.push_back(nullptr);
+  pid_t pid = -1;
+  EXPECT_EQ(posix_spawn(&pid, TUMBLE_BINARY, &actions, &attr, argv.data(), envp.data()), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  return pid;
+}
+
+TEST(BalanceCli, AStopEndsTheGamesAndLeavesTheOldReportAsItWas) {
+  Folder files;
+  // A player who plays whole days at a slow tap: minutes of frames, where casual needs a second.
+  WriteFile(files / "slow.profile", "session = 1d\ngap = 1m\nhold = none\nbuy = cheapest\nvideos = no\ngems = none\ntaps = 0.1\n");
+  struct Case {
+    int signal;
+    bool group;  // to the whole job, as a terminal's Ctrl-C; else to the tool alone, as `kill`
+  };
+  for (const Case c : {Case{SIGINT, true}, Case{SIGTERM, false}}) {
+    SCOPED_TRACE(strsignal(c.signal));
+    Folder place, tmp;
+    const std::string report = place / "report";
+    ASSERT_EQ(app_test::Run(kSmallRun + " --seeds 1 --out " + Quote(report)).code, 0);
+    const std::map<std::string, std::string> before = Contents(report);
+    const std::string errFile = files / "err";
+    const pid_t pid = StartJob({"balance", "--profiles", "casual," + files / "slow.profile", "--seeds", "1", "--jobs", "2",
+                                "--days", "5", "--prestiges", "9", "--out", report},
+                               tmp.path(), errFile);
+    ASSERT_GT(pid, 0);
+    // Once casual's run is written and the slow one still plays.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    int status = 0;
+    while (ReadFile(errFile).find("casual seed 1: done") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline && ::waitpid(pid, &status, WNOHANG) == 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_NE(ReadFile(errFile).find("casual seed 1: done"), std::string::npos) << ReadFile(errFile);
+    ASSERT_EQ(ReadFile(errFile).find("slow seed 1: done"), std::string::npos) << "the slow run ended too soon";
+    ASSERT_FALSE(tmp.Entries().empty());  // the slow game's data folder
+    ::kill(c.group ? -pid : pid, c.signal);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + c.signal) << status << "\n" << ReadFile(errFile);
+    EXPECT_NE(ReadFile(errFile).find(report + " is as it was"), std::string::npos) << ReadFile(errFile);
+    EXPECT_EQ(Contents(report), before);
+    EXPECT_EQ(place.Entries(), std::set<std::string>{"report"});  // no draft left beside it
+    EXPECT_TRUE(tmp.Entries().empty());                          // no game's folder
+    EXPECT_TRUE(::kill(-pid, 0) != 0 && errno == ESRCH) << "a game still runs";
+  }
+}
+
+TEST(BalanceCli, AComparisonRefusesAReportThatIsNotWhole) {
+  Folder whole, page;
+  ASSERT_EQ(app_test::Run(kSmallRun + " --out " + Quote(whole.path())).code, 0);
+  struct Case {
+    const char* damage;
+    std::function<void(const std::string&)> apply;
+    const char* message;
+  };
+  const Case cases[] = {
+      // A stopped run of an older version: new run files beside the old summary and page.
+      {"another run's files", [](const std::string& d) {
+         std::filesystem::copy_file(d + "/runs/casual-2.csv", d + "/runs/casual-1.csv",
+                                    std::filesystem::copy_options::overwrite_existing);
+         std::filesystem::copy_file(d + "/runs/casual-2-events.csv", d + "/runs/casual-1-events.csv",
+                                    std::filesystem::copy_options::overwrite_existing);
+       }, "summary.csv does not match runs/casual-1.csv and -events.csv"},
+      {"a run the summary does not list", [](const std::string& d) { WriteFile(d + "/runs/casual-3.csv", ReadFile(d + "/runs/casual-1.csv")); },
+       "runs/casual-3.csv is not one of the runs summary.csv lists"},
+      {"no page", [](const std::string& d) { std::filesystem::remove(d + "/index.html"); }, "it has no index.html"},
+      {"a run file missing", [](const std::string& d) { std::filesystem::remove(d + "/runs/casual-2-events.csv"); },
+       "cannot be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damage);
+    Folder damaged;
+    std::filesystem::copy(whole.path(), damaged.path(), std::filesystem::copy_options::recursive);
+    c.apply(damaged.path());
+    const app_test::Result r = app_test::Run("balance --compare " + Quote(whole.path()) + " " + Quote(damaged.path()) +
+                                             " --out " + Quote(page.path()));
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_TRUE(page.Entries().empty());
+  }
+  // The whole one compares.
+  EXPECT_EQ(app_test::Run("balance --compare " + Quote(whole.path()) + " " + Quote(whole.path()) + " --out " +
+                          Quote(page.path())).code, 0);
 }
 
 }  // namespace
