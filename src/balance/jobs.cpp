@@ -43,9 +43,8 @@ void WriteAll(int fd, const std::string& s) {
   }
 }
 
-// The child: plays the run, writes its files into `dir`, reports progress as lines on `fd`. It
-// never returns, not even by an exception: what the parent owns is not the child's to undo.
-[[noreturn]] void RunChild(const BalanceOptions& o, const Job& job, const std::string& dir, int fd) try {
+// The child: plays the run, writes its files into `dir`, reports progress as lines on `fd`.
+[[noreturn]] void RunChild(const BalanceOptions& o, const Job& job, const std::string& dir, int fd) {
   RunOptions run;
   run.profile = *job.profile;
   run.seed = job.seed;
@@ -69,8 +68,6 @@ void WriteAll(int fd, const std::string& s) {
                              : "error: " + error + "\n");
   ::close(fd);
   ::_exit(error.empty() ? 0 : 1);
-} catch (...) {
-  ::_exit(1);
 }
 
 class Progress {
