@@ -64,10 +64,11 @@ constexpr const char* kReportHelp =
     "                      what happened when: levels, tournaments, prestiges, unlocks, first skill\n"
     "                      levels, gems by source, burnouts, spans with nothing affordable\n"
     "The report is made in a folder of its own beside DIR (.DIR.tmp-...) and takes the place of the\n"
-    "old one only once it is whole; each file is written new, never through a link. DIR may be\n"
-    "missing, empty or hold a report; a folder holding anything else is left alone (exit 2). Ctrl-C\n"
-    "or SIGTERM ends the games and leaves DIR as it was (exit 130 or 143). --compare refuses a folder\n"
-    "that is not a whole report (exit 2).\n";
+    "old one only once it is whole (the old folder renamed aside, the new one renamed to DIR, the old\n"
+    "one removed: a kill between the renames leaves both whole beside DIR); each file is written new,\n"
+    "never through a link. DIR may be missing, empty or hold a report; a folder holding anything else\n"
+    "is left alone (exit 2). Ctrl-C or SIGTERM ends the games and leaves DIR as it was (exit 130 or\n"
+    "143). --compare refuses a folder that is not a whole report (exit 2).\n";
 
 namespace {
 
