@@ -1,9 +1,10 @@
 #include "services/local_haptics.h"
 
 void LocalHaptics::Play(platform::HapticKind kind) {
-  if (!supported_) return;
+  if (!Supported()) return;
   played_.push_back(kind);
   if (played_.size() > kHistory) played_.pop_front();
+  if (motor_) motor_->Play(kind);
 }
 
 std::string LocalHaptics::KindName(platform::HapticKind kind) {

@@ -1,6 +1,6 @@
 #pragma once
-// Haptic feedback of a device without a motor the game can drive: it answers whether haptics
-// are supported as configured and records every kind it plays.
+// Haptic feedback as the game asks for it: records every kind played and plays it on the device's
+// motor, where there is one. Without a motor, haptics are supported as configured.
 #include <deque>
 #include <string>
 #include <vector>
@@ -9,9 +9,10 @@
 
 class LocalHaptics : public platform::IHaptics {
  public:
-  explicit LocalHaptics(bool supported) : supported_(supported) {}
-  bool Supported() override { return supported_; }
-  // Records the kind; a device without support plays nothing.
+  explicit LocalHaptics(bool supported, platform::IHaptics* motor = nullptr)
+      : supported_(supported), motor_(motor) {}
+  bool Supported() override { return motor_ ? motor_->Supported() : supported_; }
+  // Records the kind and plays it on the motor; a device without support plays nothing.
   void Play(platform::HapticKind kind) override;
   // The most recent kinds played (at most kHistory), oldest first, by name ("selection", ...).
   std::vector<std::string> played() const;
@@ -22,5 +23,6 @@ class LocalHaptics : public platform::IHaptics {
 
  private:
   bool supported_;
+  platform::IHaptics* motor_;
   std::deque<platform::HapticKind> played_;
 };

@@ -6,7 +6,7 @@ LocalServices::LocalServices(const LocalServicesOptions& o)
     : analytics_(o.dataDir),
       ads_(overlay_, ad_settings::kRewardedZone, o.adsReady),
       fallback_(overlay_, o.adsReady),
-      haptics_(o.hapticsSupported) {}
+      haptics_(o.hapticsSupported, o.motor) {}
 
 void LocalServices::Attach(platform::Scene& scene) {
   overlay_.Build(scene);

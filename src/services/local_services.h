@@ -1,6 +1,7 @@
 #pragma once
 // The services a device without any vendor's service gives the game: file-backed analytics,
-// house ads on an overlay of the scene and recorded haptics. All work offline.
+// house ads on an overlay of the scene and recorded haptics (played on the device's motor, where
+// it has one). All work offline.
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +17,8 @@
 struct LocalServicesOptions {
   std::string dataDir;  // where the analytics file is written; empty: no file
   bool adsReady = true;  // whether the ad networks fill requests
-  bool hapticsSupported = true;
+  bool hapticsSupported = true;  // without a motor: whether haptics are reported as supported
+  platform::IHaptics* motor = nullptr;  // the device's vibration motor, which plays what is recorded
 };
 
 class LocalServices {

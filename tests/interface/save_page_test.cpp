@@ -40,7 +40,7 @@ TEST_F(SavePageTest, ACodeCopiedOnOneDeviceCarriesTheProgressToAnother) {
   OpenPage("Save");
   EXPECT_TRUE(Text("Save_Code").starts_with("TUMBLE1."));
   Click("Button_Save_Copy");
-  const std::string code = host().app().clipboard;
+  const std::string code = host().clipboard().text;
   EXPECT_EQ(code, SavePage::CurrentCode());
   EXPECT_NE(Text("Save_Status").find("copied"), std::string::npos);
 
@@ -50,7 +50,7 @@ TEST_F(SavePageTest, ACodeCopiedOnOneDeviceCarriesTheProgressToAnother) {
   Start();
   ChooseGymnast();
   OpenPage("Save");
-  host().app().clipboard = code;
+  host().clipboard().text = code;
   Click("Button_Save_Paste");
   ASSERT_TRUE(Shown("Save_Confirm"));
   EXPECT_EQ(Text("Save_Question"),
@@ -72,7 +72,7 @@ TEST_F(SavePageTest, ABadCodeSaysWhatIsWrongAndChangesNothing) {
   host().Resume();
   const std::vector<uint8_t> before = StoredRecord();
   OpenPage("Save");
-  host().app().clipboard = "TUMBLE1.nonsense";
+  host().clipboard().text = "TUMBLE1.nonsense";
   Click("Button_Save_Paste");
   EXPECT_FALSE(Shown("Save_Confirm"));
   EXPECT_EQ(Text("Save_Status"), "This code can't be imported: the code is cut short. Nothing was changed.");

@@ -16,10 +16,12 @@
 #include <thread>
 #include <vector>
 
+#include "backends/headless/backend.h"
 #include "backends/headless/host.h"
 #include "backends/headless/script.h"
 #include "backends/desktop/audio_output.h"
 #include "backends/desktop/window.h"
+#include "platform/datetime.h"
 #include "platform/file_stores.h"
 #include "platform/ui.h"
 #include "render/pointer_router.h"
@@ -86,8 +88,9 @@ void KeepPlacement(const WindowPlacement& p, platform::IPreferenceStore& prefs) 
 
 using Clock = std::chrono::steady_clock;
 
-// Runs the game in the window: events, frames, drawing, pacing, pause and quit.
-class Player {
+// Runs the game in the window: events, frames, drawing, pacing, pause and quit; and is the
+// game's device and clipboard (SDL's).
+class Player final : public Device, public Clipboard {
  public:
   Player(const PlayOptions& o, GameWindow& w, platform::IPreferenceStore& prefs, AudioOutput& audio)
       : options_(o), window_(w), prefs_(prefs), audio_(audio) {}
@@ -95,8 +98,11 @@ class Player {
   int Run() {
     HostOptions host;
     host.dataDir = options_.dataDir;
-    host.prefs = &prefs_;
-    host.audio = &audio_.service();
+    HostServices services;
+    services.prefs = &prefs_;
+    services.audio = &audio_.service();
+    services.device = this;
+    services.clipboard = this;
     std::optional<ParsedScript> script;
     if (!options_.scriptPath.empty()) {
       std::ifstream in(options_.scriptPath);
@@ -111,24 +117,45 @@ class Player {
         return 2;
       }
     } else {
-      host.realClock = true;  // a player's own session runs on the machine's clock
+      services.clock = &machineClock_;  // a player's own session runs on the machine's clock
     }
     std::error_code ec;
     std::filesystem::create_directories(options_.dataDir, ec);
     if (!options_.screenshotsDir.empty()) std::filesystem::create_directories(options_.screenshotsDir, ec);
 
-    GameSession session(host);
+    GameSession session(host, services);
     if (!session.startError().empty()) {
       std::cerr << "tumble: " << session.startError() << "\n";
       return session.startExitCode();
     }
     session_ = &session;
-    Attach(session.host());
-    session.onRestart = [this](GameHost& h) { Attach(h); };
+    session.onRestart = [this](GameHost&) { router_.Cancel(); };
 
     const int code = script ? RunScript(session, std::move(script->commands)) : RunInteractive(session);
     Close();
     return code;
+  }
+
+  // The device: the window's pictures, the system's links and the screenshot folder.
+  void CaptureScreenshot(const std::string& path) override {
+    if (inFrame_) {
+      // Asked for in the middle of a frame: take the picture once that frame is drawn.
+      pendingShots_.push_back(path);
+      return;
+    }
+    window_.Draw(session_->host().scene());
+    if (!window_.Save(path)) std::cerr << "tumble: cannot write the screenshot " << path << "\n";
+  }
+  std::string PlayerFolder() override { return options_.screenshotsDir; }
+  void OpenURL(const std::string& url) override { SDL_OpenURL(url.c_str()); }
+
+  // The clipboard: SDL's; a text asked for is what the clipboard holds.
+  bool Copy(const std::string& text) override { return SDL_SetClipboardText(text.c_str()) == 0; }
+  void AskForText(const std::string& prompt, std::function<void(const std::string&)> done) override {
+    char* text = SDL_GetClipboardText();
+    std::string pasted = text ? text : "";
+    SDL_free(text);
+    done(pasted);
   }
 
  private:
@@ -141,34 +168,6 @@ class Player {
     if (const auto placement = PlacementToKeep(window_))
       placementWriter = std::jthread([&store = prefs_, p = *placement] { KeepPlacement(p, store); });
     window_.Close();
-  }
-
-  // Lets the game's screenshot requests reach the window.
-  void Attach(GameHost& host) {
-    host.app().captureHook = [this](const std::string& path) { Capture(path); };
-    host.app().screenshotFolder = options_.screenshotsDir;
-    host.app().openUrlHook = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
-    host.app().copyHook = [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; };
-    host.app().pasteHook = [] {
-      char* text = SDL_GetClipboardText();
-      std::string pasted = text ? text : "";
-      SDL_free(text);
-      return pasted;
-    };
-    router_.Cancel();
-  }
-
-  void Capture(const std::string& dataPath) {
-    std::string path = dataPath;
-    if (!options_.screenshotsDir.empty())
-      path = options_.screenshotsDir + "/" + std::filesystem::path(dataPath).filename().string();
-    if (inFrame_) {
-      // Asked for in the middle of a frame: take the picture once that frame is drawn.
-      pendingShots_.push_back(path);
-      return;
-    }
-    window_.Draw(session_->host().scene());
-    if (!window_.Save(path)) std::cerr << "tumble: cannot write the screenshot " << path << "\n";
   }
 
   // Runs the game for `dt` seconds and draws: one frame of `dt` for a script, the frames the game
@@ -391,6 +390,7 @@ class Player {
   platform::IPreferenceStore& prefs_;
   AudioOutput& audio_;
   GameSession* session_ = nullptr;
+  platform::SystemClock machineClock_;
   render::PointerRouter router_;
   std::optional<SDL_FingerID> finger_;
   std::vector<std::string> pendingShots_;

@@ -9,13 +9,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "audio/recording_audio.h"
+#include "backends/headless/headless_devices.h"
 #include "platform/culture.h"
 #include "platform/datetime.h"
 #include "platform/file_stores.h"
-#ifndef __EMSCRIPTEN__
-#include "platform/png_writer.h"
-#endif
 #include "platform/random.h"
 #include "record/record_codec.h"
 #include "scene/game_scene.h"
@@ -69,13 +66,17 @@ std::string HostApplication::PackageIdentifier() { return TUMBLE_PACKAGE_ID; }
 
 void HostApplication::OpenURL(const std::string& url) {
   openedUrls.push_back(url);
-  if (openUrlHook) openUrlHook(url);
+  device_.OpenURL(url);
+}
+
+std::string HostApplication::PlayerFolder() {
+  std::string folder = device_.PlayerFolder();
+  return folder.empty() ? dataDir_ : folder;
 }
 
 int32_t HostApplication::HighestScreenshotNumber(const std::string& prefix) {
   int32_t highest = 0;
-  const std::string folder = screenshotFolder.empty() ? dataDir_ : screenshotFolder;
-  for (std::string name : platform::FolderEntries(folder)) {
+  for (std::string name : platform::FolderEntries(PlayerFolder())) {
     if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);  // the stem
     if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
     int32_t n = 0;
@@ -87,19 +88,8 @@ int32_t HostApplication::HighestScreenshotNumber(const std::string& prefix) {
   return highest;
 }
 
-bool HostApplication::CopyText(const std::string& text) {
-  if (copyHook) return copyHook(text);
-  clipboard = text;
-  return true;
-}
-
-void HostApplication::AskForText(const std::string& prompt, std::function<void(const std::string&)> done) {
-  if (askHook) return askHook(prompt, std::move(done));
-  done(pasteHook ? pasteHook() : clipboard);
-}
-
 std::string HostApplication::SaveTextFile(const std::string& stem, const std::string& text) {
-  const std::string folder = screenshotFolder.empty() ? dataDir_ : screenshotFolder;
+  const std::string folder = PlayerFolder();
   const std::string name = stem + "-" + std::to_string(HighestScreenshotNumber(stem + "-") + 1) + ".txt";
   const std::string error = platform::WriteFileAtomic(
       folder, name, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
@@ -107,28 +97,33 @@ std::string HostApplication::SaveTextFile(const std::string& stem, const std::st
 }
 
 void HostApplication::CaptureScreenshot(const std::string& fileName) {
-  const std::string path = dataDir_ + "/" + fileName;
   screenshots.push_back(fileName);
-  if (captureHook) {
-    captureHook(path);
-    return;
-  }
-#ifndef __EMSCRIPTEN__  // the browser always captures through its hook: the page has no PNG writer
-  constexpr int kW = static_cast<int>(platform::kReferenceWidth), kH = static_cast<int>(platform::kReferenceHeight);
-  std::vector<uint8_t> blank(static_cast<size_t>(kW) * kH * 4, 0);
-  for (size_t i = 3; i < blank.size(); i += 4) blank[i] = 255;
-  platform::WritePng(path, kW, kH, blank.data());
-#endif
+  device_.CaptureScreenshot(PlayerFolder() + "/" + fileName);
 }
 
-GameHost::GameHost(const HostOptions& o) : options_(o) {
-  platform::CreateFolders(o.dataDir);
-  log_ = std::make_unique<HostLog>(o.dataDir);
+GameHost::GameHost(const HostOptions& options) : GameHost(options, HostServices{}, &StartHeadlessDevices) {}
 
+GameHost::GameHost(const HostOptions& options, const HostServices& services)
+    : GameHost(options, services, nullptr) {}
+
+void GameHost::StartHeadlessDevices(GameHost& host, HostServices& s) {
+  auto devices = std::make_unique<HeadlessDevices>(host.options_, s.log);
+  s.prefs = &devices->prefs;
+  s.audio = &devices->audio;
+  s.device = devices.get();
+  host.recordedAudio_ = &devices->audio;
+  host.headlessDevices_ = std::move(devices);
+}
+
+GameHost::GameHost(const HostOptions& o, HostServices given, StartDevices startDevices) : options_(o) {
+  platform::CreateFolders(o.dataDir);
+  if (!given.log) {
+    log_ = std::make_unique<HostLog>(o.dataDir);
+    given.log = log_.get();
+  }
   platform::Services s;
-  if (o.realClock) {
-    systemClock_ = std::make_unique<platform::SystemClock>();
-    s.clock = systemClock_.get();
+  if (given.clock) {
+    s.clock = given.clock;
   } else {
     const platform::LocalNow now = platform::LocalNowTicks();
     const int64_t offset = o.utcOffsetTicks.value_or(now.utcOffsetTicks);
@@ -140,38 +135,37 @@ GameHost::GameHost(const HostOptions& o) : options_(o) {
                                          : platform::FileSaveStore::Mode::background;
   // A stored record is never larger than the layout; a little room is left for what a
   // later version might add.
-  saves_ = std::make_unique<platform::FileSaveStore>(o.dataDir, saveMode, log_.get(), EncodedRecordSize() + 4096);
+  saves_ = std::make_unique<platform::FileSaveStore>(o.dataDir, saveMode, given.log, EncodedRecordSize() + 4096);
   saves_->SetDurable(o.durableSaves);
-#ifndef __EMSCRIPTEN__  // the browser always brings its own preferences and audio (web_game.cpp)
-  if (!o.prefs) prefs_ = std::make_unique<platform::FilePreferenceStore>(o.dataDir, log_.get());
-  if (!o.audio) recordedAudio_ = std::make_unique<audio::RecordingAudio>();
-#endif
-  app_ = std::make_unique<HostApplication>(o.dataDir, o.prefersReducedMotion);
-  local_ = std::make_unique<LocalServices>(LocalServicesOptions{o.dataDir, o.adsReady, o.hapticsSupported});
+  if (startDevices) startDevices(*this, given);
+  if (!given.prefs || !given.audio || !given.device) {
+    std::fputs("tumble: a backend brings its preference store, audio and device (HostServices)\n", stderr);
+    std::abort();
+  }
+  app_ = std::make_unique<HostApplication>(o.dataDir, *given.device, given.clipboard ? *given.clipboard : clipboard_);
+  local_ = std::make_unique<LocalServices>(
+      LocalServicesOptions{o.dataDir, o.adsReady, o.hapticsSupported, given.haptics});
 
   const platform::Culture* culture = o.culture.empty() ? nullptr : platform::Culture::Find(o.culture);
   s.culture = culture ? culture : &platform::Culture::FromEnvironment();
-  s.prefs = o.prefs ? o.prefs : prefs_.get();
+  s.prefs = given.prefs;
   s.saves = saves_.get();
   s.random = random_.get();
-  s.log = log_.get();
+  s.log = given.log;
   s.app = app_.get();
   s.haptics = local_->haptics();
-  s.analytics = local_->analytics();
-  s.startupAnalytics = local_->startupAnalytics();
-  s.ads = local_->ads();
-  s.fallbackAds = local_->fallbackAds();
-  s.audio = o.audio ? o.audio : recordedAudio_.get();
+  s.analytics = given.analytics ? given.analytics : local_->analytics();
+  s.startupAnalytics = given.startupAnalytics ? given.startupAnalytics : local_->startupAnalytics();
+  s.ads = given.ads ? given.ads : local_->ads();
+  s.fallbackAds = given.fallbackAds ? given.fallbackAds : local_->fallbackAds();
+  s.audio = given.audio;
 
   scene_ = std::make_unique<platform::Scene>(s);
-#ifndef __EMSCRIPTEN__
   if (recordedAudio_) recordedAudio_->Follow(&scene_->time);
-#endif
   local_->Attach(*scene_);
   BuildGameScene(*scene_, SceneOptions{o.deleteSave});
   scene_->Load();
 }
-
 GameHost::~GameHost() {
   // The scene goes first: its managers may still reach the services while they are destroyed.
   scene_.reset();

@@ -1,7 +1,7 @@
 #pragma once
-// Runs the real game scene without a window: owns the services of a data folder and the scene,
-// and plays one frame at a time. `tumble sim`, the tests, the benchmarks and the desktop and web
-// backends all run the game through it.
+// Runs the real game scene: owns the scene, the record's store on a data folder and the local
+// services, takes the backend's devices (backend.h), and plays one frame at a time. `tumble sim`,
+// the tests, the benchmarks and the desktop and web backends all run the game through it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/headless/backend.h"
 #include "platform/scene.h"
 
 class LocalServices;
@@ -17,30 +18,25 @@ class RecordingAudio;
 }
 namespace platform {
 class ManualClock;
-class SystemClock;
 class SeededRandom;
 class FileSaveStore;
-class FilePreferenceStore;
 class FolderLock;
 }  // namespace platform
 
+// The values a run starts with: its data folder, how its record is written, and the settings of the
+// host's local services (HostServices says which those are).
 struct HostOptions {
   std::string dataDir;                     // persistent data folder (created if missing)
   uint32_t seed = 1;                       // random source
-  std::optional<int64_t> clockTicks;       // device clock start, local ticks; default: the machine's
+  std::optional<int64_t> clockTicks;       // the manual clock's start, local ticks; default: the machine's
   std::optional<int64_t> utcOffsetTicks;   // default: the machine's
-  bool realClock = false;                  // follow the machine's clock instead of the frames run
   std::string culture;                     // culture name; empty: from the environment
-  bool adsReady = true;                    // whether the ad networks ever fill
-  bool hapticsSupported = true;
-  bool prefersReducedMotion = false;       // the device asks for less motion on screen
+  bool adsReady = true;                    // whether the local ad networks ever fill
+  bool hapticsSupported = true;            // without a vibration motor: whether the game believes in one
+  bool prefersReducedMotion = false;       // the headless device asks for less motion on screen
   bool deleteSave = false;                 // erase the record and preferences at start
   bool immediateSaves = false;             // write each save before Save returns (no threads)
   bool durableSaves = true;                // sync record writes onto the device (off for throwaway folders)
-  // The backend's own preference store; null: the file "Preferences" of the data folder.
-  platform::IPreferenceStore* prefs = nullptr;
-  // The backend's own audio output; null: one that records what was asked and plays nothing.
-  platform::IAudio* audio = nullptr;
 };
 
 // A new empty folder for a run that keeps nothing ("tumble-sim-XXXXXX" in the system's temporary
@@ -57,43 +53,35 @@ class TemporaryFolder {
   std::string path_;
 };
 
-// The application around the game: package identifier, data folder, links, screenshots.
+// The application around the game, as the game asks it (IApplication): frame rates, a restart and
+// the record of what was asked are the host's; screenshots, links, files and the clipboard go on
+// to the backend's device and clipboard.
 class HostApplication : public platform::IApplication {
  public:
-  HostApplication(std::string dataDir, bool prefersReducedMotion)
-      : prefersReducedMotion(prefersReducedMotion), dataDir_(std::move(dataDir)) {}
+  HostApplication(std::string dataDir, Device& device, Clipboard& clipboard)
+      : dataDir_(std::move(dataDir)), device_(device), clipboard_(clipboard) {}
   std::string PackageIdentifier() override;
   std::string PersistentDataPath() override { return dataDir_; }
   void OpenURL(const std::string& url) override;
   void SetQualityLevel(int level) override { quality = level; }
   void SetTargetFrameRate(int fps) override { targetFrameRate = fps; }
-  // Asks the backend's capture hook for the picture; without one writes a blank PNG of the
-  // reference screen size.
+  // The device takes the picture, in the player's folder.
   void CaptureScreenshot(const std::string& fileName) override;
   int32_t HighestScreenshotNumber(const std::string& prefix) override;
   void Restart() override { restartRequested = true; }
-  // The clipboard: the backend's hooks when set, else `clipboard` itself. AskForText answers
-  // from the clipboard at once unless the backend asks the player its own way (askHook).
-  bool CopyText(const std::string& text) override;
-  void AskForText(const std::string& prompt, std::function<void(const std::string&)> done) override;
-  // A new file "<stem>-N.txt" in the screenshot folder (the data folder unless a backend says
-  // otherwise), N one more than the highest there.
+  bool CopyText(const std::string& text) override { return clipboard_.Copy(text); }
+  void AskForText(const std::string& prompt, std::function<void(const std::string&)> done) override {
+    clipboard_.AskForText(prompt, std::move(done));
+  }
+  // A new file "<stem>-N.txt" in the player's folder, N one more than the highest there.
   std::string SaveTextFile(const std::string& stem, const std::string& text) override;
-  bool CanSaveTextFiles() override { return textFiles; }
+  bool CanSaveTextFiles() override { return device_.CanSaveTextFiles(); }
   void SetFramesPerDraw(int frames) override { framesPerDraw = frames < 2 ? 1 : 2; }
-  bool PrefersReducedMotion() override { return prefersReducedMotion; }
+  bool PrefersReducedMotion() override { return device_.PrefersReducedMotion(); }
 
-  // Where the pictures end up (the capture hook may put them elsewhere): the data folder
-  // unless a backend says otherwise.
-  std::string screenshotFolder;
+  // Where screenshots and saved files go: the device's folder for them, else the data folder.
+  std::string PlayerFolder();
 
-  std::function<void(const std::string& path)> captureHook;
-  std::function<void(const std::string& url)> openUrlHook;
-  std::function<bool(const std::string& text)> copyHook;
-  std::function<std::string()> pasteHook;
-  std::function<void(const std::string& prompt, std::function<void(const std::string&)> done)> askHook;
-  std::string clipboard;
-  bool textFiles = true;  // false where written files are out of the player's reach (a browser)
   // Set by the game's Restart; the backend closes the game and starts it again after the frame.
   bool restartRequested = false;
   std::vector<std::string> openedUrls;
@@ -101,15 +89,21 @@ class HostApplication : public platform::IApplication {
   int quality = -1;
   int targetFrameRate = -1;
   int framesPerDraw = 1;
-  bool prefersReducedMotion = false;
 
  private:
   std::string dataDir_;
+  Device& device_;
+  Clipboard& clipboard_;
 };
 
 class GameHost {
  public:
+  // The headless backend: the game on the headless devices (HeadlessDevices) with every local
+  // service.
   explicit GameHost(const HostOptions& options);
+  // A backend's: the game on the devices and services `services` brings (backend.h), each one it
+  // leaves null the local one. They are all in place before the scene is built.
+  GameHost(const HostOptions& options, const HostServices& services);
   ~GameHost();
   GameHost(const GameHost&) = delete;
   GameHost& operator=(const GameHost&) = delete;
@@ -117,11 +111,13 @@ class GameHost {
   platform::Scene& scene() { return *scene_; }
   HostApplication& app() { return *app_; }
   LocalServices& local() { return *local_; }
-  // The device clock, when it is a manual one (not realClock); nullptr otherwise.
+  // The local clipboard (the game's, when the backend brings none).
+  LocalClipboard& clipboard() { return clipboard_; }
+  // The device clock, when it is the local manual one; nullptr otherwise.
   platform::ManualClock* manualClock() { return manualClock_.get(); }
   platform::FileSaveStore& saves() { return *saves_; }
-  // What the game asked of the audio service, when it is the recording one; nullptr otherwise.
-  audio::RecordingAudio* recordedAudio() { return recordedAudio_.get(); }
+  // What the game asked of the audio service, on the headless devices; nullptr otherwise.
+  audio::RecordingAudio* recordedAudio() { return recordedAudio_; }
   const HostOptions& options() const { return options_; }
 
   // One frame of `dt` seconds: advances the device clock, delivers service callbacks, runs the
@@ -142,16 +138,23 @@ class GameHost {
   bool quit() const { return quit_; }
 
  private:
+  // Makes the headless devices for this host and names them in `services`. Reached through a
+  // pointer that only the headless constructor passes, so a backend's program carries none of
+  // their code (a browser's page has its size to keep).
+  using StartDevices = void (*)(GameHost& host, HostServices& services);
+  static void StartHeadlessDevices(GameHost& host, HostServices& services);
+  GameHost(const HostOptions& options, HostServices services, StartDevices startDevices);
+
   HostOptions options_;
+  std::unique_ptr<platform::ILog> log_;
+  std::unique_ptr<Device> headlessDevices_;
+  audio::RecordingAudio* recordedAudio_ = nullptr;
   std::unique_ptr<platform::ManualClock> manualClock_;
-  std::unique_ptr<platform::SystemClock> systemClock_;
   std::unique_ptr<platform::SeededRandom> random_;
   std::unique_ptr<platform::FileSaveStore> saves_;
-  std::unique_ptr<platform::FilePreferenceStore> prefs_;
+  LocalClipboard clipboard_;
   std::unique_ptr<HostApplication> app_;
   std::unique_ptr<LocalServices> local_;
-  std::unique_ptr<platform::ILog> log_;
-  std::unique_ptr<audio::RecordingAudio> recordedAudio_;
   std::unique_ptr<platform::Scene> scene_;
   bool quit_ = false;
 };

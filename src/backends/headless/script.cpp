@@ -245,7 +245,14 @@ std::string ScriptCommandsHelp() {
 
 // ---------------------------------------------------------------------------------------------
 
-GameSession::GameSession(HostOptions options) : options_(std::move(options)) {
+GameSession::GameSession(HostOptions options, const HostServices& services)
+    : options_(std::move(options)), services_(services) {
+  Open();
+}
+
+GameSession::GameSession(HostOptions options) : options_(std::move(options)) { Open(); }
+
+void GameSession::Open() {
   std::error_code made, ec;
   std::filesystem::create_directories(options_.dataDir, made);
   if (!std::filesystem::is_directory(options_.dataDir, ec)) {
@@ -259,7 +266,11 @@ GameSession::GameSession(HostOptions options) : options_(std::move(options)) {
     startExitCode_ = startError_.find("in use") != std::string::npos ? kFolderInUse : 1;
     return;
   }
-  host_ = std::make_unique<GameHost>(options_);
+  host_ = StartHost();
+}
+
+std::unique_ptr<GameHost> GameSession::StartHost() const {
+  return services_ ? std::make_unique<GameHost>(options_, *services_) : std::make_unique<GameHost>(options_);
 }
 
 GameSession::~GameSession() = default;
@@ -274,7 +285,7 @@ GameHost& GameSession::Restart() {
   next.deleteSave = false;  // a restart keeps what the game stored
   host_.reset();            // writes what is pending before the next start reads it
   options_ = next;
-  host_ = std::make_unique<GameHost>(options_);
+  host_ = StartHost();
   if (onRestart) onRestart(*host_);
   return *host_;
 }

@@ -55,9 +55,11 @@ class GameSession {
   // Exit code of a program that finds its data folder in use by another copy of the game.
   static constexpr int kFolderInUse = 3;
 
-  // Creates the data folder if needed, locks it and starts the game. When the folder cannot
-  // be used or is locked by another process, no game starts: see startError().
+  // Creates the data folder if needed, locks it and starts the game: on the headless devices,
+  // or on a backend's `services` (GameHost's two constructors). When the folder cannot be used or
+  // is locked by another process, no game starts: see startError().
   explicit GameSession(HostOptions options);
+  GameSession(HostOptions options, const HostServices& services);
   ~GameSession();
 
   // Empty when the game runs; otherwise why it could not start, with the exit code to give.
@@ -76,7 +78,13 @@ class GameSession {
   std::function<void(GameHost&)> onRestart;
 
  private:
+  // Makes the data folder, locks it and starts the first host.
+  void Open();
+  // Starts a host on the session's folder and devices.
+  std::unique_ptr<GameHost> StartHost() const;
+
   HostOptions options_;
+  std::optional<HostServices> services_;  // none: the headless devices
   std::unique_ptr<platform::FolderLock> lock_;
   std::unique_ptr<GameHost> host_;
   std::string startError_;

@@ -180,12 +180,9 @@ void LocalStoragePreferences::DeleteAll() {
   tumble_storage_clear(kPrefix);
 }
 
-BrowserHaptics::BrowserHaptics(platform::IHaptics* recorder) : recorder_(recorder), supported_(Available()) {}
-
-bool BrowserHaptics::Available() { return tumble_can_vibrate() != 0; }
+BrowserHaptics::BrowserHaptics() : supported_(tumble_can_vibrate() != 0) {}
 
 void BrowserHaptics::Play(platform::HapticKind kind) {
-  if (recorder_) recorder_->Play(kind);
   if (!supported_) return;
   using K = platform::HapticKind;
   const char* pattern = "10";

@@ -29,19 +29,14 @@ class LocalStoragePreferences : public platform::IPreferenceStore {
   std::map<std::string, int32_t> values_;
 };
 
-// Haptics through the browser's vibration interface, where the browser has one. Every kind
-// played also reaches `recorder` (the host's record of what was played).
+// Haptics through the browser's vibration interface, where the browser has one.
 class BrowserHaptics : public platform::IHaptics {
  public:
-  explicit BrowserHaptics(platform::IHaptics* recorder);
+  BrowserHaptics();
   bool Supported() override { return supported_; }
   void Play(platform::HapticKind kind) override;
 
-  // Whether this browser can vibrate at all.
-  static bool Available();
-
  private:
-  platform::IHaptics* recorder_;
   bool supported_;
 };
 

@@ -11,7 +11,6 @@
 #include "platform/file_stores.h"
 #include "platform/ui.h"
 #include "render/gl.h"
-#include "services/local_services.h"
 
 namespace web {
 
@@ -87,17 +86,19 @@ bool WebGame::Start() {
   }
 
   options_.dataDir = kDataDir;
-  options_.realClock = true;
   options_.culture = BrowserCultureName();
-  options_.hapticsSupported = BrowserHaptics::Available();
-  options_.prefersReducedMotion = BrowserPrefersReducedMotion();
   options_.immediateSaves = true;  // no threads on the web
-  options_.prefs = &prefs_;
-  // Without Web Audio the game plays on in silence; the toggles still keep their settings.
-  if (!audio_.Open()) std::puts("tumble: this browser offers no Web Audio; playing without sound");
-  options_.audio = &audio_.service();
   options_.seed = static_cast<uint32_t>(std::fmod(emscripten_get_now() * 1000.0 + emscripten_random() * 4294967295.0,
                                                   4294967296.0));
+  prefersReducedMotion_ = BrowserPrefersReducedMotion();
+  // Without Web Audio the game plays on in silence; the toggles still keep their settings.
+  if (!audio_.Open()) std::puts("tumble: this browser offers no Web Audio; playing without sound");
+  services_.prefs = &prefs_;
+  services_.audio = &audio_.service();
+  services_.device = this;
+  services_.clipboard = this;
+  services_.clock = &clock_;
+  services_.haptics = &haptics_;
   StartHost();
 
   emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, OnTouch);
@@ -122,20 +123,17 @@ bool WebGame::Start() {
 }
 
 void WebGame::StartHost() {
-  host_ = std::make_unique<GameHost>(options_);
-  // Haptics go through the browser; the host's record of them stays complete.
-  haptics_ = std::make_unique<BrowserHaptics>(host_->local().haptics());
-  host_->scene().services.haptics = haptics_.get();
-  HostApplication& app = host_->app();
-  app.captureHook = [this](const std::string& path) { Capture(path); };
-  app.openUrlHook = [](const std::string& url) { OpenLink(url); };
-  app.copyHook = [](const std::string& text) { return CopyToClipboard(text); };
-  app.askHook = [](const std::string& prompt, std::function<void(const std::string&)> done) {
-    AskForText(prompt, std::move(done));
-  };
-  app.textFiles = false;  // a file in the page's folder is out of the player's reach
+  host_ = std::make_unique<GameHost>(options_, services_);
   savesSynced_ = host_->saves().writesCompleted();
   FitCanvasToPage();
+}
+
+void WebGame::OpenURL(const std::string& url) { OpenLink(url); }
+
+bool WebGame::Copy(const std::string& text) { return CopyToClipboard(text); }
+
+void WebGame::AskForText(const std::string& prompt, std::function<void(const std::string&)> done) {
+  web::AskForText(prompt, std::move(done));
 }
 
 void WebGame::Restart() {
@@ -239,7 +237,7 @@ void WebGame::Draw() {
   SyncDataFolder();
 }
 
-void WebGame::Capture(const std::string& path) { pendingShots_.push_back(path); }
+void WebGame::CaptureScreenshot(const std::string& path) { pendingShots_.push_back(path); }
 
 void WebGame::SyncIfSaved() {
   const uint64_t writes = host_->saves().writesCompleted();

@@ -9,15 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "backends/headless/backend.h"
 #include "backends/headless/host.h"
 #include "backends/web/browser.h"
 #include "backends/web/web_audio.h"
+#include "platform/datetime.h"
 #include "render/pointer_router.h"
 #include "render/scene_renderer.h"
 
 namespace web {
 
-class WebGame {
+// The game's device and clipboard are the page's.
+class WebGame final : public Device, public Clipboard {
  public:
   static constexpr const char* kCanvas = "#canvas";
   static constexpr const char* kDataDir = "/data";
@@ -52,6 +55,16 @@ class WebGame {
   // x and y the centre, "size" a text's drawn em size.
   std::string LaidOut();
 
+  // The device: the canvas's pictures (taken once the frame is drawn, then offered as a download),
+  // links in a new tab, and no folder the player can reach.
+  void CaptureScreenshot(const std::string& path) override;
+  bool CanSaveTextFiles() override { return false; }
+  void OpenURL(const std::string& url) override;
+  bool PrefersReducedMotion() override { return prefersReducedMotion_; }
+  // The clipboard: the page's; a text asked for comes from the page's text field.
+  bool Copy(const std::string& text) override;
+  void AskForText(const std::string& prompt, std::function<void(const std::string&)> done) override;
+
  private:
   void Frame();
   void Draw();
@@ -76,7 +89,6 @@ class WebGame {
   void PointerPress(platform::Vec2 p);
   void PointerMove(platform::Vec2 p);
   void PointerRelease(platform::Vec2 p);
-  void Capture(const std::string& path);
 
   static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self);
   static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self);
@@ -86,11 +98,15 @@ class WebGame {
   static EM_BOOL OnContextLost(int type, const void* reserved, void* self);
   static EM_BOOL OnContextRestored(int type, const void* reserved, void* self);
 
+  // The devices, before the host, which runs on them.
   LocalStoragePreferences prefs_;
-  WebAudio audio_;  // before the host, which plays through it
+  WebAudio audio_;
+  BrowserHaptics haptics_;
+  platform::SystemClock clock_;
+  bool prefersReducedMotion_ = false;
   HostOptions options_;
+  HostServices services_;
   std::unique_ptr<GameHost> host_;
-  std::unique_ptr<BrowserHaptics> haptics_;
   std::unique_ptr<render::SceneRenderer> renderer_;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
   render::PointerRouter router_;
