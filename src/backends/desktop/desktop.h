@@ -1,5 +1,6 @@
 #pragma once
-// `tumble play`: the game in a desktop window (SDL2 with an OpenGL ES 2 context).
+// `tumble play`: the game in a desktop window (SDL2 with an OpenGL ES 2 context), a backend as
+// backends/headless/backend.h says.
 #include <string>
 
 struct PlayOptions {

@@ -1,14 +1,15 @@
 #pragma once
 // A backend's contract: what every program that runs the game on a kind of device does around
 // it. The headless backend (HeadlessDevices, GameSession and ScriptRunner: `tumble sim`, the tests,
-// the benchmarks) is the smallest that keeps it and the one to copy; desktop/ (SDL2) and web/
-// (emscripten) keep it with their devices. A new backend (a phone's own app, say) is a folder
-// of its own beside them: it brings its devices and keeps each duty below.
+// the benchmarks) is the smallest that keeps it and the one to copy: its script says when the
+// pointer goes down and what is clicked, its frames are the script's, and it draws nothing.
+// desktop/ (SDL2) and web/ (emscripten) keep it with their devices. A new backend (a phone's own
+// app, say) is a folder of its own beside them: it brings its devices and keeps each duty below.
 //
 // Devices. Before the game starts, the backend names its devices in one HostServices and starts
 //   the game with GameHost(options, services) (GameSession(options, services) where the data
-//   folder is the machine's, locked against a second copy). Nothing is replaced later: the
-//   devices outlive every host, across restarts.
+//   folder is the machine's, locked against a second copy). Nothing is replaced while the game
+//   runs, and a backend's devices outlive its hosts, across restarts.
 // Frame pacing. Each drawn frame runs GameHost::FramesForDraw(elapsed seconds since the last
 //   one), and drawn frames follow one another GameHost::DrawPeriod() apart (60 a second, 30
 //   under the battery saver) whatever the display's own rate; a long stall counts as one short
@@ -29,7 +30,7 @@
 //   calls GameHost::Pause and runs no frames until GameHost::Resume; closing the game calls
 //   GameHost::Quit, which saves. A backend whose files do not outlive it by themselves (a
 //   browser's) makes them last after every save, pause and quit.
-// Screenshots. Device::CaptureScreenshot: the picture of the frame being run, once it is drawn.
+// Screenshots. Device::CaptureScreenshot: the picture the game shows, as a PNG file.
 // Restart. After a frame in which the game asked to start again (HostApplication's
 //   restartRequested: an import, a reset), the backend quits the host, lets it go and starts a
 //   new one on the same data folder and devices (GameSession::RestartIfAsked does all of it).

@@ -138,10 +138,6 @@ GameHost::GameHost(const HostOptions& o, HostServices given, StartDevices startD
   saves_ = std::make_unique<platform::FileSaveStore>(o.dataDir, saveMode, given.log, EncodedRecordSize() + 4096);
   saves_->SetDurable(o.durableSaves);
   if (startDevices) startDevices(*this, given);
-  if (!given.prefs || !given.audio || !given.device) {
-    std::fputs("tumble: a backend brings its preference store, audio and device (HostServices)\n", stderr);
-    std::abort();
-  }
   app_ = std::make_unique<HostApplication>(o.dataDir, *given.device, given.clipboard ? *given.clipboard : clipboard_);
   local_ = std::make_unique<LocalServices>(
       LocalServicesOptions{o.dataDir, o.adsReady, o.hapticsSupported, given.haptics});

@@ -1,7 +1,7 @@
 #pragma once
-// The game in a browser page: the canvas with its WebGL 1 context, touch, mouse and keys, the
-// page's lifecycle, the frame loop and the persistent data folder (IndexedDB, mounted at
-// /data by the page's start-up code before main runs).
+// The game in a browser page, a backend as backends/headless/backend.h says: the canvas with its
+// WebGL 1 context, touch, mouse and keys, the page's lifecycle, the frame loop and the persistent
+// data folder (IndexedDB, mounted at /data by the page's start-up code before main runs).
 #include <emscripten/html5.h>
 
 #include <memory>
