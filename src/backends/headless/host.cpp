@@ -115,6 +115,7 @@ void GameHost::StartHeadlessDevices(GameHost& host, HostServices& s) {
   host.headlessDevices_ = std::move(devices);
 }
 
+// The services, each the backend's or the local one, all in place before the scene is built.
 GameHost::GameHost(const HostOptions& o, HostServices given, StartDevices startDevices) : options_(o) {
   platform::CreateFolders(o.dataDir);
   if (!given.log) {
@@ -162,6 +163,7 @@ GameHost::GameHost(const HostOptions& o, HostServices given, StartDevices startD
   BuildGameScene(*scene_, SceneOptions{o.deleteSave});
   scene_->Load();
 }
+
 GameHost::~GameHost() {
   // The scene goes first: its managers may still reach the services while they are destroyed.
   scene_.reset();
