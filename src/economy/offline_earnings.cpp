@@ -40,7 +40,9 @@ std::optional<int64_t> LatestSeen(platform::Services& s) {
 // `restart`). Times before 2000 are not kept.
 void NoteSeen(platform::Services& s, int64_t localNow, bool restart = false) {
   if (!s.prefs) return;
-  const int64_t seconds = (localNow - s.clock->UtcOffsetTicks() - kYear2000Ticks) / kTicksPerSecond;
+  // Saturating: a clock at either end of its range is simply not kept.
+  const int64_t seconds =
+      num::SaturatingSub(num::SaturatingSub(localNow, s.clock->UtcOffsetTicks()), kYear2000Ticks) / kTicksPerSecond;
   if (seconds < 0 || seconds > UINT32_MAX) return;
   if (!restart && s.prefs->HasKey(kClockSeenKey) &&
       static_cast<uint32_t>(s.prefs->GetInt(kClockSeenKey)) >= seconds)

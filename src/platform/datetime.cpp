@@ -186,7 +186,7 @@ int64_t SystemClock::NowLocalTicks() { return LocalNowTicks().localTicks; }
 int64_t SystemClock::UtcOffsetTicks() { return LocalNowTicks().utcOffsetTicks; }
 
 void ManualClock::Advance(double seconds) {
-  now_ = num::SaturatingAdd(now_, num::SaturateRound<int64_t>(seconds * kTicksPerSecond));
+  now_ = std::max<int64_t>(0, num::SaturatingAdd(now_, num::SaturateRound<int64_t>(seconds * kTicksPerSecond)));
 }
 
 }  // namespace platform

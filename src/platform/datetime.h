@@ -78,7 +78,8 @@ class ManualClock : public IClock {
   int64_t NowLocalTicks() override { return now_; }
   int64_t UtcOffsetTicks() override { return offset_; }
 
-  // Moves the clock by `seconds` (negative moves it back), to the nearest tick, saturating.
+  // Moves the clock by `seconds` (negative moves it back), to the nearest tick, saturating:
+  // back to year 1 at the earliest, forward to the largest tick at the latest.
   void Advance(double seconds);
   void Set(int64_t nowLocalTicks) { now_ = nowLocalTicks; }
   void SetUtcOffset(int64_t utcOffsetTicks) { offset_ = utcOffsetTicks; }

@@ -52,4 +52,12 @@ inline int64_t SaturatingAdd(int64_t a, int64_t b) {
   return r;
 }
 
+// 64-bit subtraction that stops at the ends of the range instead of wrapping.
+inline int64_t SaturatingSub(int64_t a, int64_t b) {
+  int64_t r;
+  if (__builtin_sub_overflow(a, b, &r))
+    return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+  return r;
+}
+
 }  // namespace num

@@ -139,7 +139,7 @@ void Statistics::Awake() {
 
 int64_t Statistics::NowUtcTicks() {
   platform::IClock* clock = scene().services.clock;
-  return clock ? clock->NowLocalTicks() - clock->UtcOffsetTicks() : 0;
+  return clock ? num::SaturatingSub(clock->NowLocalTicks(), clock->UtcOffsetTicks()) : 0;
 }
 
 void Statistics::Update() {

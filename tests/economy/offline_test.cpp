@@ -144,4 +144,37 @@ TEST_F(OfflineTest, AWrongClockPaysNothingAndTimeCountsAgainFromNow) {
   }
 }
 
+// A clock moved to either end of its range (back to year 1, forward past 9999), on either side
+// of universal time, leaves the note of the latest time seen as it was: once the clock is right
+// again, an absence pays what it earned.
+TEST_F(OfflineTest, AClockAtEitherEndOfItsRangeLeavesTheLatestTimeSeenSound) {
+  constexpr double kFarthestMove = 10000.0 * 365.25 * 86400;  // the most a script's `clock` moves
+  data().handstandLevel = 3;
+  for (const int64_t offset : {5 * platform::kTicksPerHour, -5 * platform::kTicksPerHour}) {
+    options_.utcOffsetTicks = offset;
+    Start();  // in another time zone, which may look like time away
+    Run(6);
+    if (ui().Active(panel::offlineEarnings)) Click("Button_CollectOfflineXP");
+    for (const double direction : {-1.0, 1.0}) {
+      SCOPED_TRACE(testing::Message() << "offset " << offset << ", direction " << direction);
+      const int64_t now = scene().services.clock->NowLocalTicks();
+      host().Pause();
+      for (int step = 0; step < 4; ++step) host().manualClock()->Advance(direction * kFarthestMove);
+      host().Resume();
+      if (direction < 0) {
+        EXPECT_FALSE(ui().Active(panel::offlineEarnings));  // no time away before year 1
+      }
+      if (ui().Active(panel::offlineEarnings)) Click("Button_CollectOfflineXP");
+      Run(1);
+      host().Pause();  // stamped at the end of the range
+      host().manualClock()->Set(now);
+      host().Resume();
+      Away(60);
+      EXPECT_EQ(ui().awayText->text, "You were away for 1 Minutes");
+      EXPECT_EQ(offline().offlineXP, 60 * 3);
+      Click("Button_CollectOfflineXP");
+    }
+  }
+}
+
 }  // namespace

@@ -152,6 +152,12 @@ TEST(ManualClock, MovesOnlyWhenTold) {
   EXPECT_EQ(clock.UtcOffsetTicks(), 2 * kTicksPerHour);
   clock.Advance(1e300);
   EXPECT_EQ(clock.NowLocalTicks(), std::numeric_limits<int64_t>::max());
+  // Moved back in steps as a script may (10,000 years at most each), it stops at year 1.
+  clock.Set(ManualClock::kDefaultStart);
+  for (int step = 0; step < 4; ++step) clock.Advance(-10000.0 * 365.25 * 86400);
+  EXPECT_EQ(clock.NowLocalTicks(), 0);
+  clock.Advance(-1e300);
+  EXPECT_EQ(clock.NowLocalTicks(), 0);
   ManualClock other(123, -kTicksPerHour);
   EXPECT_EQ(other.NowLocalTicks(), 123);
   EXPECT_EQ(other.UtcOffsetTicks(), -kTicksPerHour);
