@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <ostream>
 
 #include "platform/file_stores.h"
+#include "platform/utf8.h"
 
 #include "record/record_codec.h"
 #include "record/record_fields.h"
@@ -36,6 +38,23 @@ int Sextet(char c) {
   if (c == '-') return 62;
   if (c == '_') return 63;
   return -1;
+}
+
+// The character that starts at byte `at` of `text`, for a message: itself when it is printable
+// ASCII, itself and its code point when it is a whole UTF-8 character, else its byte's value.
+std::string CharacterAt(std::string_view text, size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  char note[24];
+  if (lead >= 0x20 && lead < 0x7f) return "'" + std::string(1, text[at]) + "'";
+  const int n = lead >= 0x80 ? platform::Utf8Sequence(text.substr(at)) : 0;
+  if (n <= 0) {
+    std::snprintf(note, sizeof note, "the byte 0x%02X", lead);
+    return note;
+  }
+  uint32_t point = lead & (0x7fu >> n);
+  for (int k = 1; k < n; ++k) point = point << 6 | (static_cast<unsigned char>(text[at + k]) & 0x3fu);
+  std::snprintf(note, sizeof note, "U+%04X", point);
+  return "'" + std::string(text.substr(at, static_cast<size_t>(n))) + "' (" + note + ")";
 }
 
 }  // namespace
@@ -98,7 +117,7 @@ std::string ReadSaveCode(std::string_view code, int64_t utcOffsetTicks, SaveCode
   for (size_t i = 0; i < body.size(); ++i) {
     const int v = Sextet(body[i]);
     if (v < 0)
-      return "the code holds a character no save code has ('" + std::string(1, body[i]) + "' at character " +
+      return "the code holds a character no save code has (" + CharacterAt(body, i) + " at character " +
              std::to_string(kSaveCodePrefix.size() + i + 1) + ")";
     bits = (bits << 6) | static_cast<uint32_t>(v);
     count += 6;
@@ -112,6 +131,8 @@ std::string ReadSaveCode(std::string_view code, int64_t utcOffsetTicks, SaveCode
   const uint32_t length = GetLE32(framed.data());
   if (framed.size() - kFrameBytes < length) return "the code is cut short";
   if (framed.size() - kFrameBytes > length) return "the code goes on past its end";
+  // The bits of the last character past the last byte are always zero: a code is one exact text.
+  if ((bits & ((1u << count) - 1)) != 0) return "the code's last character was changed (no code ends with it)";
   const uint32_t stored = GetLE32(framed.data() + framed.size() - 4);
   if (Crc32(std::span(framed).first(framed.size() - 4)) != stored)
     return "the code's checksum does not match: part of it was changed";

@@ -7,44 +7,14 @@
 #include <utility>
 
 #include "platform/datetime.h"
-
-namespace {
-
-// The length of the well-formed UTF-8 sequence at the start of `s`, or, when it is ill-formed,
-// minus the number of its bytes that begin one (at least one): those become a single U+FFFD.
-int Utf8Sequence(std::string_view s) {
-  const auto lead = static_cast<unsigned char>(s[0]);
-  int length;
-  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;   // no overlong forms
-    if (lead == 0xED) high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
-  } else {
-    return -1;
-  }
-  for (int k = 1; k < length; ++k) {
-    const auto c = static_cast<unsigned char>(k < static_cast<int>(s.size()) ? s[k] : 0);
-    if (c < low || c > high) return -k;
-    low = 0x80, high = 0xBF;
-  }
-  return length;
-}
-
-}  // namespace
+#include "platform/utf8.h"
 
 void AppendJsonString(std::string& out, std::string_view s) {
   out += '"';
   for (size_t i = 0; i < s.size();) {
     const auto c = static_cast<unsigned char>(s[i]);
     if (c >= 0x80) {
-      const int n = Utf8Sequence(s.substr(i));
+      const int n = platform::Utf8Sequence(s.substr(i));
       if (n > 0)
         out.append(s.substr(i, static_cast<size_t>(n)));
       else

@@ -115,6 +115,11 @@ TEST(SaveCode, ABadCodeSaysWhatIsWrongAndChangesNothing) {
       {"only the prefix", std::string(kSaveCodePrefix), "the code is cut short"},
       {"longer", good + "AAAA", "the code goes on past its end"},
       {"foreign character", good.substr(0, 20) + "+" + good.substr(21), "a character no save code has ('+' at character 21)"},
+      // A character beyond ASCII is named whole, never by a lone byte of it.
+      {"accented letter", good.substr(0, 20) + "\u00e9" + good.substr(21), "('\u00e9' (U+00E9) at character 21)"},
+      {"emoji", good.substr(0, 20) + "\U0001F600" + good.substr(21), "('\U0001F600' (U+1F600) at character 21)"},
+      {"control character", good.substr(0, 20) + "\x01" + good.substr(21), "(the byte 0x01 at character 21)"},
+      {"lone lead byte", good.substr(0, 20) + "\xC3" + good.substr(21), "(the byte 0xC3 at character 21)"},
       {"damaged record, valid checksum", CodeOver(damaged), "the code holds a damaged record (byte 23: "},
       {"record cut short, valid checksum", CodeOver(cut), "the code holds a damaged record (byte "},
       {"no gymnast", CodeOver(Encode(noGymnast)), "the code holds a record without a gymnast"},
@@ -130,6 +135,26 @@ TEST(SaveCode, ABadCodeSaysWhatIsWrongAndChangesNothing) {
     EXPECT_EQ(out.record, before.record);
     EXPECT_TRUE(out.bytes.empty());
   }
+}
+
+// The last character of a code carries a few bits past the last byte, always zero: of the 64
+// characters it could be, only the one written is read.
+TEST(SaveCode, ACodeIsOneExactText) {
+  const std::string good = MakeSaveCode(Encode(EveryFieldSet()));
+  const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+  int read = 0;
+  for (const char last : alphabet) {
+    std::string code = good;
+    code.back() = last;
+    SaveCodeContents out;
+    read += ReadSaveCode(code, 0, out).empty();
+  }
+  EXPECT_EQ(read, 1);
+  // Its lowest bit is never one of the bytes'.
+  std::string spare = good;
+  spare.back() = alphabet[alphabet.find(good.back()) ^ 1];
+  SaveCodeContents out;
+  EXPECT_EQ(ReadSaveCode(spare, 0, out), "the code's last character was changed (no code ends with it)");
 }
 
 TEST(SaveCode, ChecksumIsTheCommonCrc32) {
