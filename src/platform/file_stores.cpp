@@ -179,6 +179,13 @@ std::string CreateFolders(const std::string& path) {
   return "";
 }
 
+bool IsPlainFileName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (const char c : name)
+    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+  return true;
+}
+
 std::vector<std::string> FolderEntries(const std::string& folder) {
   std::vector<std::string> names;
   DIR* dir = ::opendir(folder.c_str());
@@ -602,7 +609,7 @@ void FilePreferenceStore::DeleteAll() {
 void FilePreferenceStore::Write() {
   std::string text;
   for (const auto& [key, value] : values_) text += key + "=" + std::to_string(value) + "\n";
-  std::string error = WriteFileAtomic(folder_, "Preferences",
+  std::string error = WriteFileAtomic(folder_, kFileName,
                                       {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
   if (error.empty())
     SyncFolder(folder_);

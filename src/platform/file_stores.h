@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -40,6 +41,11 @@ std::string CreateTemporaryFolder(const std::string& folder, const std::string& 
 // Creates the folder `path` and those above it that are missing. Returns an empty string or
 // what went wrong (also when `path` is something other than a folder).
 std::string CreateFolders(const std::string& path);
+
+// Whether `name` names a file right inside a folder: not empty, not "." or "..", no slash or
+// backslash (the data folder's path turns a backslash into a slash) and no control character
+// (a NUL would end the name early).
+bool IsPlainFileName(std::string_view name);
 
 // The names in `folder` but "." and "..", in no particular order; none when it cannot be read.
 std::vector<std::string> FolderEntries(const std::string& folder);
@@ -182,7 +188,9 @@ class FilePreferenceStore : public IPreferenceStore {
   void SetInts(const std::vector<std::pair<std::string, int32_t>>& values) override;
   void DeleteAll() override;
 
-  std::string path() const { return folder_ + "/Preferences"; }
+  // The file's name in the folder.
+  static constexpr const char* kFileName = "Preferences";
+  std::string path() const { return folder_ + "/" + kFileName; }
   // A larger preference file is not read.
   static constexpr size_t kMaxBytes = 1 << 16;
 

@@ -182,6 +182,36 @@ TEST(ScriptParser, ErrorsNameTheirLineAndLeaveNoCommands) {
   }
 }
 
+// A picture never lands on a file the game keeps: the record, its backups and set-aside copies,
+// the statistics, the preferences, the lock, the log, the analytics, or a write's temporary file.
+TEST(ScriptParser, AShotNeverNamesTheGamesOwnFilesOrLeavesTheFolder) {
+  const char* const own[] = {
+      "Data", "Data.bak", "Data.bak.2", "data.BAK", "Data.before-import-20240101T000000Z", "Data.damaged-x",
+      "Statistics", "Statistics.bak.1", "Preferences", "tumble.lock", "tumble.log", "tumble.log.1",
+      "analytics.jsonl", "analytics.1.jsonl", ".Data.tmp-12-3", ".Preferences.tmp-1-1",
+  };
+  for (const char* name : own) {
+    SCOPED_TRACE(name);
+    const ParsedScript p = ParseScript(std::string("frame\nshot ") + name + "\n");
+    ASSERT_TRUE(p.error);
+    EXPECT_EQ(p.error->line, 2);
+    EXPECT_EQ(p.error->message,
+              "shot " + std::string(name) + ": the name belongs to the game's own files in the data folder; choose another");
+  }
+  // Nor out of the folder, nor through a name that a NUL or another control character cuts short.
+  const std::string outside[] = {"../Data", "/tmp/x", "a\\b", "..", ".", std::string("Data\0", 5), std::string("x\0/../y", 7),
+                                 "a\x01"};
+  for (const std::string& name : outside) {
+    SCOPED_TRACE(name);
+    const ParsedScript p = ParseScript("shot " + name + "\n");
+    ASSERT_TRUE(p.error);
+    EXPECT_EQ(p.error->message, "shot takes a plain file name: shot NAME");
+  }
+  // Names that only begin like the game's files are the player's.
+  for (const char* name : {"Database", "Datasheet.png", "my.Data", "Statistics2", "tumble", "two words.png"})
+    EXPECT_EQ(ParseOne(std::string("shot ") + name).text, name);
+}
+
 TEST(ScriptParser, TheFirstBadLineIsTheOneReported) {
   const ParsedScript p = ParseScript("wait 1\nprint nothing.here\nbogus\n");
   ASSERT_TRUE(p.error);

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -274,6 +275,32 @@ TEST(SimCli, ShotWritesAPictureIntoTheDataFolder) {
     ASSERT_GT(png.size(), 8u) << name;
     EXPECT_EQ(png.substr(1, 3), "PNG") << name;
   }
+}
+
+// Every file of a data folder with its contents.
+std::map<std::string, std::string> Contents(const Folder& dir) {
+  std::map<std::string, std::string> files;
+  for (const std::string& name : dir.Entries()) files[name] = ReadFile(dir / name);
+  return files;
+}
+
+TEST(SimCli, AShotOfTheGamesOwnFileStopsBeforeTheGameStartsAndChangesNothing) {
+  Folder dir;
+  StoreRecord(dir, 4321);
+  StoreRecord(dir, 4322);  // a backup beside the record
+  const auto before = Contents(dir);
+  ASSERT_TRUE(before.contains("Data.bak") && before.contains("Statistics"));
+  for (const std::string name : {"Data.bak", "tumble.lock", "Statistics", "Preferences"}) {
+    SCOPED_TRACE(name);
+    const Result r = Sim("frame\nshot " + name + "\nquit\n", kClock + " --data " + app_test::Quote(dir.path()));
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("line 2: shot " + name + ": the name belongs to the game's own files"), std::string::npos) << r.err;
+  }
+  // A NUL would have cut the name short at "Data".
+  const Result r = Sim(std::string("frame\nshot Data\0\n", 17), kClock + " --data " + app_test::Quote(dir.path()));
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("line 2: shot takes a plain file name"), std::string::npos) << r.err;
+  EXPECT_EQ(Contents(dir), before);
 }
 
 TEST(SimCli, BadOptionsAreUsageErrors) {

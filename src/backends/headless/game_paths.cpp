@@ -454,11 +454,6 @@ std::string KnownRoots() {
   return s + ", format N, file NAME";
 }
 
-bool ValidFileName(const std::string& n) {
-  return !n.empty() && n != "." && n != ".." && n.find('/') == std::string::npos &&
-         n.find('\\') == std::string::npos && n.find('\0') == std::string::npos;
-}
-
 }  // namespace
 
 std::vector<std::string> ManagerFields(std::string_view manager) {
@@ -490,7 +485,7 @@ std::string ParsePath(std::string_view text, Path& out) {
       auto r = std::from_chars(b, e, n);
       if (out.argument.empty() || r.ec != std::errc() || r.ptr != e)
         return "format takes a whole number from -9223372036854775808 to 9223372036854775807";
-    } else if (!ValidFileName(out.argument)) {
+    } else if (!platform::IsPlainFileName(out.argument)) {
       return "file takes the plain name of a file in the data folder";
     }
     return "";

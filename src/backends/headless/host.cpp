@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <cstdio>
@@ -15,7 +16,10 @@
 #include "platform/file_stores.h"
 #include "platform/random.h"
 #include "record/record_codec.h"
+#include "record/save_manager.h"
+#include "record/statistics.h"
 #include "scene/game_scene.h"
+#include "services/event_analytics.h"
 #include "services/local_services.h"
 
 namespace {
@@ -27,7 +31,9 @@ class HostLog : public platform::ILog {
  public:
   static constexpr off_t kRotateBytes = 1 << 20;
 
-  explicit HostLog(const std::string& dir) : path_(dir + "/tumble.log") {}
+  static constexpr const char* kFileName = "tumble.log";
+
+  explicit HostLog(const std::string& dir) : path_(dir + "/" + kFileName) {}
   void Log(const std::string& line) override {
     std::fprintf(stderr, "%s\n", line.c_str());
     const std::string entry = platform::FormatUtcStamp(platform::UtcNowTicks()) + " " + line + "\n";
@@ -47,7 +53,33 @@ class HostLog : public platform::ILog {
   std::string path_;
 };
 
+// Every file the game keeps in its data folder, by the name its store gives it. Each name also
+// covers that name followed by '.' and more: the copies its store makes beside it.
+constexpr std::string_view kDataFolderFiles[] = {
+    SaveManager::kRecordId,
+    Statistics::kStatisticsId,
+    platform::FilePreferenceStore::kFileName,
+    platform::FolderLock::kFileName,
+    HostLog::kFileName,
+    FileAnalytics::kFileName,
+    FileAnalytics::kRotatedFileName,
+};
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
 }  // namespace
+
+bool IsDataFolderFile(std::string_view name) {
+  if (name.starts_with('.')) name.remove_prefix(1);  // the temporary files of a write: ".NAME.tmp-..."
+  for (const std::string_view own : kDataFolderFiles)
+    if (name.size() >= own.size() && SameLetters(name.substr(0, own.size()), own) &&
+        (name.size() == own.size() || name[own.size()] == '.'))
+      return true;
+  return false;
+}
 
 TemporaryFolder::TemporaryFolder() {
   std::error_code ec;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backends/headless/backend.h"
@@ -38,6 +39,13 @@ struct HostOptions {
   bool immediateSaves = false;             // write each save before Save returns (no threads)
   bool durableSaves = true;                // sync record writes onto the device (off for throwaway folders)
 };
+
+// Whether `name` (a plain file name) is one of the files the game keeps in its data folder, or
+// one of the copies their stores make beside them: backups, rotated, set-aside and temporary
+// files ("Data.bak.1", "tumble.log.1", "Data.before-import-...", ".Preferences.tmp-...").
+// Letter case is ignored, for data folders on disks that ignore it. The files are listed once,
+// in kDataFolderFiles (host.cpp): a new file of the data folder goes there.
+bool IsDataFolderFile(std::string_view name);
 
 // A new empty folder for a run that keeps nothing ("tumble-sim-XXXXXX" in the system's temporary
 // folder), removed with all it holds when this goes. path() is empty when it could not be made.

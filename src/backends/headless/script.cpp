@@ -52,7 +52,9 @@ constexpr CommandSpec kCommands[] = {
     {"set", CommandKind::Set, "set PATH VALUE",
      "sets a value or moves a control; VALUE is JSON, or plain text for a string"},
     {"print", CommandKind::Print, "print PATH", "prints \"PATH VALUE\", VALUE as JSON"},
-    {"shot", CommandKind::Shot, "shot NAME", "a screenshot NAME (\".png\" added without an extension)"},
+    {"shot", CommandKind::Shot, "shot NAME",
+     "a screenshot NAME (\".png\" added without an extension); never the name of\n"
+     "one of the game's own files (Data, its backups, tumble.lock ...)"},
 };
 
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
@@ -108,6 +110,11 @@ constexpr double kMaxWaitSeconds = 1'000'000;
 constexpr double kMaxFrameSeconds = 3600;
 constexpr double kMaxClockSeconds = 10000.0 * 365.25 * 86400;
 
+// The file a `shot NAME` writes: NAME, with ".png" added when it has no extension.
+std::string ShotFileName(const std::string& name) {
+  return name.find('.') != std::string::npos ? name : name + ".png";
+}
+
 // Parses the arguments of one command; returns what is wrong, or empty.
 std::string ParseArguments(ScriptCommand& c, const std::string& name, std::string_view args) {
   auto noArgs = [&]() -> std::string {
@@ -144,10 +151,10 @@ std::string ParseArguments(ScriptCommand& c, const std::string& name, std::strin
       c.text = std::string(args);
       return "";
     case CommandKind::Shot:
-      if (args.empty() || args.find('/') != std::string_view::npos || args.find('\\') != std::string_view::npos ||
-          args == "." || args == "..")
-        return "shot takes a plain file name: shot NAME";
+      if (!platform::IsPlainFileName(args)) return "shot takes a plain file name: shot NAME";
       c.text = std::string(args);
+      if (IsDataFolderFile(ShotFileName(c.text)))
+        return "shot " + c.text + ": the name belongs to the game's own files in the data folder; choose another";
       return "";
     case CommandKind::Print:
       c.text = std::string(args);
@@ -532,8 +539,7 @@ std::string ScriptRunner::Execute(const ScriptCommand& c) {
     }
     case CommandKind::Shot: {
       if (std::string e = NeedRunning("shot"); !e.empty()) return e;
-      const bool hasExtension = c.text.find('.') != std::string::npos;
-      host.app().CaptureScreenshot(hasExtension ? c.text : c.text + ".png");
+      host.app().CaptureScreenshot(ShotFileName(c.text));
       return "";
     }
   }
