@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -207,14 +206,14 @@ int RunSim(int argc, char** argv) {
   std::string text;
   const std::string scriptName = !haveScript || script == "-" ? "<stdin>" : script;
   if (!haveScript || script == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    text = ReadScript(std::cin);
   } else {
     std::ifstream in(script, std::ios::binary);
     if (!in) {
       std::cerr << "tumble: cannot read " << script << "\n";
       return 1;
     }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    text = ReadScript(in);
   }
   ParsedScript parsed = ParseScript(text);
   if (parsed.error) {

@@ -212,6 +212,27 @@ TEST(ScriptParser, AShotNeverNamesTheGamesOwnFilesOrLeavesTheFolder) {
     EXPECT_EQ(ParseOne(std::string("shot ") + name).text, name);
 }
 
+// A script is parsed whole before it runs, so one too large to hold is refused at once; the
+// largest that may be written still reads.
+TEST(ScriptParser, AScriptTooLargeToHoldIsRefused) {
+  const std::string lines(kMaxScriptLines - 1, '\n');
+  EXPECT_EQ(ParseScript(lines + "tap\n").commands.size(), 1u);
+  const ParsedScript tooMany = ParseScript(lines + "tap\ntap");
+  ASSERT_TRUE(tooMany.error);
+  EXPECT_EQ(tooMany.error->line, static_cast<int>(kMaxScriptLines) + 1);
+  EXPECT_EQ(tooMany.error->message, "the script goes on past 1000000 lines, the most a script may hold");
+  EXPECT_TRUE(tooMany.commands.empty());
+
+  std::string bytes = "tap\n" + std::string(kMaxScriptBytes - 4, '#');
+  EXPECT_EQ(ParseScript(bytes).commands.size(), 1u);
+  bytes += "\n";
+  const ParsedScript tooLong = ParseScript(bytes);
+  ASSERT_TRUE(tooLong.error);
+  EXPECT_EQ(tooLong.error->line, 2);  // where it passes the bound
+  EXPECT_EQ(tooLong.error->message, "the script goes on past 16 MB (16777216 bytes), the most a script may hold");
+  EXPECT_TRUE(tooLong.commands.empty());
+}
+
 TEST(ScriptParser, TheFirstBadLineIsTheOneReported) {
   const ParsedScript p = ParseScript("wait 1\nprint nothing.here\nbogus\n");
   ASSERT_TRUE(p.error);

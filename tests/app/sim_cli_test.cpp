@@ -303,6 +303,20 @@ TEST(SimCli, AShotOfTheGamesOwnFileStopsBeforeTheGameStartsAndChangesNothing) {
   EXPECT_EQ(Contents(dir), before);
 }
 
+// A script is read and parsed whole before the game starts: one too large to hold in memory is
+// refused with what the bound is, before the data folder is even made.
+TEST(SimCli, AScriptTooLargeToHoldStopsBeforeTheGameStarts) {
+  Folder dir;
+  std::string script = "frame\n";
+  while (script.size() <= (size_t{17} << 20)) script += "# " + std::string(98, '-') + "\n";
+  const Result r = Sim(script, "--data " + app_test::Quote(dir / "data"));
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("the script goes on past 16 MB (16777216 bytes), the most a script may hold"), std::string::npos)
+      << r.err;
+  EXPECT_TRUE(r.out.empty());
+  EXPECT_FALSE(std::filesystem::exists(dir / "data"));
+}
+
 TEST(SimCli, BadOptionsAreUsageErrors) {
   struct Case {
     const char* args;

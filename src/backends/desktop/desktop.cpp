@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -110,8 +109,7 @@ class Player final : public Device, public Clipboard {
         std::cerr << "tumble: cannot read the script " << options_.scriptPath << "\n";
         return 2;
       }
-      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      script = ParseScript(text);
+      script = ParseScript(ReadScript(in));
       if (script->error) {
         std::cerr << options_.scriptPath << ": line " << script->error->line << ": " << script->error->message << "\n";
         return 2;

@@ -1,9 +1,11 @@
 #include "backends/headless/script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <istream>
 #include <ostream>
 
 #include <glm/glm.hpp>
@@ -197,6 +199,16 @@ std::string ParseArguments(ScriptCommand& c, const std::string& name, std::strin
 
 ParsedScript ParseScript(std::string_view text) {
   ParsedScript result;
+  // A script too large to hold parsed is refused before anything else is looked at.
+  auto refuse = [&](size_t line, const std::string& what) {
+    result.error = ScriptError{static_cast<int>(line), "the script goes on past " + what + ", the most a script may hold"};
+    return result;
+  };
+  if (text.size() > kMaxScriptBytes)
+    return refuse(1 + std::count(text.begin(), text.begin() + kMaxScriptBytes, '\n'),
+                  std::to_string(kMaxScriptBytes >> 20) + " MB (" + std::to_string(kMaxScriptBytes) + " bytes)");
+  if (static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + !text.ends_with('\n') > kMaxScriptLines)
+    return refuse(kMaxScriptLines + 1, std::to_string(kMaxScriptLines) + " lines");
   int lineNo = 0;
   size_t pos = 0;
   while (pos <= text.size()) {
@@ -248,6 +260,14 @@ std::string ScriptCommandsHelp() {
     out += line + "\n";
   }
   return out;
+}
+
+std::string ReadScript(std::istream& in) {
+  std::string text;
+  char chunk[1 << 16];
+  while (text.size() <= kMaxScriptBytes && in.read(chunk, sizeof chunk).gcount() > 0)
+    text.append(chunk, static_cast<size_t>(in.gcount()));
+  return text;
 }
 
 // ---------------------------------------------------------------------------------------------

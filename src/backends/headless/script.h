@@ -44,9 +44,18 @@ struct ParsedScript {
 // One line per command: how it is written and what it does (for `tumble sim --help`).
 std::string ScriptCommandsHelp();
 
-// Parses a whole script. Command names, their arguments, numbers and path names are checked
-// here, before anything runs.
+// The most a script may hold, so that one read and parsed whole always fits in memory (each
+// command takes a few hundred bytes): far beyond the longest in use, a stress test's 120,000
+// lines in about 2 MB.
+inline constexpr size_t kMaxScriptBytes = size_t{16} << 20;
+inline constexpr size_t kMaxScriptLines = 1'000'000;
+
+// Parses a whole script. Its size, command names, their arguments, numbers and path names are
+// checked here, before anything runs.
 ParsedScript ParseScript(std::string_view text);
+// Reads a script's text from `in`: all of it, or enough past kMaxScriptBytes for ParseScript
+// to refuse it.
+std::string ReadScript(std::istream& in);
 
 // The running game of one data folder, which can be started again on the same folder. The
 // session holds the folder's lock for its whole life, across restarts.
