@@ -97,7 +97,8 @@ constexpr const char* kSimPaths =
     "character selection to the second prestige run (examples/full_run.tumble).\n";
 
 int SimHelp() {
-  std::cout << kSimUsage << "Script commands, one a line (# starts a comment):\n"
+  std::cout << kSimUsage << "Script commands, one a line (# starts a comment; a script holds at most "
+            << kMaxScriptLines << " lines and " << (kMaxScriptBytes >> 20) << " MB):\n"
             << ScriptCommandsHelp() << kSimPaths;
   return 0;
 }
