@@ -12,7 +12,8 @@
 //  - beside every text and wasm file, its brotli (.br) and gzip (.gz) copies for the server.
 import { createHash } from "node:crypto";
 import { execFileSync } from "node:child_process";
-import { mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 
 import { drawIcon } from "./icons.mjs";
@@ -24,10 +25,20 @@ if (!closure) {
 }
 // The page's own script `text` minified in Closure's simple mode: comments, spaces and local
 // names go, every global and property keeps its name, and no newer syntax is written than
-// the script has.
-const minify = (text) =>
-  execFileSync(closure, ["--compilation_level", "SIMPLE", "--language_in", "ECMASCRIPT_2017", "--language_out",
-                         "ECMASCRIPT_2017", "--warning_level", "QUIET"], { input: text, maxBuffer: 16 << 20 });
+// the script has. The text goes through a file: on standard input the compiler would announce
+// that it is waiting for input, which reads as a hang in the build's output.
+const minify = (text) => {
+  const dir = mkdtempSync(join(tmpdir(), "tumble-site-"));
+  try {
+    const file = join(dir, "script.js");
+    writeFileSync(file, text);
+    return execFileSync(closure, ["--compilation_level", "SIMPLE", "--language_in", "ECMASCRIPT_2017",
+                                  "--language_out", "ECMASCRIPT_2017", "--warning_level", "QUIET", "--js", file],
+                        { maxBuffer: 16 << 20 });
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+};
 
 const hash = (bytes) => createHash("sha256").update(bytes).digest("hex").slice(0, 12);
 const files = new Map();  // name in the site -> bytes
