@@ -10,13 +10,16 @@ if(NOT TUMBLE_WEB_TESTS)
 endif()
 
 add_test(NAME web_setup COMMAND ${CMAKE_SOURCE_DIR}/tools/run-web setup)
-set_tests_properties(web_setup PROPERTIES FIXTURES_SETUP web_tools TIMEOUT 1800 LABELS web)
+set_tests_properties(web_setup PROPERTIES FIXTURES_SETUP web_tools TIMEOUT 1800 LABELS web COST 2000)
 
 add_test(NAME web_phone_browser COMMAND ${CMAKE_SOURCE_DIR}/tools/run-web test ${CMAKE_BINARY_DIR}/web)
 # The size budget of the page that ships (tools/web-budget --sizes-only; its start-up figures are
 # measured by tools/web-budget itself, on a quiet machine).
 add_test(NAME web_page_size COMMAND ${CMAKE_SOURCE_DIR}/tools/web-budget --sizes-only ${CMAKE_BINARY_DIR}/web-ship)
-set_tests_properties(web_phone_browser web_page_size PROPERTIES FIXTURES_REQUIRED web_tools TIMEOUT 1800 LABELS web)
+# The two web builds are the suite's longest tests: a high cost starts them first, right after
+# web_setup, where ctest has no times of an earlier run.
+set_tests_properties(web_phone_browser web_page_size PROPERTIES FIXTURES_REQUIRED web_tools TIMEOUT 1800 LABELS web
+                     COST 1000)
 
 # Needs node, chromium and the tool, not emscripten.
 if(TARGET tumble)
