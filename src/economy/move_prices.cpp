@@ -7,12 +7,10 @@
 #include "interface/ui_move.h"
 #include "platform/numeric.h"
 #include "record/catalogue.h"
+#include "record/palette.h"
 #include "record/save_manager.h"
 
 namespace {
-// Colour of a requirement label whose condition holds.
-constexpr platform::Color kMetColor{0.15686275f, 0.44313726f, 0.15686275f, 1};
-
 bool Holds(const LevelCondition& c, const SaveGameData& d) { return c.field && d.*c.field >= c.atLeast; }
 
 bool EverythingMaxed(const SaveGameData& d) {
@@ -24,7 +22,7 @@ bool EverythingMaxed(const SaveGameData& d) {
 }
 
 void Paint(int moveNum, int label) {
-  UIManager::instance->moves[moveNum - 2]->requirements[label]->color = kMetColor;
+  UIManager::instance->moves[moveNum - 2]->requirements[label]->color = palette::kRequirementMet;
 }
 }  // namespace
 

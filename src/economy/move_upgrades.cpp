@@ -7,16 +7,12 @@
 #include "performance/animation_manager.h"
 #include "platform/numeric.h"
 #include "record/catalogue.h"
+#include "record/palette.h"
 #include "record/save_manager.h"
 #include "record/statistics.h"
 #include "services/plugins_manager.h"
 
 namespace {
-constexpr platform::Color kAffordable{0.4588235f, 0.8313726f, 0.4117723f, 1};
-constexpr platform::Color kUnaffordable{0.3333333f, 0.6039216f, 0.3490272f, 1};
-constexpr platform::Color kHoldAvailable{1, 1, 1, 1};
-constexpr platform::Color kHoldEmpty{0.5882353f, 0.5882353f, 0.5882353f, 1};
-
 bool Unlocked(int moveNum) { return IsUnlocked(*FindMove(moveNum), *SaveManager::data); }
 
 // The lock sprite is the second child of a move button.
@@ -73,12 +69,12 @@ void XPManager::CheckCostButtons() {
   UIManager* ui = UIManager::instance;
   const float balance = static_cast<float>(d.currentEnergy);
   auto paintPrice = [&](int m) {
-    ui->upgradeButtons[m]->color = GetMoveCost(m) <= balance ? kAffordable : kUnaffordable;
+    ui->upgradeButtons[m]->color = GetMoveCost(m) <= balance ? palette::kBuy : palette::kBuyDim;
     DisplayCost(m);
   };
 
-  if (d.currency >= 1) ui->upgradeButtons[0]->color = kHoldAvailable;
-  else if (d.currency == 0) ui->upgradeButtons[0]->color = kHoldEmpty;
+  if (d.currency >= 1) ui->upgradeButtons[0]->color = palette::kWhite;
+  else if (d.currency == 0) ui->upgradeButtons[0]->color = palette::kUnavailable;
 
   paintPrice(1);
   for (int m = 2; m <= 17; ++m) {
@@ -101,10 +97,10 @@ void XPManager::DisplaySkillUI(bool valid, int32_t n) {
   SetLock(n, !valid);
   if (valid) {
     ui->upgradeLabels[n]->text = "UNLOCK";
-    ui->upgradeButtons[n]->color = kAffordable;
+    ui->upgradeButtons[n]->color = palette::kBuy;
     ui->CheckArrow(upgrade_arrow::upgrades);
   } else {
     ui->upgradeLabels[n]->text = "";
-    ui->upgradeButtons[n]->color = kUnaffordable;
+    ui->upgradeButtons[n]->color = palette::kBuyDim;
   }
 }

@@ -2,12 +2,8 @@
 #include "economy/xp_manager.h"
 #include "interface/ui_manager.h"
 #include "record/catalogue.h"
+#include "record/palette.h"
 #include "record/save_manager.h"
-
-namespace {
-constexpr platform::Color kAvailable{1, 1, 1, 1};
-constexpr platform::Color kUnavailable{0.5882353f, 0.5882353f, 0.5882353f, 1};
-}  // namespace
 
 void UIManager::CheckBoostButtons() {
   const int32_t gems = SaveManager::data->currency;
@@ -15,7 +11,7 @@ void UIManager::CheckBoostButtons() {
     if (b.boostNum - 1 >= static_cast<int>(boostButtons.size())) break;
     platform::Sprite* button = boostButtons[b.boostNum - 1];
     const bool available = !XPManager::instance->BoostActive(b.boostNum) && gems >= b.price;
-    button->color = available ? kAvailable : kUnavailable;
+    button->color = available ? palette::kWhite : palette::kUnavailable;
     if (auto* hit = button->gameObject->GetComponent<platform::Collider>()) hit->SetEnabled(available);
   }
 }

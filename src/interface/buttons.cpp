@@ -23,6 +23,7 @@
 #include "platform/scene.h"
 #include "platform/stores.h"
 #include "record/catalogue.h"
+#include "record/palette.h"
 #include "record/save_manager.h"
 #include "services/plugins_manager.h"
 
@@ -108,7 +109,7 @@ void CollectReward(platform::Scene& scene) {
     OpenBoostsPanel();
   } else {
     ui.SetAlpha(panel::boosts, 0);
-    ui.menuButtons[menu_button::boosts]->color = kUnselectedTab;  // the marker is left as it is
+    ui.menuButtons[menu_button::boosts]->color = palette::kTabUnselected;  // the marker is left as it is
   }
   ResetOtherTabs(menu_button::boosts);
   ui.DisplaySkillsPanel(false);
@@ -225,7 +226,7 @@ constexpr std::pair<std::string_view, void (*)(platform::Scene&)> kGeneralComman
 }  // namespace
 
 void SetTabLook(platform::Sprite* tab, bool selected) {
-  tab->color = selected ? kSelectedTab : kUnselectedTab;
+  tab->color = selected ? palette::kTabSelected : palette::kTabUnselected;
   if (tab->transform().childCount() > 0) tab->transform().GetChild(0)->gameObject->SetActive(selected);
 }
 

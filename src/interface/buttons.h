@@ -10,10 +10,8 @@ class Scene;
 class Sprite;
 }
 
-// The colours of a tab, selected or not; its first child is its selection marker.
-inline constexpr platform::Color kSelectedTab{0.14901961f, 0.1764706f, 0.25490198f, 1};
-inline constexpr platform::Color kUnselectedTab{0.16078432f, 0.21176471f, 0.34509805f, 1};
-// Colours a tab and shows its marker while it is selected.
+// Colours a tab (palette::kTabSelected or kTabUnselected) and shows its first child, its
+// selection marker, while it is selected.
 void SetTabLook(platform::Sprite* tab, bool selected);
 
 // What a click on a button of that name does.

@@ -6,6 +6,7 @@
 #include "interface/buttons.h"
 #include "interface/ui_manager.h"
 #include "platform/scene.h"
+#include "record/palette.h"
 
 SettingsPanel* SettingsPanel::instance = nullptr;
 
@@ -32,9 +33,10 @@ constexpr SettingControl kControls[] = {
     {"Button_BuyAmount", Setting::buyAmount, Kind::cycle, 0, kBuyCaptions},
 };
 
-// A control that is on or chosen, and one that is not.
-constexpr platform::Color kOn{0.4588235f, 0.8313726f, 0.4117723f, 1};
-constexpr platform::Color kOff{0.20f, 0.24f, 0.40f, 1};
+// A control that is on or chosen has the green of a button one can press to buy, one that is not
+// the navy of a secondary button.
+constexpr platform::Color kOn = palette::kBuy;
+constexpr platform::Color kOff = palette::kNavyLight;
 
 platform::Text* CaptionOf(platform::Sprite* button) {
   if (!button || button->transform().childCount() == 0) return nullptr;

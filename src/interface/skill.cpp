@@ -4,11 +4,10 @@
 
 #include "economy/xp_manager.h"
 #include "interface/ui_manager.h"
+#include "record/palette.h"
 #include "record/save_manager.h"
 
-Skill::Skill()
-    : defaultButtonColor(0.45882353f, 0.83137256f, 0.4117647f, 1),
-      greyButtonColor(0.33333334f, 0.6039216f, 0.34901962f, 1) {}
+Skill::Skill() : defaultButtonColor(palette::kSkillBuy), greyButtonColor(palette::kSkillDim) {}
 
 void Skill::Initialize() {
   const SaveGameData& d = *SaveManager::data;

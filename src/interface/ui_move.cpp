@@ -1,6 +1,7 @@
 #include "interface/ui_move.h"
 
 #include "interface/ui_manager.h"
+#include "record/palette.h"
 
 void UI_Move::SetMoveUI(bool setActive, int eotCount, bool hasPreviousAbility) {
   for (platform::Text* r : requirements) r->SetEnabled(hasPreviousAbility && !setActive);
@@ -13,5 +14,5 @@ void UI_Move::SetMoveUI(bool setActive, int eotCount, bool hasPreviousAbility) {
 }
 
 void UI_Move::Reset() {
-  for (platform::Text* r : requirements) r->color = kDefaultRequirementColor;
+  for (platform::Text* r : requirements) r->color = palette::kRequirement;
 }

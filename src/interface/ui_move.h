@@ -13,8 +13,6 @@ class UI_Move : public platform::Component {
 
   // Shows the row as unlocked, next to unlock, or hidden behind a locked predecessor.
   void SetMoveUI(bool setActive, int eotCount, bool hasPreviousAbility);
-  // Restores the default colour of every requirement label.
+  // Restores the default colour of every requirement label (palette::kRequirement).
   void Reset();
-
-  static constexpr platform::Color kDefaultRequirementColor{0.2f, 0.21568628f, 0.37254903f, 1};
 };

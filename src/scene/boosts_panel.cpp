@@ -14,7 +14,6 @@ namespace {
 using platform::GameObject;
 using platform::TextAlign;
 using platform::Vec2;
-namespace palette = widgets::palette;
 
 constexpr Vec2 kCardSize{330, 330};
 constexpr float kColumnX[3] = {-350, 0, 350};

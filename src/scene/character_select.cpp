@@ -13,7 +13,6 @@ namespace {
 
 using platform::GameObject;
 using platform::TextAlign;
-namespace palette = widgets::palette;
 
 constexpr float kControlsY = -640;
 

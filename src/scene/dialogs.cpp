@@ -13,7 +13,6 @@ using platform::GameObject;
 using platform::TextAlign;
 using platform::Vec2;
 using widgets::TextStyle;
-namespace palette = widgets::palette;
 
 constexpr float kCardWidth = 900;
 constexpr TextStyle kTitleStyle{52, palette::kGold, TextAlign::Center, true};

@@ -14,7 +14,6 @@ namespace {
 
 using platform::GameObject;
 using platform::TextAlign;
-namespace palette = widgets::palette;
 
 // The badge row sits just under the top bar, between the meter's caption and the prestige button.
 constexpr platform::Vec2 kBadgeRow{-20, 640};

@@ -17,7 +17,6 @@ using platform::GameObject;
 using platform::TextAlign;
 using widgets::Box;
 using widgets::TextStyle;
-namespace palette = widgets::palette;
 
 // Canvas heights of the bars along the screen edges.
 constexpr float kTopBarY = 830;

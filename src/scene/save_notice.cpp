@@ -10,9 +10,9 @@ void BuildSaveNotice(SceneParts& parts) {
   platform::GameObject* holder = widgets::Group(s, "SaveNotice", parts.canvas);
   auto* notice = holder->AddComponent<SaveNotice>();
   platform::Sprite* strip =
-      widgets::MakeSprite(s, "SaveNotice_Strip", holder, {{0, 720}, {1040, 64}}, widgets::palette::kRed);
+      widgets::MakeSprite(s, "SaveNotice_Strip", holder, {{0, 720}, {1040, 64}}, palette::kRed);
   notice->notice = strip->gameObject;
   notice->label = widgets::MakeLabel(s, "SaveNotice_Label", strip->gameObject, {{0, 0}, {1000, 56}}, "",
-                                     {32, widgets::palette::kWhite, platform::TextAlign::Center, true});
+                                     {32, palette::kWhite, platform::TextAlign::Center, true});
   strip->gameObject->SetActive(false);
 }

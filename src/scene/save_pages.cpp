@@ -13,7 +13,6 @@ namespace {
 using platform::GameObject;
 using platform::TextAlign;
 using widgets::TextStyle;
-namespace palette = widgets::palette;
 
 constexpr float kTop = 640;
 constexpr float kStatRowStep = 104;

@@ -17,7 +17,6 @@ using platform::GameObject;
 using platform::TextAlign;
 using platform::Vec2;
 using widgets::TextStyle;
-namespace palette = widgets::palette;
 
 constexpr Vec2 kCardSize{1000, 1680};
 constexpr float kCardY = -40;  // the card's centre: it covers the top bar but not the notch

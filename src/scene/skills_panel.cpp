@@ -14,7 +14,6 @@ namespace {
 using platform::GameObject;
 using platform::TextAlign;
 using platform::Vec2;
-namespace palette = widgets::palette;
 
 constexpr float kRowStep = 160;
 constexpr float kRowHeight = 150;

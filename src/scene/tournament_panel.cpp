@@ -14,7 +14,6 @@ namespace {
 
 using platform::GameObject;
 using platform::TextAlign;
-namespace palette = widgets::palette;
 
 constexpr float kHeaderY = 860;
 constexpr float kOfferY = -470;

@@ -17,7 +17,6 @@ namespace {
 using platform::GameObject;
 using platform::TextAlign;
 using platform::Vec2;
-namespace palette = widgets::palette;
 
 constexpr float kRowHeight = 170;
 constexpr float kRowStep = 180;
@@ -37,7 +36,7 @@ constexpr float kLineY[3] = {44, 0, -44};
 constexpr widgets::TextStyle kNameStyle{36, palette::kInk, TextAlign::Left, true};
 constexpr widgets::TextStyle kLevelStyle{widgets::kMinFontSize, palette::kInkMuted, TextAlign::Left};
 constexpr widgets::TextStyle kEarningsStyle{widgets::kMinFontSize, palette::kEffectGreen, TextAlign::Left};
-constexpr widgets::TextStyle kRequirementStyle{widgets::kMinFontSize, UI_Move::kDefaultRequirementColor,
+constexpr widgets::TextStyle kRequirementStyle{widgets::kMinFontSize, palette::kRequirement,
                                                TextAlign::Left};
 constexpr widgets::TextStyle kPlaceholderStyle{widgets::kMinFontSize, palette::kInkMuted, TextAlign::Left};
 

@@ -23,7 +23,6 @@ using platform::Color;
 using platform::GameObject;
 using platform::Vec3;
 namespace mesh = render::mesh;
-namespace palette = widgets::palette;
 
 constexpr Vec3 kGymnastSpot{-0.25f, 0.05f, 0};
 constexpr Vec3 kGymnastAngles{0, 130, 0};

@@ -4,6 +4,7 @@
 #include "economy/xp_manager.h"
 #include "interface/ui_move.h"
 #include "record/catalogue.h"
+#include "record/palette.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -108,7 +109,7 @@ TEST_F(PricesTest, EveryRequirementRowHoldsAtItsThresholdsAndPaintsWhatIsMet) {
     data().*c.first = c.firstAt - 1;
     if (c.second) data().*c.second = c.secondAt;
     EXPECT_FALSE(XPManager::instance->Requirement(c.moveNum));
-    EXPECT_EQ(row.requirements[0]->color, UI_Move::kDefaultRequirementColor);
+    EXPECT_EQ(row.requirements[0]->color, palette::kRequirement);
     if (c.second) {
       EXPECT_EQ(row.requirements[1]->color, met);  // the second condition holds and is marked
       row.Reset();
@@ -118,7 +119,7 @@ TEST_F(PricesTest, EveryRequirementRowHoldsAtItsThresholdsAndPaintsWhatIsMet) {
     EXPECT_EQ(XPManager::instance->Requirement(c.moveNum), c.second == nullptr);
     EXPECT_EQ(row.requirements[0]->color, met);
     if (c.second) {
-      EXPECT_EQ(row.requirements[1]->color, UI_Move::kDefaultRequirementColor);
+      EXPECT_EQ(row.requirements[1]->color, palette::kRequirement);
       data().*c.second = c.secondAt;
       EXPECT_TRUE(XPManager::instance->Requirement(c.moveNum));
     }
@@ -136,10 +137,10 @@ TEST_F(PricesTest, TheLastMoveNeedsEverythingMaxed) {
   data().dedication = 99;
   UI_Move& row = *ui().moves[15];
   EXPECT_FALSE(XPManager::instance->Requirement(17));
-  EXPECT_EQ(row.requirements[0]->color, UI_Move::kDefaultRequirementColor);
+  EXPECT_EQ(row.requirements[0]->color, palette::kRequirement);
   data().dedication = 100;
   EXPECT_TRUE(XPManager::instance->Requirement(17));
-  EXPECT_NE(row.requirements[0]->color, UI_Move::kDefaultRequirementColor);
+  EXPECT_NE(row.requirements[0]->color, palette::kRequirement);
   EXPECT_FALSE(XPManager::instance->Requirement(1));
   EXPECT_FALSE(XPManager::instance->Requirement(18));
 }

@@ -31,6 +31,7 @@
 #include "performance/progress_bar_tournament.h"
 #include "platform/scene.h"
 #include "record/catalogue.h"
+#include "record/palette.h"
 #include "record/save_manager.h"
 #include "record/statistics.h"
 #include "render/scroll_view.h"
@@ -222,7 +223,7 @@ TEST_F(BuiltScene, RequirementLinesStateTheUnlockConditions) {
     ASSERT_EQ(row->requirements.size(), r.lines.size());
     for (size_t i = 0; i < r.lines.size(); ++i) {
       EXPECT_EQ(row->requirements[i]->text, r.lines[i]);
-      EXPECT_EQ(row->requirements[i]->color, UI_Move::kDefaultRequirementColor);
+      EXPECT_EQ(row->requirements[i]->color, palette::kRequirement);
     }
   }
   // Every row has its placeholder and both icons.
