@@ -6,8 +6,8 @@
 namespace audio {
 
 struct AudioSettings {
-  float effectsVolume = 1.f;
-  float musicVolume = 0.5f;  // the music sits under the effects
+  float effectsVolume = platform::kDefaultEffectsVolume / 100.f;
+  float musicVolume = platform::kDefaultMusicVolume / 100.f;
   bool effectsMuted = false;
   bool musicMuted = false;
   bool ducked = false;

@@ -7,6 +7,7 @@
 
 #include "audio/music.h"
 #include "audio/ring.h"
+#include "platform/services.h"
 
 namespace audio {
 
@@ -59,9 +60,10 @@ class Mixer {
   std::array<TrackPlayer, 2> tracks_;
   std::array<float, 2> trackGain_{};    // current fade level of each player
   std::array<float, 2> trackTarget_{};  // where each fade is heading
-  float effectsVolume_ = 1, musicVolume_ = 0.5f;
+  float effectsVolume_ = platform::kDefaultEffectsVolume / 100.f;
+  float musicVolume_ = platform::kDefaultMusicVolume / 100.f;
   bool effectsMuted_ = false, musicMuted_ = false, ducked_ = false;
-  float effectsGain_ = 1, musicGain_ = 0.5f;  // smoothed master levels
+  float effectsGain_ = effectsVolume_, musicGain_ = musicVolume_;  // smoothed master levels
   std::array<float, kBlock> mono_{};
 };
 

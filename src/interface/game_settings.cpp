@@ -12,6 +12,7 @@
 #include "interface/value_format.h"
 #include "performance/animation_manager.h"
 #include "platform/scene.h"
+#include "platform/services.h"
 #include "platform/stores.h"
 
 GameSettings* GameSettings::instance = nullptr;
@@ -22,8 +23,8 @@ namespace {
 constexpr SettingInfo kSettings[] = {
     {Setting::effectsMuted, "SoundMuted", 0, 1, 0},
     {Setting::musicMuted, "MusicMuted", 0, 1, 0},
-    {Setting::effectsVolume, "SoundVolume", 0, 100, 100, true},
-    {Setting::musicVolume, "MusicVolume", 0, 100, 50, true},  // the music sits under the effects
+    {Setting::effectsVolume, "SoundVolume", 0, 100, platform::kDefaultEffectsVolume, true},
+    {Setting::musicVolume, "MusicVolume", 0, 100, platform::kDefaultMusicVolume, true},
     {Setting::vibration, "Vibration", 0, 1, 1},
     {Setting::numberStyle, "NumberStyle", 0, 2, static_cast<int32_t>(NumberStyle::standard)},
     {Setting::reduceMotion, "ReduceMotion", 0, 1, 0},

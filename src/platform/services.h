@@ -160,6 +160,11 @@ inline constexpr int kSoundCount = 11;
 // The music tracks: a calm loop, a lively loop, or none.
 enum class Music : uint8_t { None, Calm, Lively };
 
+// The volumes of effects and music before anyone changes them, in percent of full (the player's
+// settings start from them too): the music sits under the effects.
+inline constexpr int32_t kDefaultEffectsVolume = 100;
+inline constexpr int32_t kDefaultMusicVolume = 50;
+
 // Sound effects and music. Calls come from the game thread and never block; a device without
 // audio output takes them all and plays nothing.
 class IAudio {
