@@ -18,6 +18,10 @@ struct MoveEconomy {
   LevelCondition second;      // shown by requirements[1]
   bool allMaxed = false;      // move 17: every move at 500 and every skill at 100
   float barValue = 0;         // level bar value set at the unlock
+  // Level bar value at start-up and after a prestige while this is the highest unlocked move of
+  // its level (MoveInfo::levelGroup). Level 2 counts three moves in thirds there and leaves the
+  // Back Tuck out, while its unlocks count four in quarters; both agree on the full bar.
+  float startBarValue = 0;
   int prestigeStage = -1;     // NotifyPrestige tier checked while unlocked; -1 none
 };
 

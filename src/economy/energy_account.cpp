@@ -97,43 +97,16 @@ void XPManager::DefineNextLevelXP() {
 
 void XPManager::InitializeXPBar() {
   const SaveGameData& d = *SaveManager::data;
-  // The first unlocked move, from the top of the level, sets the bar.
-  struct Step {
-    bool SaveGameData::*flag;
-    float value;
-  };
-  static constexpr Step kLevel1[] = {{&SaveGameData::anim_BackHandspring, 1.f},
-                                     {&SaveGameData::anim_Roundoff, 0.75f},
-                                     {&SaveGameData::anim_Cartwheel, 0.5f},
-                                     {&SaveGameData::anim_HandstandRoll, 0.25f}};
-  static constexpr Step kLevel2[] = {{&SaveGameData::anim_ArabianFront, 1.f},
-                                     {&SaveGameData::anim_FrontLayout, 0.66f},
-                                     {&SaveGameData::anim_PunchFront, 0.33f}};
-  static constexpr Step kLevel3[] = {{&SaveGameData::anim_FullTwistingBackLayout, 1.f},
-                                     {&SaveGameData::anim_BackPike, 0.66f},
-                                     {&SaveGameData::anim_DoubleBackTuck, 0.33f}};
-  static constexpr Step kLevel4[] = {{&SaveGameData::anim_DoubleTwistingBackLayout, 1.f},
-                                     {&SaveGameData::anim_DoubleBackLayout, 0.66f},
-                                     {&SaveGameData::anim_DoubleBackPike, 0.33f}};
-  static constexpr Step kLevel5[] = {{&SaveGameData::anim_TripleTwistingBackLayout, 1.f},
-                                     {&SaveGameData::anim_ArabianDoubleFront, 0.5f}};
-  std::span<const Step> steps;
-  switch (d.currentLevel) {
-    case 1: steps = kLevel1; break;
-    case 2: steps = kLevel2; break;
-    case 3: steps = kLevel3; break;
-    case 4: steps = kLevel4; break;
-    case 5: steps = kLevel5; break;
-    default: return;  // a level outside 1..5 leaves the bar as it was
-  }
+  // The highest unlocked move of the current level sets the bar; none of them, an empty bar. A
+  // level with no move to unlock leaves the bar as it was.
+  bool knownLevel = false;
   float value = 0;
-  for (const Step& s : steps) {
-    if (d.*s.flag) {
-      value = s.value;
-      break;
-    }
+  for (const MoveInfo& m : Moves()) {
+    if (!m.unlockFlag || m.levelGroup != d.currentLevel) continue;
+    knownLevel = true;
+    if (d.*m.unlockFlag) value = FindMoveEconomy(m.moveNum)->startBarValue;
   }
-  xpProgressBar->value = value;
+  if (knownLevel) xpProgressBar->value = value;
 }
 
 void XPManager::LevelUp() {
