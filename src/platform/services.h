@@ -141,7 +141,8 @@ class IFallbackAds {
   std::function<void(const std::string& location)> onDismissed;
 };
 
-// The sound effects the game can ask for, each made by the audio layer's own synthesiser.
+// The sound effects the game can ask for, each made by the audio layer's own synthesiser from
+// its row of the sound table (audio/sound_bank.cpp), which the build checks has one per sound.
 enum class Sound : uint8_t {
   Tap,      // soft tap
   Chime,    // coin chime
@@ -154,8 +155,9 @@ enum class Sound : uint8_t {
   Chord,    // deep chord
   Click,    // interface click
   Thud,     // refusal thud
+  Count     // not a sound: how many there are
 };
-inline constexpr int kSoundCount = 11;
+inline constexpr int kSoundCount = static_cast<int>(Sound::Count);
 
 // The music tracks: a calm loop, a lively loop, or none.
 enum class Music : uint8_t { None, Calm, Lively };

@@ -103,10 +103,13 @@ TEST_P(GameEffect, RendersFiniteBoundedAudibleAndWithinItsLength) {
   EXPECT_LT(Rms(s, s.size() - kRate / 500, s.size()), 0.01f);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, GameEffect,
-                         testing::Values(Sound::Tap, Sound::Chime, Sound::Fanfare, Sound::Clink, Sound::Whoosh,
-                                         Sound::Rise, Sound::Buzz, Sound::Cheer, Sound::Chord, Sound::Click,
-                                         Sound::Thud),
+std::vector<Sound> EverySound() {
+  std::vector<Sound> all;
+  for (int i = 0; i < platform::kSoundCount; ++i) all.push_back(Sound(i));
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, GameEffect, testing::ValuesIn(EverySound()),
                          [](const auto& info) { return std::string(SoundName(info.param)); });
 
 TEST(SoundBank, PublishesEachEffectOnceRendered) {
