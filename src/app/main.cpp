@@ -6,12 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 #include "app/balance_command.h"
+#include "backends/headless/game_paths.h"
 #include "backends/headless/host.h"
 #include "backends/headless/script.h"
 #include "platform/culture.h"
@@ -76,21 +78,13 @@ constexpr const char* kSimUsage =
     "  --ads ready|none    whether the ad networks fill (default ready)\n"
     "  --help              this text\n";
 
-// The rest of `tumble sim --help`: after the script's commands, the paths and the exit codes.
-constexpr const char* kSimPaths =
-    "Paths of print and set:\n"
-    "  record, record.FIELD\n"
-    "                      the record, one of its fields\n"
-    "  MANAGER.FIELD[I]    a manager's field ([I]: an element of a list); MANAGER is xp, ui, anim,\n"
-    "                      power, currency, scene, offline, plugins or settings (the gear's panel,\n"
-    "                      each setting by its preference key, set as its button would set it)\n"
-    "  timeScale, clock, time, events, haptics, ads, stats\n"
-    "                      game-wide values (stats: the statistics; set ads.ready false: no ad fills)\n"
-    "  format N            N as the game writes amounts\n"
-    "  file NAME           a file of the data folder\n"
-    "Derived values such as xp.energyPerSecond, xp.moveCost[I], xp.skillCost[I] and power.band can\n"
-    "be printed too; `.KEY` and `[I]` go on into a value, `.PROP` into the properties of a scene\n"
-    "thing (active, enabled, clickable, text, color, alpha, value, ...).\n"
+// The rest of `tumble sim --help`, after the script's commands and the roots of the paths.
+constexpr const char* kSimPathsEnd =
+    "A list field takes an index, FIELD[I]. Derived values such as xp.energyPerSecond, xp.moveCost[I],\n"
+    "xp.skillCost[I] and power.band can be printed too; `.KEY` and `[I]` go on into a value, `.PROP`\n"
+    "into the properties of a scene thing (active, enabled, clickable, text, color, alpha, value, ...).\n"
+    "set takes flags, integers and numbers, and moves `.value` of a slider and `.color` of a colour\n"
+    "picker as a player would (set settings.NumberStyle 1: a setting as its button sets it).\n"
     "Exit codes: 2 for a fault of the script, found before the game starts (nothing changed) or\n"
     "while it runs (nothing more is saved); 3 when the data folder is in use by another copy of the\n"
     "game; 1 when the last save failed. examples/ holds scripts, among them a whole run from the\n"
@@ -99,7 +93,10 @@ constexpr const char* kSimPaths =
 int SimHelp() {
   std::cout << kSimUsage << "Script commands, one a line (# starts a comment; a script holds at most "
             << kMaxScriptLines << " lines and " << (kMaxScriptBytes >> 20) << " MB):\n"
-            << ScriptCommandsHelp() << kSimPaths;
+            << ScriptCommandsHelp() << "Paths of print and set, by their first word:\n";
+  for (const inspect::Root& root : inspect::Roots())
+    std::cout << "  " << std::left << std::setw(18) << root.usage << "  " << root.help << "\n";
+  std::cout << kSimPathsEnd;
   return 0;
 }
 

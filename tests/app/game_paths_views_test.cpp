@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <limits>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -242,5 +244,22 @@ TEST(InspectPaths, ScalarManagerFieldsAreSettableAndViewsAreNot) {
     EXPECT_EQ(inspect::CheckSettable(p).empty(), c.settable) << c.path;
   }
 }
+
+#ifdef TUMBLE_SOURCE_DIR
+// The README's list of roots is the table's: the same roots, in its order, with the same lines.
+TEST(InspectPaths, TheReadmeListsTheRootsOfTheTable) {
+  std::ifstream in(std::string(TUMBLE_SOURCE_DIR) + "/README.md");
+  ASSERT_TRUE(in) << "README.md";
+  std::vector<std::string> listed;
+  bool inSection = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("#", 0) == 0) inSection = line == "### Script paths";
+    if (inSection && line.rfind("| `", 0) == 0) listed.push_back(line);
+  }
+  std::vector<std::string> table;
+  for (const inspect::Root& root : inspect::Roots()) table.push_back("| `" + root.usage + "` | " + root.help + " |");
+  EXPECT_EQ(listed, table);
+}
+#endif
 
 }  // namespace

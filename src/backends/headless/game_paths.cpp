@@ -316,6 +316,7 @@ class TableBase {
  public:
   virtual ~TableBase() = default;
   virtual const std::string& name() const = 0;
+  virtual const std::string& help() const = 0;  // the class and what it keeps, for the list of roots
   virtual std::vector<std::string> fields() const = 0;
   // 0 unknown field, 1 scalar, 2 list.
   virtual int FieldShape(const std::string& field) const = 0;
@@ -327,13 +328,15 @@ template <typename M>
 class Table : public TableBase {
  public:
   // The manager's own description of its fields makes the table.
-  Table(std::string name, std::string className) : name_(std::move(name)), className_(std::move(className)) {
+  Table(std::string name, std::string className, std::string keeps)
+      : name_(std::move(name)), className_(std::move(className)), help_(className_ + ": " + keeps) {
     EntryCollector<M> collector;
     M::Describe(collector);
     entries_ = std::move(collector.entries);
   }
 
   const std::string& name() const override { return name_; }
+  const std::string& help() const override { return help_; }
   std::vector<std::string> fields() const override {
     std::vector<std::string> out;
     for (const auto& e : entries_) out.push_back(e.name);
@@ -372,20 +375,22 @@ class Table : public TableBase {
       if (e.name == field) return &e;
     return nullptr;
   }
-  std::string name_, className_;
+  std::string name_, className_, help_;
   std::vector<Entry<M>> entries_;
 };
 
+// The managers, in the order of the list of roots: name, class, what it keeps.
 const std::vector<const TableBase*>& Tables() {
-  static const Table<XPManager> xp("xp", "XPManager");
-  static const Table<UIManager> ui("ui", "UIManager");
-  static const Table<AnimationManager> anim("anim", "AnimationManager");
-  static const Table<PowerManager> power("power", "PowerManager");
-  static const Table<CurrencyManager> currency("currency", "CurrencyManager");
-  static const Table<GameSceneManager> scene("scene", "GameSceneManager");
-  static const Table<OfflineManagement> offline("offline", "OfflineManagement");
-  static const Table<PluginsManager> plugins("plugins", "PluginsManager");
-  static const Table<SettingsPanel> settings("settings", "SettingsPanel");
+  static const Table<XPManager> xp("xp", "XPManager", "the energy account, costs, the level bar, boosts");
+  static const Table<UIManager> ui("ui", "UIManager", "panels, labels, buttons and their timers");
+  static const Table<AnimationManager> anim("anim", "AnimationManager", "the routine's moves and the tournament");
+  static const Table<PowerManager> power("power", "PowerManager", "the meter, its needle and band, the burnout");
+  static const Table<CurrencyManager> currency("currency", "CurrencyManager", "gems and the tournament's taps");
+  static const Table<GameSceneManager> scene("scene", "GameSceneManager", "the game state, the scenery, the camera");
+  static const Table<OfflineManagement> offline("offline", "OfflineManagement", "time away and what it earned");
+  static const Table<PluginsManager> plugins("plugins", "PluginsManager", "gem gifts and the ads");
+  static const Table<SettingsPanel> settings("settings", "SettingsPanel",
+                                             "open, page, framesPerDraw, each setting by its key (settable)");
   static const std::vector<const TableBase*> all = {&xp,    &ui,      &anim,    &power,   &currency,
                                                     &scene, &offline, &plugins, &settings};
   return all;
@@ -395,15 +400,6 @@ const TableBase* FindTable(std::string_view name) {
   for (const TableBase* t : Tables())
     if (t->name() == name) return t;
   return nullptr;
-}
-
-// Game-wide roots that take no argument.
-constexpr const char* kPlainRoots[] = {"timeScale", "clock", "time", "events", "haptics", "audio", "ads", "stats"};
-
-bool IsPlainRoot(std::string_view r) {
-  for (const char* p : kPlainRoots)
-    if (r == p) return true;
-  return false;
 }
 
 bool IsNameChar(char c) {
@@ -447,94 +443,6 @@ std::string ReadSteps(std::string_view s, size_t& p, std::vector<Step>& steps) {
   return "";
 }
 
-std::string KnownRoots() {
-  std::string s = "record";
-  for (const TableBase* t : Tables()) s += ", " + t->name();
-  for (const char* r : kPlainRoots) s += std::string(", ") + r;
-  return s + ", format N, file NAME";
-}
-
-}  // namespace
-
-std::vector<std::string> ManagerFields(std::string_view manager) {
-  const TableBase* t = FindTable(manager);
-  return t ? t->fields() : std::vector<std::string>{};
-}
-
-std::vector<std::string> ManagerNames() {
-  std::vector<std::string> out;
-  for (const TableBase* t : Tables()) out.push_back(t->name());
-  return out;
-}
-
-std::string ParsePath(std::string_view text, Path& out) {
-  out = Path{};
-  out.text = std::string(text);
-  if (text.empty()) return "a path is missing";
-  size_t p = 0;
-  out.root = ReadName(text, p);
-  if (out.root.empty()) return "a path starts with a name: " + KnownRoots();
-
-  if (out.root == "format" || out.root == "file") {
-    if (p >= text.size() || text[p] != ' ') return out.root + " takes an argument: " + out.root + (out.root == "format" ? " N" : " NAME");
-    out.argument = std::string(text.substr(p + 1));
-    if (out.root == "format") {
-      int64_t n;
-      const char* b = out.argument.data();
-      const char* e = b + out.argument.size();
-      auto r = std::from_chars(b, e, n);
-      if (out.argument.empty() || r.ec != std::errc() || r.ptr != e)
-        return "format takes a whole number from -9223372036854775808 to 9223372036854775807";
-    } else if (!platform::IsPlainFileName(out.argument)) {
-      return "file takes the plain name of a file in the data folder";
-    }
-    return "";
-  }
-
-  if (out.root == "record") {
-    if (p < text.size() && text[p] == '.') {
-      ++p;
-      out.field = ReadName(text, p);
-      if (out.field.empty()) return "a field name must follow \"record.\"";
-      if (!FindField(out.field)) return "the record has no field \"" + out.field + "\"";
-    }
-    return ReadSteps(text, p, out.steps);
-  }
-
-  if (const TableBase* t = FindTable(out.root)) {
-    if (p >= text.size() || text[p] != '.') return out.root + " needs a field: " + out.root + ".FIELD";
-    ++p;
-    out.field = ReadName(text, p);
-    if (out.field.empty()) return "a field name must follow \"" + out.root + ".\"";
-    const int shape = t->FieldShape(out.field);
-    if (shape == 0) {
-      std::string known;
-      for (const std::string& f : t->fields()) known += (known.empty() ? "" : ", ") + f;
-      return out.root + " has no field \"" + out.field + "\" (it has: " + known + ")";
-    }
-    if (p < text.size() && text[p] == '[') {
-      if (std::string e = ReadIndex(text, p, out.index); !e.empty()) return e;
-    }
-    if (shape == 2 && out.index < 0) return out.root + "." + out.field + " is a list: write " + out.root + "." + out.field + "[I]";
-    if (shape == 1 && out.index >= 0) return out.root + "." + out.field + " is not a list";
-    return ReadSteps(text, p, out.steps);
-  }
-
-  if (IsPlainRoot(out.root)) {
-    if (out.root == "ads" && p < text.size() && text[p] == '.') {
-      size_t q = p + 1;
-      if (ReadName(text, q) == "ready" && q == text.size()) {
-        out.field = "ready";
-        return "";
-      }
-    }
-    return ReadSteps(text, p, out.steps);
-  }
-  return "unknown path \"" + std::string(text) + "\" (paths start with: " + KnownRoots() + ")";
-}
-
-namespace {
-
 // `.value` of a slider and `.color` of a colour picker: the controls a player moves.
 bool IsControlStep(const Path& path) {
   return path.steps.size() == 1 && (path.steps[0].key == "value" || path.steps[0].key == "color") &&
@@ -571,166 +479,363 @@ std::string MoveControl(const Ref& ref, const Path& path, const Json& v) {
   return "";
 }
 
-}  // namespace
+// ---------------------------------------------------------------------------------------------
+// What each root does: the rest of its path, its value in the running game, and setting it
 
-std::string CheckSettable(const Path& path) {
-  if (IsControlStep(path)) return "";
-  if (!path.steps.empty()) return "only whole fields can be set, not their parts (or .value of a slider, .color of a colour picker)";
-  if (path.root == "record") {
-    if (path.field.empty()) return "set the record field by field: record.FIELD";
-    return "";
-  }
-  if (path.root == "timeScale") return "";
-  if (path.root == "ads" && path.field == "ready") return "";
-  if (const TableBase* t = FindTable(path.root)) {
-    if (!t->Settable(path.field))
-      return path.root + "." + path.field + " cannot be set (flags, integers and numbers can)";
-    return "";
-  }
-  return path.root + " cannot be set";
+// Only `.KEY` and `[I]` steps follow the name.
+std::string ParseSteps(std::string_view text, size_t p, Path& out) { return ReadSteps(text, p, out.steps); }
+
+// A space and an argument follow the name (`format N`, `file NAME`).
+std::string ParseArgument(std::string_view text, size_t p, Path& out, const char* what) {
+  if (p >= text.size() || text[p] != ' ') return out.root + " takes an argument: " + out.root + " " + what;
+  out.argument = std::string(text.substr(p + 1));
+  return "";
 }
 
-namespace {
+std::string ParseRecord(std::string_view text, size_t p, Path& out) {
+  if (p < text.size() && text[p] == '.') {
+    ++p;
+    out.field = ReadName(text, p);
+    if (out.field.empty()) return "a field name must follow \"record.\"";
+    if (!FindField(out.field)) return "the record has no field \"" + out.field + "\"";
+  }
+  return ReadSteps(text, p, out.steps);
+}
 
-std::string ReadRoot(GameHost& host, const Path& path, Json& out) {
-  platform::Scene& scene = host.scene();
-  if (path.root == "record") {
-    if (!SaveManager::data) return "there is no live record";
-    if (path.field.empty()) {
-      out = RecordToJson(*SaveManager::data);
+std::string ReadRecord(GameHost&, const Path& path, Json& out) {
+  if (!SaveManager::data) return "there is no live record";
+  if (path.field.empty()) {
+    out = RecordToJson(*SaveManager::data);
+    return "";
+  }
+  if (!FieldToJson(*SaveManager::data, path.field, out)) return "the record has no field \"" + path.field + "\"";
+  return "";
+}
+
+std::string CheckRecord(const Path& path, const Json* value) {
+  if (path.field.empty()) return "set the record field by field: record.FIELD";
+  return value ? CheckFieldValue(path.field, *value) : "";
+}
+
+std::string WriteRecord(GameHost&, const Path& path, const Json& value) {
+  if (!SaveManager::data) return "there is no live record";
+  if (std::string e = CheckFieldValue(path.field, value); !e.empty()) return e;
+  return SetFieldFromJson(*SaveManager::data, path.field, value);
+}
+
+std::string ParseManager(const TableBase& t, std::string_view text, size_t p, Path& out) {
+  if (p >= text.size() || text[p] != '.') return out.root + " needs a field: " + out.root + ".FIELD";
+  ++p;
+  out.field = ReadName(text, p);
+  if (out.field.empty()) return "a field name must follow \"" + out.root + ".\"";
+  const int shape = t.FieldShape(out.field);
+  if (shape == 0) {
+    std::string known;
+    for (const std::string& f : t.fields()) known += (known.empty() ? "" : ", ") + f;
+    return out.root + " has no field \"" + out.field + "\" (it has: " + known + ")";
+  }
+  if (p < text.size() && text[p] == '[') {
+    if (std::string e = ReadIndex(text, p, out.index); !e.empty()) return e;
+  }
+  if (shape == 2 && out.index < 0) return out.root + "." + out.field + " is a list: write " + out.root + "." + out.field + "[I]";
+  if (shape == 1 && out.index >= 0) return out.root + "." + out.field + " is not a list";
+  return ReadSteps(text, p, out.steps);
+}
+
+std::string ReadManager(const TableBase& t, const Path& path, Json& out) {
+  Ref ref;
+  if (std::string e = t.Resolve(path.field, path.index, ref); !e.empty()) return e;
+  out = path.steps.empty() ? DefaultView(ref) : Properties(ref);
+  return "";
+}
+
+std::string CheckManager(const TableBase& t, const Path& path) {
+  if (!t.Settable(path.field)) return path.root + "." + path.field + " cannot be set (flags, integers and numbers can)";
+  return "";
+}
+
+std::string WriteManager(const TableBase& t, const Path& path, const Json& value) {
+  Ref ref;
+  if (std::string e = t.Resolve(path.field, path.index, ref); !e.empty()) return e;
+  if (IsControlStep(path)) return MoveControl(ref, path, value);
+  if (std::string e = Assign(ref, value); !e.empty()) return path.root + "." + path.field + " " + e;
+  return "";
+}
+
+std::string ReadTimeScale(GameHost& host, const Path&, Json& out) {
+  out = FloatJson(host.scene().time.timeScale);
+  return "";
+}
+
+std::string CheckTimeScale(const Path&, const Json* value) {
+  double ts = 0;
+  if (value && (!value->is_number() || !std::isfinite(ts = value->get<double>()) || ts < 0 || ts > 3.4e38))
+    return "timeScale takes a number of 0 or more";
+  return "";
+}
+
+std::string WriteTimeScale(GameHost& host, const Path&, const Json& value) {
+  float ts;
+  if (std::string e = Assign(Ref(&ts), value); !e.empty()) return "timeScale " + e;
+  if (ts < 0) return "timeScale takes a number of 0 or more";
+  host.scene().time.timeScale = ts;
+  return "";
+}
+
+std::string ReadClock(GameHost& host, const Path&, Json& out) {
+  platform::IClock* clock = host.scene().services.clock;
+  out = clock ? Json(FormatLocalTicks(clock->NowLocalTicks())) : Json(nullptr);
+  return "";
+}
+
+std::string ReadTime(GameHost& host, const Path&, Json& out) {
+  const platform::Time& time = host.scene().time;
+  out = Json::object();
+  out["time"] = time.time;
+  out["realtimeSinceStartup"] = time.realtimeSinceStartup;
+  out["timeSinceLevelLoad"] = time.timeSinceLevelLoad;
+  out["frameCount"] = time.frameCount;
+  out["deltaTime"] = FloatJson(time.deltaTime);
+  return "";
+}
+
+std::string ReadEvents(GameHost& host, const Path&, Json& out) {
+  out = Json::array();
+  for (const nlohmann::json& e : host.local().sentEvents()) out.push_back(Json::parse(e.dump()));
+  return "";
+}
+
+std::string ReadHaptics(GameHost& host, const Path&, Json& out) {
+  out = host.local().hapticsPlayed();
+  return "";
+}
+
+// What the game asked of its sound: the settings now and each request, when.
+std::string ReadAudio(GameHost& host, const Path&, Json& out) {
+  out = Json::object();
+  audio::RecordingAudio* a = host.recordedAudio();
+  if (!a) return "this backend plays its audio and keeps no record";
+  const audio::AudioSettings& st = a->settings();
+  out["effectsVolume"] = FloatJson(st.effectsVolume);
+  out["musicVolume"] = FloatJson(st.musicVolume);
+  out["effectsMuted"] = st.effectsMuted;
+  out["musicMuted"] = st.musicMuted;
+  out["ducked"] = st.ducked;
+  out["music"] = audio::RecordingAudio::TrackName(st.track);
+  Json log = Json::array();
+  for (const audio::RecordingAudio::Entry& e : a->entries()) {
+    Json entry = Json::object();
+    entry["frame"] = e.frame;
+    entry["what"] = e.what;
+    log.push_back(entry);
+  }
+  out["log"] = log;
+  return "";
+}
+
+std::string ReadStats(GameHost&, const Path&, Json& out) {
+  if (!Statistics::instance) return "there are no live statistics";
+  out = StatisticsToJson(Statistics::instance->values(), Statistics::instance->NowUtcTicks());
+  return "";
+}
+
+// `ads` shows the overlay; `ads.ready` is a switch that can only be set.
+std::string ParseAds(std::string_view text, size_t p, Path& out) {
+  if (p < text.size() && text[p] == '.') {
+    size_t q = p + 1;
+    if (ReadName(text, q) == "ready" && q == text.size()) {
+      out.field = "ready";
       return "";
     }
-    if (!FieldToJson(*SaveManager::data, path.field, out)) return "the record has no field \"" + path.field + "\"";
-    return "";
   }
-  if (const TableBase* t = FindTable(path.root)) {
-    Ref ref;
-    if (std::string e = t->Resolve(path.field, path.index, ref); !e.empty()) return e;
-    out = path.steps.empty() ? DefaultView(ref) : Properties(ref);
-    return "";
+  return ReadSteps(text, p, out.steps);
+}
+
+std::string ReadAds(GameHost& host, const Path& path, Json& out) {
+  if (path.field == "ready") return "ads.ready can only be set";
+  const AdOverlay& o = host.local().adOverlay();
+  out = Json::object();
+  out["showing"] = o.showing();
+  out["closable"] = o.closable();
+  out["remaining"] = FloatJson(o.remaining());
+  return "";
+}
+
+std::string CheckAds(const Path& path, const Json*) { return path.field == "ready" ? "" : "ads cannot be set"; }
+
+std::string WriteAds(GameHost& host, const Path&, const Json& value) {
+  if (!value.is_boolean()) return "ads.ready takes true or false";
+  host.local().SetAdsReady(value.get<bool>());
+  return "";
+}
+
+std::string ParseFormat(std::string_view text, size_t p, Path& out) {
+  if (std::string e = ParseArgument(text, p, out, "N"); !e.empty()) return e;
+  int64_t n;
+  const char* b = out.argument.data();
+  const char* e = b + out.argument.size();
+  auto r = std::from_chars(b, e, n);
+  if (out.argument.empty() || r.ec != std::errc() || r.ptr != e)
+    return "format takes a whole number from -9223372036854775808 to 9223372036854775807";
+  return "";
+}
+
+std::string ReadFormat(GameHost& host, const Path& path, Json& out) {
+  const int64_t n = std::strtoll(path.argument.c_str(), nullptr, 10);
+  if (UIManager::instance) {
+    out = UIManager::instance->ValueFormat(n);
+  } else {
+    const platform::Culture* c = host.scene().services.culture;
+    out = FormatValue(n, c ? *c : platform::Culture::Invariant());
   }
-  if (path.root == "timeScale") {
-    out = FloatJson(scene.time.timeScale);
-    return "";
-  }
-  if (path.root == "clock") {
-    out = scene.services.clock ? Json(FormatLocalTicks(scene.services.clock->NowLocalTicks())) : Json(nullptr);
-    return "";
-  }
-  if (path.root == "time") {
-    out = Json::object();
-    out["time"] = scene.time.time;
-    out["realtimeSinceStartup"] = scene.time.realtimeSinceStartup;
-    out["timeSinceLevelLoad"] = scene.time.timeSinceLevelLoad;
-    out["frameCount"] = scene.time.frameCount;
-    out["deltaTime"] = FloatJson(scene.time.deltaTime);
-    return "";
-  }
-  if (path.root == "events") {
-    out = Json::array();
-    for (const nlohmann::json& e : host.local().sentEvents()) out.push_back(Json::parse(e.dump()));
-    return "";
-  }
-  if (path.root == "haptics") {
-    out = host.local().hapticsPlayed();
-    return "";
-  }
-  if (path.root == "stats") {
-    if (!Statistics::instance) return "there are no live statistics";
-    out = StatisticsToJson(Statistics::instance->values(), Statistics::instance->NowUtcTicks());
-    return "";
-  }
-  if (path.root == "audio") {
-    // What the game asked of its sound: the settings now and each request, when.
-    out = Json::object();
-    audio::RecordingAudio* a = host.recordedAudio();
-    if (!a) return "this backend plays its audio and keeps no record";
-    const audio::AudioSettings& st = a->settings();
-    out["effectsVolume"] = FloatJson(st.effectsVolume);
-    out["musicVolume"] = FloatJson(st.musicVolume);
-    out["effectsMuted"] = st.effectsMuted;
-    out["musicMuted"] = st.musicMuted;
-    out["ducked"] = st.ducked;
-    out["music"] = audio::RecordingAudio::TrackName(st.track);
-    Json log = Json::array();
-    for (const audio::RecordingAudio::Entry& e : a->entries()) {
-      Json entry = Json::object();
-      entry["frame"] = e.frame;
-      entry["what"] = e.what;
-      log.push_back(entry);
-    }
-    out["log"] = log;
-    return "";
-  }
-  if (path.root == "ads") {
-    if (path.field == "ready") return "ads.ready can only be set";
-    const AdOverlay& o = host.local().adOverlay();
-    out = Json::object();
-    out["showing"] = o.showing();
-    out["closable"] = o.closable();
-    out["remaining"] = FloatJson(o.remaining());
-    return "";
-  }
-  if (path.root == "format") {
-    const int64_t n = std::strtoll(path.argument.c_str(), nullptr, 10);
-    if (UIManager::instance) {
-      out = UIManager::instance->ValueFormat(n);
-    } else {
-      const platform::Culture* c = scene.services.culture;
-      out = FormatValue(n, c ? *c : platform::Culture::Invariant());
-    }
-    return "";
-  }
-  if (path.root == "file") {
-    host.saves().Flush();  // pending writes first
-    std::error_code ec;
-    const std::filesystem::path file = std::filesystem::path(host.options().dataDir) / path.argument;
-    const bool exists = std::filesystem::is_regular_file(file, ec);
-    out = Json::object();
-    out["exists"] = exists;
-    out["size"] = exists ? Json(static_cast<uint64_t>(std::filesystem::file_size(file, ec))) : Json(0);
-    return "";
-  }
-  return "unknown path \"" + path.text + "\"";
+  return "";
+}
+
+std::string ParseFile(std::string_view text, size_t p, Path& out) {
+  if (std::string e = ParseArgument(text, p, out, "NAME"); !e.empty()) return e;
+  if (!platform::IsPlainFileName(out.argument)) return "file takes the plain name of a file in the data folder";
+  return "";
+}
+
+std::string ReadFile(GameHost& host, const Path& path, Json& out) {
+  host.saves().Flush();  // pending writes first
+  std::error_code ec;
+  const std::filesystem::path file = std::filesystem::path(host.options().dataDir) / path.argument;
+  const bool exists = std::filesystem::is_regular_file(file, ec);
+  out = Json::object();
+  out["exists"] = exists;
+  out["size"] = exists ? Json(static_cast<uint64_t>(std::filesystem::file_size(file, ec))) : Json(0);
+  return "";
+}
+
+std::vector<Root> MakeRoots() {
+  std::vector<Root> roots = {{.name = "record",
+                              .usage = "record[.FIELD]",
+                              .help = "the record, or one field of it (settable within the field's range)",
+                              .parse = ParseRecord,
+                              .read = ReadRecord,
+                              .write = WriteRecord,
+                              .check = CheckRecord}};
+  for (const TableBase* t : Tables())
+    roots.push_back({.name = t->name(),
+                     .usage = t->name() + ".FIELD",
+                     .help = t->help(),
+                     .parse = [t](std::string_view text, size_t at, Path& out) { return ParseManager(*t, text, at, out); },
+                     .read = [t](GameHost&, const Path& path, Json& out) { return ReadManager(*t, path, out); },
+                     .write = [t](GameHost&, const Path& path, const Json& v) { return WriteManager(*t, path, v); },
+                     .check = [t](const Path& path, const Json*) { return CheckManager(*t, path); }});
+  const Root gameWide[] = {
+      {.name = "timeScale",
+       .usage = "timeScale",
+       .help = "the game's time scale (settable, 0 or more)",
+       .parse = ParseSteps,
+       .read = ReadTimeScale,
+       .write = WriteTimeScale,
+       .check = CheckTimeScale},
+      {.name = "clock", .usage = "clock", .help = "the device clock's local time", .parse = ParseSteps, .read = ReadClock},
+      {.name = "time", .usage = "time", .help = "the scene's clocks and frame count", .parse = ParseSteps, .read = ReadTime},
+      {.name = "events",
+       .usage = "events",
+       .help = "the analytics events sent so far",
+       .parse = ParseSteps,
+       .read = ReadEvents},
+      {.name = "haptics",
+       .usage = "haptics",
+       .help = "the haptic effects played so far",
+       .parse = ParseSteps,
+       .read = ReadHaptics},
+      {.name = "audio",
+       .usage = "audio",
+       .help = "the sound's volumes and mutes, and every request to play, by frame",
+       .parse = ParseSteps,
+       .read = ReadAudio},
+      {.name = "ads",
+       .usage = "ads",
+       .help = "the ad overlay; set ads.ready true or false: whether the ad networks fill",
+       .parse = ParseAds,
+       .read = ReadAds,
+       .write = WriteAds,
+       .check = CheckAds},
+      {.name = "stats", .usage = "stats", .help = "the statistics", .parse = ParseSteps, .read = ReadStats},
+      {.name = "format", .usage = "format N", .help = "N as the game writes amounts", .parse = ParseFormat, .read = ReadFormat},
+      {.name = "file",
+       .usage = "file NAME",
+       .help = "whether a file of the data folder exists, and its size",
+       .parse = ParseFile,
+       .read = ReadFile},
+  };
+  roots.insert(roots.end(), std::begin(gameWide), std::end(gameWide));
+  return roots;
+}
+
+const Root* FindRoot(std::string_view name) {
+  for (const Root& r : Roots())
+    if (r.name == name) return &r;
+  return nullptr;
+}
+
+// The roots' names, and the argument of those that take one ("format N").
+std::string KnownRoots() {
+  std::string s;
+  for (const Root& r : Roots()) s += (s.empty() ? "" : ", ") + (r.usage.starts_with(r.name + " ") ? r.usage : r.name);
+  return s;
 }
 
 }  // namespace
 
+const std::vector<Root>& Roots() {
+  static const std::vector<Root> roots = MakeRoots();
+  return roots;
+}
+
+std::vector<std::string> ManagerFields(std::string_view manager) {
+  const TableBase* t = FindTable(manager);
+  return t ? t->fields() : std::vector<std::string>{};
+}
+
+std::vector<std::string> ManagerNames() {
+  std::vector<std::string> out;
+  for (const TableBase* t : Tables()) out.push_back(t->name());
+  return out;
+}
+
+std::string ParsePath(std::string_view text, Path& out) {
+  out = Path{};
+  out.text = std::string(text);
+  if (text.empty()) return "a path is missing";
+  size_t p = 0;
+  out.root = ReadName(text, p);
+  if (out.root.empty()) return "a path starts with a name: " + KnownRoots();
+  const Root* root = FindRoot(out.root);
+  if (!root) return "unknown path \"" + std::string(text) + "\" (paths start with: " + KnownRoots() + ")";
+  return root->parse(text, p, out);
+}
+
+std::string CheckSettable(const Path& path) { return CheckSet(path, nullptr); }
+
+std::string CheckSet(const Path& path, const Json* value) {
+  if (IsControlStep(path)) return "";
+  if (!path.steps.empty()) return "only whole fields can be set, not their parts (or .value of a slider, .color of a colour picker)";
+  const Root* root = FindRoot(path.root);
+  if (!root || !root->write) return path.root + " cannot be set";
+  return root->check ? root->check(path, value) : "";
+}
+
 std::string Read(GameHost& host, const Path& path, Json& out) {
-  Json root;
-  if (std::string e = ReadRoot(host, path, root); !e.empty()) return e;
+  const Root* root = FindRoot(path.root);
+  if (!root) return "unknown path \"" + path.text + "\"";
+  Json value;
+  if (std::string e = root->read(host, path, value); !e.empty()) return e;
   if (path.steps.empty()) {
-    out = std::move(root);
+    out = std::move(value);
     return "";
   }
-  return WalkSteps(root, path.steps, out);
+  return WalkSteps(value, path.steps, out);
 }
 
 std::string Write(GameHost& host, const Path& path, const Json& value) {
   if (std::string e = CheckSettable(path); !e.empty()) return e;
-  if (path.root == "record") {
-    if (!SaveManager::data) return "there is no live record";
-    if (std::string e = CheckFieldValue(path.field, value); !e.empty()) return e;
-    return SetFieldFromJson(*SaveManager::data, path.field, value);
-  }
-  if (path.root == "timeScale") {
-    float ts;
-    if (std::string e = Assign(Ref(&ts), value); !e.empty()) return "timeScale " + e;
-    if (ts < 0) return "timeScale takes a number of 0 or more";
-    host.scene().time.timeScale = ts;
-    return "";
-  }
-  if (path.root == "ads") {
-    if (!value.is_boolean()) return "ads.ready takes true or false";
-    host.local().SetAdsReady(value.get<bool>());
-    return "";
-  }
-  const TableBase* t = FindTable(path.root);
-  Ref ref;
-  if (std::string e = t->Resolve(path.field, path.index, ref); !e.empty()) return e;
-  if (IsControlStep(path)) return MoveControl(ref, path, value);
-  if (std::string e = Assign(ref, value); !e.empty()) return path.root + "." + path.field + " " + e;
-  return "";
+  return FindRoot(path.root)->write(host, path, value);
 }
 
 }  // namespace inspect

@@ -1,21 +1,16 @@
 #pragma once
 // Reads and changes the running game by path: the `print` and `set` commands of game scripts.
 //
-// Paths:
-//   record                  the whole record          record.FIELD   one field of it
-//   MANAGER.FIELD           a manager's field         MANAGER.FIELD[I]  an element of an array field
-//     MANAGER is xp, ui, anim, power, currency, scene, offline, plugins or settings (the gear's
-//     panel: open, page, pages, framesPerDraw and each setting by its preference key, settable)
-//   timeScale  clock  time  events  haptics  ads  stats   game-wide values (ads: the ad overlay;
-//                                                     set ads.ready true|false: whether ads fill)
-//   format N                ValueFormat of N          file NAME      a file of the data folder
-// A manager's fields are the ones its static Describe lists (platform/field_visitor.h), in
-// that order: fields of its declaration and a few derived read-only values such as
-// xp.energyPerSecond, xp.moveCost[moveNum], xp.skillCost[skillNum], power.band,
-// power.canAddHoldPower, scene.qualityLevel, scene.targetFrameRate, scene.mainCamera.
-// Any of the first three forms may go on with `.KEY` or `[I]` steps into the value's JSON, and
-// a scene thing (label, sprite, panel, bar, object, component) with `.PROP` into its
-// properties (active, enabled, clickable, text, color, alpha, value, ...).
+// A path starts with one of the roots of Roots() (the record, a manager, a game-wide value, ...):
+// parsing, reading and setting go through its row, and `tumble sim --help` and the README list
+// the rows. A manager's fields are the ones its static Describe lists
+// (platform/field_visitor.h), in that order: fields of its declaration and a few derived
+// read-only values such as xp.energyPerSecond, xp.moveCost[moveNum], xp.skillCost[skillNum],
+// power.band, power.canAddHoldPower, scene.qualityLevel, scene.targetFrameRate,
+// scene.mainCamera; a list field takes an index, FIELD[I]. The record, a manager field and a
+// game-wide value may go on with `.KEY` or `[I]` steps into the value's JSON, and a scene thing
+// (label, sprite, panel, bar, object, component) with `.PROP` into its properties (active,
+// enabled, clickable, text, color, alpha, value, ...).
 //
 // `set` takes flags, integers and numbers (of the record, of managers, timeScale, ads.ready),
 // and moves controls as a player would: `.value` of a slider, `.color` of a colour picker.
@@ -79,11 +74,33 @@ struct Path {
   std::string argument;  // N of `format N`, NAME of `file NAME`
 };
 
+// One root of the paths: how a path under it is written, parsed, read and set. Each function
+// returns what is wrong, or empty.
+struct Root {
+  std::string name;   // the path's first word
+  std::string usage;  // how the list of roots writes it: "record[.FIELD]", "xp.FIELD", "format N"
+  std::string help;   // what it names, in a line
+  // The rest of the path after the name, from `at` (its fields, steps or argument).
+  std::function<std::string(std::string_view text, size_t at, Path& out)> parse;
+  std::function<std::string(GameHost& host, const Path& path, Json& out)> read;
+  // Empty: nothing under this root can be set.
+  std::function<std::string(GameHost& host, const Path& path, const Json& value)> write = {};
+  // Whether `set` may assign `path`, and, with a `value`, whether the value is one it takes,
+  // as far as that is known without the game; empty: anything `write` takes.
+  std::function<std::string(const Path& path, const Json* value)> check = {};
+};
+
+// Every root, in the order the help lists them.
+const std::vector<Root>& Roots();
+
 // Parses a path and checks its names (root, record field, manager field) against the tables,
 // without the game. Returns what is wrong, or empty.
 std::string ParsePath(std::string_view text, Path& out);
 // Whether a parsed path can be assigned by `set`; returns what is wrong, or empty.
 std::string CheckSettable(const Path& path);
+// CheckSettable, and whether `value` (when given) is one `set` takes there, as far as that is
+// known before the game starts (a record field's range, a time scale of 0 or more).
+std::string CheckSet(const Path& path, const Json* value);
 
 // Walks `steps` through a JSON value; returns what is wrong, or empty.
 std::string WalkSteps(const Json& value, const std::vector<Step>& steps, Json& out);

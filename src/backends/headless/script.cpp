@@ -174,14 +174,7 @@ std::string ParseArguments(ScriptCommand& c, const std::string& name, std::strin
       c.value = inspect::Json::parse(valueText.begin(), valueText.end(), nullptr, false);
       if (c.value.is_discarded()) c.value = std::string(valueText);
       // Values whose range is known without the game are checked before it starts.
-      if (c.path.root == "record" && !c.path.field.empty() && c.path.steps.empty())
-        return CheckFieldValue(c.path.field, c.value);
-      if (c.path.root == "timeScale") {
-        double ts = 0;
-        if (!c.value.is_number() || !std::isfinite(ts = c.value.get<double>()) || ts < 0 || ts > 3.4e38)
-          return "timeScale takes a number of 0 or more";
-      }
-      return "";
+      return inspect::CheckSet(c.path, &c.value);
     }
     case CommandKind::Down:
     case CommandKind::Up:
