@@ -22,8 +22,9 @@ enum class Setting : uint8_t {
   reduceMotion,   // 1: no confetti, rising texts or button punches; a calmer camera
   batterySaver,   // 1: the main screen draws at half rate while nothing moves it
   buyAmount,      // a BuyAmount: how many levels one press on the upgrades panel buys
+  count           // not a setting: how many there are
 };
-inline constexpr int kSettingCount = 9;
+inline constexpr int kSettingCount = static_cast<int>(Setting::count);
 
 // How many single purchases one press on the upgrades panel makes.
 enum BuyAmount : int32_t { buyOne, buyTen, buyHundred, buyMax };

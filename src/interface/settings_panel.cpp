@@ -16,22 +16,58 @@ using Kind = SettingControl::Kind;
 
 // The buy amounts, by BuyAmount.
 constexpr const char* kBuyCaptions[] = {"Buy \u00D71", "Buy \u00D710", "Buy \u00D7100", "Buy Max"};
+// The number styles, by NumberStyle.
+constexpr const char* kNumberStyles[] = {"Standard", "Scientific", "Engineering"};
 
-constexpr SettingControl kControls[] = {
-    {"Button_Setting_Sound", Setting::effectsMuted, Kind::toggle, 0},
-    {"Button_Setting_SoundDown", Setting::effectsVolume, Kind::step, -10},
-    {"Button_Setting_SoundUp", Setting::effectsVolume, Kind::step, 10},
-    {"Button_Setting_Music", Setting::musicMuted, Kind::toggle, 0},
-    {"Button_Setting_MusicDown", Setting::musicVolume, Kind::step, -10},
-    {"Button_Setting_MusicUp", Setting::musicVolume, Kind::step, 10},
-    {"Button_Setting_Vibration", Setting::vibration, Kind::toggle, 1},
-    {"Button_NumberStyle_Standard", Setting::numberStyle, Kind::choose, 0},
-    {"Button_NumberStyle_Scientific", Setting::numberStyle, Kind::choose, 1},
-    {"Button_NumberStyle_Engineering", Setting::numberStyle, Kind::choose, 2},
-    {"Button_Setting_ReduceMotion", Setting::reduceMotion, Kind::toggle, 1},
-    {"Button_Setting_BatterySaver", Setting::batterySaver, Kind::toggle, 1},
-    {"Button_BuyAmount", Setting::buyAmount, Kind::cycle, 0, kBuyCaptions},
+using Control = SettingRow::Control;
+
+constexpr SettingRow kRows[] = {
+    {.name = "Sound", .caption = "Sound", .control = Control::volume, .setting = Setting::effectsMuted, .on = 0,
+     .volume = Setting::effectsVolume},
+    {.name = "Music", .caption = "Music", .control = Control::volume, .setting = Setting::musicMuted, .on = 0,
+     .volume = Setting::musicVolume},
+    {.name = "Vibration", .caption = "Vibration", .control = Control::toggle, .setting = Setting::vibration},
+    {.name = "NumberStyle", .caption = "Number style", .control = Control::choice, .setting = Setting::numberStyle,
+     .choices = kNumberStyles},
+    {.name = "ReduceMotion", .caption = "Reduce motion", .control = Control::toggle, .setting = Setting::reduceMotion},
+    {.name = "BatterySaver", .caption = "Battery saver", .control = Control::toggle, .setting = Setting::batterySaver,
+     .note = "Draws 30 frames a second while you are not touching the screen."},
 };
+
+// A volume's step, in percent.
+constexpr int32_t kVolumeStep = 10;
+
+std::vector<SettingControl> MakeControls() {
+  std::vector<SettingControl> controls;
+  for (int r = 0; r < static_cast<int>(std::size(kRows)); ++r) {
+    const SettingRow& row = kRows[r];
+    const std::string button = std::string("Button_Setting_") + row.name;
+    switch (row.control) {
+      case Control::toggle:
+        controls.push_back({button, row.setting, Kind::toggle, row.on, nullptr, r});
+        break;
+      case Control::volume:
+        controls.push_back({button, row.setting, Kind::toggle, row.on, nullptr, r});
+        controls.push_back({button + "Down", row.volume, Kind::step, -kVolumeStep, nullptr, r});
+        controls.push_back({button + "Up", row.volume, Kind::step, kVolumeStep, nullptr, r});
+        break;
+      case Control::choice: {
+        const int32_t first = InfoOf(row.setting).min;
+        for (int32_t i = 0; i < static_cast<int32_t>(row.choices.size()); ++i)
+          controls.push_back(
+              {std::string("Button_") + row.name + "_" + row.choices[i], row.setting, Kind::choose, first + i, nullptr, r});
+        break;
+      }
+    }
+  }
+  controls.push_back({kBuyAmountButton, Setting::buyAmount, Kind::cycle, 0, kBuyCaptions});
+  return controls;
+}
+
+const std::vector<SettingControl>& Controls() {
+  static const std::vector<SettingControl> controls = MakeControls();
+  return controls;
+}
 
 // A control that is on or chosen has the green of a button one can press to buy, one that is not
 // the navy of a secondary button.
@@ -45,7 +81,9 @@ platform::Text* CaptionOf(platform::Sprite* button) {
 
 }  // namespace
 
-std::span<const SettingControl> SettingControls() { return kControls; }
+std::span<const SettingRow> SettingRows() { return kRows; }
+
+std::span<const SettingControl> SettingControls() { return Controls(); }
 
 void SettingsPanel::Describe(platform::FieldVisitor<SettingsPanel>& v) {
   using platform::FieldJson;
@@ -110,8 +148,9 @@ void SettingsPanel::ShowPage(int page) {
 
 void SettingsPanel::Press(int index) {
   GameSettings* settings = GameSettings::instance;
-  if (!settings || index < 0 || index >= static_cast<int>(std::size(kControls))) return;
-  const SettingControl& c = kControls[index];
+  const auto controls = SettingControls();
+  if (!settings || index < 0 || index >= static_cast<int>(controls.size())) return;
+  const SettingControl& c = controls[index];
   const int32_t now = settings->Get(c.setting);
   const SettingInfo& info = InfoOf(c.setting);
   switch (c.kind) {
@@ -123,10 +162,11 @@ void SettingsPanel::Press(int index) {
 }
 
 void SettingsPanel::ShowValues() {
-  for (int i = 0; i < static_cast<int>(controls.size()) && i < static_cast<int>(std::size(kControls)); ++i) {
+  const auto all = SettingControls();
+  for (int i = 0; i < static_cast<int>(controls.size()) && i < static_cast<int>(all.size()); ++i) {
     platform::Sprite* button = controls[i];
     if (!button) continue;
-    const SettingControl& c = kControls[i];
+    const SettingControl& c = all[i];
     const int32_t v = GameSettings::Value(c.setting);
     if (c.kind == Kind::toggle) {
       const bool on = v == c.value;
@@ -138,7 +178,8 @@ void SettingsPanel::ShowValues() {
       if (platform::Text* caption = CaptionOf(button)) caption->text = c.captions[v - InfoOf(c.setting).min];
     }
   }
-  for (Setting s : {Setting::effectsVolume, Setting::musicVolume})
-    if (platform::Text* label = valueLabels[static_cast<int>(s)])
-      label->text = std::to_string(GameSettings::Value(s)) + "%";
+  for (const SettingRow& row : kRows)
+    if (row.control == Control::volume)
+      if (platform::Text* label = valueLabels[static_cast<int>(row.volume)])
+        label->text = std::to_string(GameSettings::Value(row.volume)) + "%";
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "interface/game_settings.h"
@@ -22,6 +23,29 @@ inline constexpr int save = 2;
 inline constexpr int count = 3;
 }  // namespace settings_page
 
+// One row of the Settings page, top down: its caption and the control that changes its setting.
+// The scene lays the rows out in this order and the gear's card grows with them. Its buttons are
+// named from it and listed in SettingControls(), in this order: the toggle, then Down and Up;
+// or one per choice.
+struct SettingRow {
+  enum class Control {
+    toggle,  // an on/off button "Button_Setting_" + name, showing "On" while the setting is `on`
+    volume,  // the toggle, and "…Down" and "…Up" buttons stepping `volume` by ten percent
+    choice,  // a button "Button_" + name + "_" + caption per value, on the line under the caption
+  };
+  const char* name;  // the row's object is "SettingRow_" + name
+  const char* caption;
+  Control control;
+  Setting setting;
+  int32_t on = 1;                           // toggle, volume: the value shown "On"
+  Setting volume = Setting::effectsVolume;  // volume: the volume it steps
+  std::span<const char* const> choices{};   // choice: a caption per value, from the setting's minimum
+  const char* note = nullptr;               // a line of explanation under the row
+};
+
+// The rows of the Settings page.
+std::span<const SettingRow> SettingRows();
+
 // A button that changes a setting; its object name is its command.
 struct SettingControl {
   enum class Kind {
@@ -30,15 +54,20 @@ struct SettingControl {
     choose,  // sets `value`; shown selected while the setting holds it
     cycle,   // the next value, the first after the last; its caption names the value
   };
-  const char* button;
+  std::string button;
   Setting setting;
   Kind kind;
   int32_t value;
   const char* const* captions = nullptr;  // cycle: a caption per value, from the setting's minimum
+  int row = -1;  // the SettingRows() row it sits on; -1: elsewhere
 };
 
-// The one table of setting buttons; a button's command number is its index here.
+// The one table of setting buttons, made from SettingRows() and the buy amount's button; a
+// button's command number is its index here.
 std::span<const SettingControl> SettingControls();
+
+// The buy amount's button, at the top of the upgrades panel.
+inline constexpr const char* kBuyAmountButton = "Button_BuyAmount";
 
 class SettingsPanel : public platform::Component {
  public:

@@ -16,8 +16,12 @@ using widgets::TextStyle;
 
 constexpr float kTop = 640;
 constexpr float kStatRowStep = 104;
+constexpr float kStatRowHeight = kStatRowStep - 12;
 constexpr float kWidth = 920;
 constexpr float kButtonHeight = 124;
+// The question of an import or a reset, over the lower half of the Save page.
+constexpr float kConfirmY = kTop - 1020;
+constexpr platform::Vec2 kConfirmSize{kWidth + 40, 620};
 constexpr TextStyle kHeading{42, palette::kWhite, TextAlign::Left, true};
 constexpr TextStyle kName{36, palette::kTextMuted, TextAlign::Left};
 constexpr TextStyle kValue{38, palette::kWhite, TextAlign::Right, true};
@@ -32,6 +36,13 @@ platform::Sprite* Button(SceneParts& parts, const char* name, GameObject* parent
 
 }  // namespace
 
+float StatisticsPageDepth() {
+  const float lastRow = kTop - kStatRowStep * static_cast<float>(StatisticsRows().size() - 1);
+  return -(lastRow - kStatRowHeight * 0.5f);
+}
+
+float SavePageDepth() { return -(kConfirmY - kConfirmSize.y * 0.5f); }
+
 void BuildStatisticsPage(SceneParts& parts, GameObject* page) {
   platform::Scene& s = parts.scene;
   auto* stats = page->AddComponent<StatisticsPage>();
@@ -40,7 +51,7 @@ void BuildStatisticsPage(SceneParts& parts, GameObject* page) {
     const float y = kTop - kStatRowStep * static_cast<float>(row);
     const std::string n = std::to_string(++row);  // rows are named from 1, top down
     GameObject* line = widgets::Group(s, "Statistic_" + n, page, {0, y});
-    widgets::MakeSprite(s, "Statistic_Back_" + n, line, {{0, 0}, {kWidth + 40, kStatRowStep - 12}}, palette::kNavyDeep);
+    widgets::MakeSprite(s, "Statistic_Back_" + n, line, {{0, 0}, {kWidth + 40, kStatRowHeight}}, palette::kNavyDeep);
     widgets::MakeLabel(s, "Statistic_Name_" + n, line, {{-110, 0}, {660, 60}}, r.title, kName);
     stats->values.push_back(widgets::MakeLabel(s, "Statistic_Value_" + n, line, {{260, 0}, {400, 60}}, "0", kValue));
   }
@@ -63,9 +74,7 @@ void BuildSavePage(SceneParts& parts, GameObject* page) {
   save->statusLabel = widgets::MakeLabel(s, "Save_Status", page, {{0, kTop - 620}, {kWidth, 180}}, "", kStatus);
   Button(parts, "Button_Reset", page, {{0, kTop - 1000}, {kWidth, kButtonHeight}}, "Reset progress", palette::kRed);
 
-  // The question of an import or a reset, over the lower half of the page.
-  platform::Sprite* card =
-      widgets::MakeSprite(s, "Save_Confirm", page, {{0, kTop - 1020}, {kWidth + 40, 620}}, palette::kNavyDeep);
+  platform::Sprite* card = widgets::MakeSprite(s, "Save_Confirm", page, {{0, kConfirmY}, kConfirmSize}, palette::kNavyDeep);
   widgets::BlockClicks(card);
   save->confirmCard = card->gameObject;
   save->questionLabel =

@@ -53,6 +53,9 @@ void BuildSettingsPanel(SceneParts& parts);
 // panel::newMove, offlineEarnings, prestige, gemReward, rewardNotification and ratePrompt (dialogs.cpp)
 void BuildDialogs(SceneParts& parts);
 void BuildSaveNotice(SceneParts& parts);       // shown while saves fail (save_notice.cpp)
-// The gear panel's Statistics and Save pages, into the page objects it made (save_pages.cpp).
+// The gear panel's Statistics and Save pages, into the page objects it made (save_pages.cpp), and
+// how far below its origin each reaches, for the card around them.
 void BuildStatisticsPage(SceneParts& parts, platform::GameObject* page);
 void BuildSavePage(SceneParts& parts, platform::GameObject* page);
+float StatisticsPageDepth();
+float SavePageDepth();

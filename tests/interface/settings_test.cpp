@@ -132,6 +132,21 @@ TEST_F(SettingsTest, TheGearOpensAPanelWithOnePagePerTabThatATournamentCloses) {
   EXPECT_FALSE(ui().Active(panel::settings));
 }
 
+// The card is as tall as its deepest page needs: every widget of every page, shown or not (the
+// Save page's question), lies inside it.
+TEST_F(SettingsTest, EveryPageLiesInsideTheCard) {
+  Click("Button_Settings");
+  const GameObject* card = scene().Find("Panel_Settings_Card");
+  const CanvasRect inside = RectOf(card);
+  int widgets = 0;
+  for (const auto& obj : scene().objects()) {
+    if (obj.get() == card || !Within(obj.get(), card) || !obj->GetComponent<platform::Graphic>()) continue;
+    ++widgets;
+    EXPECT_TRUE(inside.Contains(RectOf(obj.get()))) << obj->name;
+  }
+  EXPECT_GT(widgets, 50);
+}
+
 // At a 390 CSS px wide phone every text of the panel and of the buy amount is at least 12 px tall
 // and every button at least 44 px in its smaller side.
 TEST_F(SettingsTest, ThePanelKeepsToAPhonesReadableSizes) {
