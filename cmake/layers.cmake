@@ -5,12 +5,11 @@
 # directory". Each layer's headers are also run through the preprocessor together
 # (<name>_headers), so a header that no source of its own layer includes is held to the same rule.
 #
-#   tumble_layer(NAME FOLDERS dir... [USES layer...] [SEES layer...] [SOURCES_FROM dir...]
-#                [HEADERS_ONLY] [EXECUTABLE])
+#   tumble_layer(NAME FOLDERS dir... [USES layer...] [SOURCES_FROM dir...] [HEADERS_ONLY]
+#                [EXECUTABLE])
 #
 # FOLDERS  the folders of src/ the layer owns (a nested one such as backends/headless is fine)
 # USES     layers it links (and sees)
-# SEES     layers whose headers it may include without linking them (header-only parts)
 # SOURCES_FROM  folders whose *.cpp (not recursive) make the target; default: every *.cpp under
 #          FOLDERS
 # HEADERS_ONLY  record what the layer may see (for the layers above) but build no target
@@ -54,9 +53,9 @@ function(_tumble_layer_links root dirs)
 endfunction()
 
 function(tumble_layer name)
-  cmake_parse_arguments(L "HEADERS_ONLY;EXECUTABLE" "" "FOLDERS;USES;SEES;SOURCES_FROM" ${ARGN})
+  cmake_parse_arguments(L "HEADERS_ONLY;EXECUTABLE" "" "FOLDERS;USES;SOURCES_FROM" ${ARGN})
   set(visible ${L_FOLDERS})
-  foreach(dep ${L_USES} ${L_SEES})
+  foreach(dep ${L_USES})
     get_property(dep_visible GLOBAL PROPERTY TUMBLE_LAYER_VISIBLE_${dep})
     if(NOT dep_visible)
       message(FATAL_ERROR "layer ${name}: ${dep} is not a layer defined before it")

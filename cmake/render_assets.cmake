@@ -2,7 +2,9 @@
 #
 # tumble_render_assets(TARGET) bakes the interface font into signed-distance glyph bitmaps at build
 # time (src/render/font_bake.cpp, compiled with the host compiler so that a cross build such as
-# the web one can use it too) and adds the generated source to TARGET.
+# the web one can use it too), turns each shader of src/render/shaders/ into a C++ string
+# constant (src/render/shaders/embed.cmake, run by this CMake) and adds the generated sources to
+# TARGET.
 set(TUMBLE_FONT_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" CACHE FILEPATH
     "TrueType font of the interface")
 set(TUMBLE_FONT_CODEPOINTS "" CACHE STRING
@@ -31,6 +33,20 @@ function(tumble_render_assets target)
     COMMENT "Baking the interface font"
     VERBATIM)
   target_sources(${target} PRIVATE ${out})
+
+  set(embed ${CMAKE_SOURCE_DIR}/src/render/shaders/embed.cmake)
+  file(GLOB shaders CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/render/shaders/*.glsl)
+  foreach(shader ${shaders})
+    get_filename_component(name ${shader} NAME_WE)
+    set(out ${gen_dir}/shaders/${name}.cpp)
+    add_custom_command(
+      OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -DIN=${shader} -DOUT=${out} -P ${embed}
+      DEPENDS ${shader} ${embed}
+      COMMENT "Embedding the shader ${name}"
+      VERBATIM)
+    target_sources(${target} PRIVATE ${out})
+  endforeach()
 endfunction()
 
 if(TARGET tumble_desktop)

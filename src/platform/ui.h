@@ -47,6 +47,20 @@ class Text : public Graphic {
   bool shrinkToFit = false;
 };
 
+// Optional look of an interface object, read by the renderer. Without it sprites get the game's
+// default: a soft shadow and a slight sheen on rounded shapes, a soft shadow under light text.
+class UiStyle : public Component {
+ public:
+  int shadow = -1;            // -1 default, 0 none, 1 always
+  int sheen = -1;             // -1 default, 0 flat, 1 always
+  Color outline{0, 0, 0, 0};  // drawn around sprites and text when its alpha is above 0
+  float outlineWidth = 0;     // canvas units
+  // A slider's track as a gradient from left to right (when `gradient` is set).
+  bool gradient = false;
+  Color gradientFrom{1, 1, 1, 1};
+  Color gradientTo{0, 0, 0, 1};
+};
+
 // Shows a group by its alpha (multiplies the alpha of everything under it).
 class Panel : public Component {
  public:

@@ -73,7 +73,7 @@ class MeshBuilder {
   MeshData& out_;
 };
 
-// Builds the mesh of a named static model (see meshes.h); false if the name is unknown or is
+// Builds the mesh of a named static model (record/mesh_names.h); false if the name is unknown or is
 // not a static model (the gymnasts, figures and confetti are built elsewhere).
 bool BuildNamedMesh(const std::string& name, MeshData& out);
 

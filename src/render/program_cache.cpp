@@ -109,6 +109,11 @@ GLuint ProgramCache::Link(const std::string& name, const char* vs, const char* f
   return p;
 }
 
+GLuint BuildProgram(ProgramCache* cache, const std::string& name, const char* vs, const char* fs,
+                    const std::vector<const char*>& attribs, std::string* error) {
+  return cache ? cache->Link(name, vs, fs, attribs, error) : LinkProgram(vs, fs, attribs, error);
+}
+
 GLuint ProgramCache::Load(const std::string& path, uint64_t key) {
   std::vector<uint8_t> file;
   if (platform::ReadFileLimited(path, kMaxFile, file) != platform::LoadResult::loaded || file.size() < kHeader ||

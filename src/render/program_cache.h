@@ -47,4 +47,9 @@ class ProgramCache {
   PutBinary put_ = nullptr;
 };
 
+// Builds a program through `cache` (ProgramCache::Link) when there is one, otherwise with
+// LinkProgram.
+GLuint BuildProgram(ProgramCache* cache, const std::string& name, const char* vs, const char* fs,
+                    const std::vector<const char*>& attribs, std::string* error);
+
 }  // namespace render

@@ -1,46 +1,23 @@
 #pragma once
 // Draws the scene with OpenGL ES 2: the 3D view through the main camera (lit meshes, the posed
-// gymnasts and figures, confetti, soft contact shadows), then the interface of every canvas on
-// top. The 3D view and the interface fill the whole drawable: upright, the reference screen is scaled
-// uniformly to fit inside it and centred, and what lies around it shows more of the same canvas and
-// scene; turned to landscape, the interface is a column of readable width at the right edge and the
-// 3D view is centred in the rest (platform::Screen::column).
+// gymnasts and figures, confetti, soft contact shadows: scene_pass.h), then the interface of
+// every canvas on top (interface_pass.h). Both fill the whole drawable, the reference screen
+// fitted into it (canvas_fit.h). A frame is recorded before it is drawn and compared with the
+// frame on screen (frame_changes.h), so that only what changed is drawn again, over the last
+// frame where the back buffer keeps it and otherwise in an offscreen target (frame_target.h).
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/scene.h"
+#include "render/canvas_fit.h"
+#include "render/frame_record.h"
 #include "render/ui_draw.h"
 
 namespace render {
 
 class ProgramCache;
-
-// Where the reference screen lies in the drawable, in GL's pixel convention (origin at the bottom
-// left); the drawable around it shows more of the canvas. In landscape it stands at the right edge,
-// taller than the drawable.
-struct Viewport {
-  int x = 0, y = 0, w = 1, h = 1;
-  float scale = 1;  // drawable pixels per canvas unit
-};
-Viewport FitCanvas(int drawableWidth, int drawableHeight);
-// The part of the canvas a drawable of that size shows (Scene::screen), with safe insets given in
-// drawable pixels.
-platform::Screen ScreenOf(int drawableWidth, int drawableHeight, float insetLeft = 0, float insetBottom = 0,
-                          float insetRight = 0, float insetTop = 0);
-// A drawable pixel position (from the top left) as a canvas point with the origin at the bottom
-// left, as platform::Input wants it. Points around the reference screen map outside it.
-platform::Vec2 CanvasPoint(const Viewport& vp, int drawableHeight, float px, float py);
-
-struct FrameStats {
-  int drawCalls = 0;
-  int triangles = 0;
-  int uiVertices = 0;
-  double uiShaded = 0;  // the interface's quads, in drawable pixels, over the drawable's (overlaps counted)
-  bool drawn = false;  // whether the frame drew anything (false: nothing it shows changed)
-  long pixels = 0;     // pixels drawn again
-};
 
 class SceneRenderer {
  public:

@@ -4,8 +4,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "record/mesh_names.h"
 #include "render/mesh_data.h"
-#include "render/meshes.h"
 
 namespace render {
 

@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/scroll_view.h"
 #include "platform/ui.h"
-#include "render/scroll_view.h"
 
 namespace render {
 
 using platform::Color;
 using platform::GameObject;
 using platform::Scene;
+using platform::ScrollView;
+using platform::UiStyle;
 using platform::Vec2;
 
 namespace {

@@ -4,7 +4,7 @@
 // title, outfitPicker (the outfit colour picker) and sliderCaptions (char_select_asset).
 #include "interface/effects.h"
 #include "interface/ui_manager.h"
-#include "render/scroll_view.h"
+#include "platform/scroll_view.h"
 #include "scene/scene_components.h"
 #include "scene/scene_parts.h"
 #include "scene/widgets.h"
@@ -50,7 +50,7 @@ GameObject* BuildSkinSlider(SceneParts& parts, GameObject* panel) {
     if (UIManager::instance) UIManager::instance->SetSkinColor(v);
   };
   // The track runs from the lightest to the darkest shade.
-  auto* look = obj->AddComponent<render::UiStyle>();
+  auto* look = obj->AddComponent<platform::UiStyle>();
   look->gradient = true;
   look->gradientFrom = {0.99f, 0.87f, 0.77f, 1};
   look->gradientTo = {0.33f, 0.20f, 0.13f, 1};

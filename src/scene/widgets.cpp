@@ -5,7 +5,7 @@
 
 #include "interface/buttons.h"
 #include "platform/components.h"
-#include "render/scroll_view.h"
+#include "platform/scroll_view.h"
 
 namespace widgets {
 
@@ -103,7 +103,7 @@ GameObject* MakeScrollList(Scene& scene, const std::string& name, platform::Pane
   const Vec2 size = kTabPanelArea.size - Vec2(20, 20);
   GameObject* viewport = Group(scene, name + "Viewport", panel->gameObject, kTabPanelArea.pos);
   GameObject* list = Group(scene, name + "List", viewport, {0, size.y * 0.5f});
-  auto* scroll = viewport->AddComponent<render::ScrollView>();
+  auto* scroll = viewport->AddComponent<platform::ScrollView>();
   scroll->viewport = size;
   scroll->content = list;
   scroll->contentHeight = kListPadding * 2 + rowStep * static_cast<float>(rows - 1) + rowHeight;

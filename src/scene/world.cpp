@@ -13,7 +13,7 @@
 #include "performance/clip_table.h"
 #include "performance/game_scene_manager.h"
 #include "platform/components.h"
-#include "render/meshes.h"
+#include "record/mesh_names.h"
 #include "scene/scene_parts.h"
 #include "scene/widgets.h"
 
@@ -22,7 +22,6 @@ namespace {
 using platform::Color;
 using platform::GameObject;
 using platform::Vec3;
-namespace mesh = render::mesh;
 
 constexpr Vec3 kGymnastSpot{-0.25f, 0.05f, 0};
 constexpr Vec3 kGymnastAngles{0, 130, 0};

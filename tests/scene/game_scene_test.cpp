@@ -30,11 +30,11 @@
 #include "performance/power_manager.h"
 #include "performance/progress_bar_tournament.h"
 #include "platform/scene.h"
+#include "platform/scroll_view.h"
 #include "record/catalogue.h"
 #include "record/palette.h"
 #include "record/save_manager.h"
 #include "record/statistics.h"
-#include "render/scroll_view.h"
 #include "scene/scene_components.h"
 #include "services/plugins_manager.h"
 
@@ -521,7 +521,7 @@ TEST_F(BuiltScene, WidgetsStayOnTheScreen) {
 }
 
 TEST_F(BuiltScene, TheUpgradeListStartsAtItsTop) {
-  auto* view = Get("UpgradeViewport")->GetComponent<render::ScrollView>();
+  auto* view = Get("UpgradeViewport")->GetComponent<platform::ScrollView>();
   ASSERT_NE(view, nullptr);
   ASSERT_EQ(view->content, Get("UpgradeList"));
   EXPECT_TRUE(IsUnder(view->gameObject, ui().panels[panel::upgrades]->gameObject));

@@ -13,7 +13,7 @@
 #include "performance/animation_manager.h"
 #include "platform/datetime.h"
 #include "platform/scene.h"
-#include "render/scroll_view.h"
+#include "platform/scroll_view.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -120,7 +120,7 @@ TEST_F(ScenePlay, TapsReachTheControlsOfEachTab) {
   ExpectReachable({"Button_Upgrades", "Button_Skills", "Button_Boosts", "Button_Video", "Button_Upgrade_0",
                    "Button_Upgrade_1", "Button_Upgrade_2"});
   // Rows below the viewport come into it as the list scrolls, and the scroll stops at the end.
-  auto* view = scene().Find("UpgradeViewport")->GetComponent<render::ScrollView>();
+  auto* view = scene().Find("UpgradeViewport")->GetComponent<platform::ScrollView>();
   ASSERT_NE(view, nullptr);
   auto inView = [&](const std::string& name) {
     const Vec2 c = Scene::CanvasPosition(view->gameObject), p = Scene::CanvasPosition(scene().Find(name));
@@ -151,7 +151,7 @@ TEST_F(ScenePlay, TapsReachTheControlsOfEachTab) {
   ASSERT_TRUE(ui().Shown(panel::skills));
   ExpectReachable({"Button_Skill_Strength", "Button_Skill_Flexibility", "Button_Skill_Balance", "Button_Skill_Power"});
   // The skills scroll as the upgrades do: at the end of the list the last rows are in reach.
-  auto* skills = scene().Find("SkillViewport")->GetComponent<render::ScrollView>();
+  auto* skills = scene().Find("SkillViewport")->GetComponent<platform::ScrollView>();
   ASSERT_NE(skills, nullptr);
   skills->ScrollBy(1e6f);
   ExpectReachable({"Button_Skill_Power", "Button_Skill_Focus", "Button_Skill_Discipline", "Button_Skill_Dedication"});

@@ -9,11 +9,11 @@
 #include "backends/headless/script.h"
 #include "interface/ui_manager.h"
 #include "performance/camera_follow_player.h"
+#include "platform/pointer_router.h"
 #include "platform/ui.h"
 #include "render/atlas.h"
 #include "render/font.h"
 #include "render/icons.h"
-#include "render/pointer_router.h"
 #include "render/scene_renderer.h"
 #include "render/ui_draw.h"
 #include "support/game_fixture.h"
@@ -50,7 +50,7 @@ class ScreenLayoutTest : public ChosenGymnastFixture {
     const platform::GameObject* o = scene().Find(name);
     const Vec2 px = Pixel(platform::Scene::CanvasPosition(o));
     const Vec2 p = render::CanvasPoint(render::FitCanvas(shape_.w, shape_.h), shape_.h, px.x, px.y);
-    const platform::GameObject* hit = render::PointerRouter::ClickableAt(scene(), p);
+    const platform::GameObject* hit = platform::PointerRouter::ClickableAt(scene(), p);
     return hit ? hit->name : "nothing";
   }
   // A sprite's top and bottom edges in drawable pixels from the top.

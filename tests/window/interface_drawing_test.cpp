@@ -6,16 +6,16 @@
 #include <cstdlib>
 #include <set>
 
+#include "platform/pointer_router.h"
 #include "platform/scene.h"
+#include "platform/scroll_view.h"
 #include "platform/ui.h"
+#include "record/mesh_names.h"
 #include "render/atlas.h"
 #include "render/font.h"
 #include "render/icons.h"
 #include "render/mesh_data.h"
-#include "render/meshes.h"
-#include "render/pointer_router.h"
 #include "render/scene_renderer.h"
-#include "render/scroll_view.h"
 #include "render/ui_draw.h"
 
 namespace {
@@ -35,7 +35,7 @@ struct Screen {
   GameObject* content;
   std::vector<GameObject*> rows;
   std::vector<std::string> clicks;
-  render::ScrollView* view;
+  platform::ScrollView* view;
 
   GameObject* Button(const std::string& name, GameObject* parent, Vec2 at, Vec2 size) {
     GameObject* o = scene.CreateObject(name, parent);
@@ -57,7 +57,7 @@ struct Screen {
     content = scene.CreateObject("Content", list);
     content->transform.localPosition = {0, 75, 0};  // first row at the top of the viewport
     for (int i = 0; i < 5; ++i) rows.push_back(Button("Row" + std::to_string(i), content, {0, -100.f * i}, {800, 90}));
-    view = list->AddComponent<render::ScrollView>();
+    view = list->AddComponent<platform::ScrollView>();
     view->viewport = {900, 250};
     view->content = content;
     view->contentHeight = 500;
@@ -69,7 +69,7 @@ struct Screen {
 
 TEST(PointerRouting, ClickOnReleaseOverTheSameObjectOnly) {
   Screen s;
-  render::PointerRouter r;
+  platform::PointerRouter r;
   r.Down(s.scene, Screen::P(-200, 600), 0);
   r.Up(s.scene, Screen::P(-190, 610), 0.1);
   EXPECT_EQ(s.clicks, std::vector<std::string>{"A"});
@@ -94,7 +94,7 @@ TEST(PointerRouting, ClickOnReleaseOverTheSameObjectOnly) {
 
 TEST(PointerRouting, DraggingTheListScrollsItWithinItsEnds) {
   Screen s;
-  render::PointerRouter r;
+  platform::PointerRouter r;
   const float y0 = s.content->transform.localPosition.y;
   // A move within the click allowance does not scroll; past it the rows follow the finger from
   // where it went down.
@@ -122,7 +122,7 @@ TEST(PointerRouting, DraggingTheListScrollsItWithinItsEnds) {
 
 TEST(PointerRouting, AFlungListGlidesAndSlowsDown) {
   Screen s;
-  render::PointerRouter r;
+  platform::PointerRouter r;
   r.Down(s.scene, Screen::P(0, -450), 0);
   for (int i = 1; i <= 5; ++i) r.Move(s.scene, Screen::P(0, -450 + 20.f * i), 0.01 * i);
   r.Up(s.scene, Screen::P(0, -350), 0.05);
@@ -139,14 +139,14 @@ TEST(PointerRouting, RowsScrolledOutOfTheViewportCannotBeClicked) {
   Screen s;
   // Row 3 lies below the viewport at first; scrolled up it comes into view.
   const Vec2 where = Screen::P(0, -400 + 75 - 300);
-  EXPECT_EQ(render::PointerRouter::ClickableAt(s.scene, where), nullptr);
+  EXPECT_EQ(platform::PointerRouter::ClickableAt(s.scene, where), nullptr);
   s.view->ScrollBy(250);
   const Vec2 now = Screen::P(0, -400 + 75 - 300 + 250);
-  EXPECT_EQ(render::PointerRouter::ClickableAt(s.scene, now), s.rows[3]);
+  EXPECT_EQ(platform::PointerRouter::ClickableAt(s.scene, now), s.rows[3]);
   // A hidden list (its panel at alpha 0) takes no drags.
-  EXPECT_EQ(render::PointerRouter::ScrollViewAt(s.scene, Screen::P(0, -400)), s.view);
+  EXPECT_EQ(platform::PointerRouter::ScrollViewAt(s.scene, Screen::P(0, -400)), s.view);
   s.list->GetComponent<platform::Panel>()->alpha = 0;
-  EXPECT_EQ(render::PointerRouter::ScrollViewAt(s.scene, Screen::P(0, -400)), nullptr);
+  EXPECT_EQ(platform::PointerRouter::ScrollViewAt(s.scene, Screen::P(0, -400)), nullptr);
 }
 
 TEST(PointerRouting, SlidersAndColourPickersFollowThePointer) {
@@ -162,7 +162,7 @@ TEST(PointerRouting, SlidersAndColourPickersFollowThePointer) {
   auto* pk = picker->AddComponent<platform::ColorPicker>();
   pk->size = {700, 300};
 
-  render::PointerRouter r;
+  platform::PointerRouter r;
   r.Down(s.scene, Screen::P(0, 200), 0);
   EXPECT_NEAR(sl->value, 0.5f, 1e-4);
   r.Move(s.scene, Screen::P(160, 260), 0.1);  // off the track vertically still drags it
@@ -313,7 +313,7 @@ TEST_F(FontFixture, LongTextStaysInsideItsBoxAndAListClipsItsRows) {
   text->fontSize = 44;
   text->size = {400, 300};
   GameObject* list = scene.CreateObject("List", canvas);
-  list->AddComponent<render::ScrollView>()->viewport = {500, 200};
+  list->AddComponent<platform::ScrollView>()->viewport = {500, 200};
   scene.CreateObject("Row", list)->AddComponent<platform::Sprite>()->shape = "rect";
 
   render::UiPainter painter(font, icons, atlas.width(), atlas.height());
@@ -370,7 +370,7 @@ TEST_F(FontFixture, AWidgetsLayersAreOneQuadOverThePixelsTheyReach) {
     sprite->size = c.size;
     sprite->color = {0.2f, 0.6f, 0.9f, 1};
     if (c.outlined) {
-      auto* style = w->AddComponent<render::UiStyle>();
+      auto* style = w->AddComponent<platform::UiStyle>();
       style->outline = {1, 0, 0, 1};
       style->outlineWidth = 4;
     }

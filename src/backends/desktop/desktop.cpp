@@ -22,8 +22,8 @@
 #include "backends/desktop/window.h"
 #include "platform/datetime.h"
 #include "platform/file_stores.h"
+#include "platform/pointer_router.h"
 #include "platform/ui.h"
-#include "render/pointer_router.h"
 
 namespace {
 
@@ -389,7 +389,7 @@ class Player final : public Device, public Clipboard {
   AudioOutput& audio_;
   GameSession* session_ = nullptr;
   platform::SystemClock machineClock_;
-  render::PointerRouter router_;
+  platform::PointerRouter router_;
   std::optional<SDL_FingerID> finger_;
   std::vector<std::string> pendingShots_;
   bool inFrame_ = false;

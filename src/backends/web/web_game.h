@@ -14,7 +14,7 @@
 #include "backends/web/browser.h"
 #include "backends/web/web_audio.h"
 #include "platform/datetime.h"
-#include "render/pointer_router.h"
+#include "platform/pointer_router.h"
 #include "render/scene_renderer.h"
 
 namespace web {
@@ -109,7 +109,7 @@ class WebGame final : public Device, public Clipboard {
   std::unique_ptr<GameHost> host_;
   std::unique_ptr<render::SceneRenderer> renderer_;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
-  render::PointerRouter router_;
+  platform::PointerRouter router_;
   std::optional<long> touch_;       // the touch that is the primary pointer
   bool mouseDown_ = false;
   int drawableWidth_ = 1, drawableHeight_ = 1;

@@ -1,33 +1,29 @@
-#include "render/pointer_router.h"
+#include "platform/pointer_router.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
+#include "platform/scroll_view.h"
 #include "platform/ui.h"
-#include "render/scroll_view.h"
 
-namespace render {
-
-using platform::GameObject;
-using platform::Scene;
-using platform::Vec2;
+namespace platform {
 
 namespace {
 
-constexpr Vec2 kCanvasHalf{platform::kReferenceWidth / 2, platform::kReferenceHeight / 2};
+constexpr Vec2 kCanvasHalf{kReferenceWidth / 2, kReferenceHeight / 2};
 
 // Product of the panel alphas above and on the object.
 float EffectiveAlpha(const GameObject* obj) {
   float a = 1;
-  for (const platform::Transform* t = &obj->transform; t; t = t->parent())
-    if (auto* p = t->gameObject->GetComponent<platform::Panel>()) a *= p->alpha;
+  for (const Transform* t = &obj->transform; t; t = t->parent())
+    if (auto* p = t->gameObject->GetComponent<Panel>()) a *= p->alpha;
   return a;
 }
 
 float CanvasScaleY(const GameObject* obj) {
   float s = 1;
-  for (const platform::Transform* t = &obj->transform; t && !t->gameObject->GetComponent<platform::Canvas>();
+  for (const Transform* t = &obj->transform; t && !t->gameObject->GetComponent<Canvas>();
        t = t->parent())
     s *= t->localScale.y;
   return s;
@@ -35,7 +31,7 @@ float CanvasScaleY(const GameObject* obj) {
 
 Vec2 CanvasScale(const GameObject* obj) {
   Vec2 s(1, 1);
-  for (const platform::Transform* t = &obj->transform; t && !t->gameObject->GetComponent<platform::Canvas>();
+  for (const Transform* t = &obj->transform; t && !t->gameObject->GetComponent<Canvas>();
        t = t->parent())
     s *= Vec2(t->localScale.x, t->localScale.y);
   return glm::abs(s);
@@ -44,8 +40,8 @@ Vec2 CanvasScale(const GameObject* obj) {
 // The rectangle a widget takes on the canvas (centre origin): centre and half size.
 bool WidgetRect(const GameObject* obj, Vec2& centre, Vec2& half) {
   Vec2 size(0, 0);
-  if (auto* s = obj->GetComponent<platform::Slider>(); s && s->enabled()) size = s->size;
-  else if (auto* p = obj->GetComponent<platform::ColorPicker>(); p && p->enabled()) size = p->size;
+  if (auto* s = obj->GetComponent<Slider>(); s && s->enabled()) size = s->size;
+  else if (auto* p = obj->GetComponent<ColorPicker>(); p && p->enabled()) size = p->size;
   else return false;
   centre = Scene::CanvasPosition(obj);
   half = size * CanvasScale(obj) * 0.5f;
@@ -64,7 +60,7 @@ GameObject* PointerRouter::ClickableAt(const Scene& scene, Vec2 point) {
   GameObject* hit = scene.HitTestUI(point);
   if (!hit) return nullptr;
   // A list clips its rows: a row scrolled out of sight cannot be clicked.
-  for (const platform::Transform* t = hit->transform.parent(); t; t = t->parent())
+  for (const Transform* t = hit->transform.parent(); t; t = t->parent())
     if (auto* sv = t->gameObject->GetComponent<ScrollView>())
       if (sv->enabled() && !InViewport(sv, point)) return nullptr;
   return hit;
@@ -87,21 +83,21 @@ GameObject* PointerRouter::WidgetAt(const Scene& scene, Vec2 point) {
   // Walk in drawing order; the last thing under the point that takes the pointer is on top.
   std::function<void(GameObject*, float)> walk = [&](GameObject* o, float alpha) {
     if (!o->activeSelf()) return;
-    if (auto* panel = o->GetComponent<platform::Panel>(); panel && panel->enabled()) alpha *= panel->alpha;
+    if (auto* panel = o->GetComponent<Panel>(); panel && panel->enabled()) alpha *= panel->alpha;
     if (alpha <= 0) return;
     Vec2 c, half;
     if (WidgetRect(o, c, half)) {
       if (std::fabs(p.x - c.x) <= half.x && std::fabs(p.y - c.y) <= half.y) top = o, topIsWidget = true;
-    } else if (auto* col = o->GetComponent<platform::Collider>(); col && col->enabled()) {
+    } else if (auto* col = o->GetComponent<Collider>(); col && col->enabled()) {
       const Vec2 s = CanvasScale(o);
       c = Scene::CanvasPosition(o) + Vec2(col->center.x, col->center.y) * s;
       half = Vec2(col->size.x, col->size.y) * s * 0.5f;
       if (std::fabs(p.x - c.x) <= half.x && std::fabs(p.y - c.y) <= half.y) top = o, topIsWidget = false;
     }
-    for (platform::Transform* ch : o->transform.children()) walk(ch->gameObject, alpha);
+    for (Transform* ch : o->transform.children()) walk(ch->gameObject, alpha);
   };
   for (const auto& obj : scene.objects())
-    if (!obj->transform.parent() && obj->GetComponent<platform::Canvas>()) walk(obj.get(), 1.f);
+    if (!obj->transform.parent() && obj->GetComponent<Canvas>()) walk(obj.get(), 1.f);
   return topIsWidget ? top : nullptr;
 }
 
@@ -109,15 +105,15 @@ void PointerRouter::SetWidget(Vec2 point) {
   Vec2 c, half;
   if (!widget_ || !widget_->activeInHierarchy() || !WidgetRect(widget_, c, half)) return;
   const Vec2 p = point - kCanvasHalf;
-  if (auto* s = widget_->GetComponent<platform::Slider>()) {
+  if (auto* s = widget_->GetComponent<Slider>()) {
     // The knob's centre travels between the track's ends, a knob's radius in from each.
     const float knob = half.y;
     const float span = std::max(1e-3f, 2 * (half.x - knob));
     s->SetValue((p.x - (c.x - half.x + knob)) / span);
-  } else if (auto* k = widget_->GetComponent<platform::ColorPicker>()) {
+  } else if (auto* k = widget_->GetComponent<ColorPicker>()) {
     const float u = std::clamp((p.x - (c.x - half.x)) / (2 * half.x), 0.f, 1.f);
     const float v = std::clamp(((c.y + half.y) - p.y) / (2 * half.y), 0.f, 1.f);
-    k->SetColor(platform::ColorPicker::ColorAt(u, v));
+    k->SetColor(ColorPicker::ColorAt(u, v));
   }
 }
 
@@ -187,4 +183,4 @@ void PointerRouter::Cancel() {
   scroller_ = nullptr;
 }
 
-}  // namespace render
+}  // namespace platform

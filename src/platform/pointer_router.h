@@ -6,7 +6,7 @@
 // from the pointer and follows the pointer until released. Shared by the desktop and web backends.
 #include "platform/scene.h"
 
-namespace render {
+namespace platform {
 
 class ScrollView;
 
@@ -16,34 +16,34 @@ class PointerRouter {
   static constexpr float kDragThreshold = 28.f;
 
   // Positions are canvas points with the origin at the bottom left; `time` in seconds.
-  void Down(platform::Scene& scene, platform::Vec2 point, double time);
-  void Move(platform::Scene& scene, platform::Vec2 point, double time);
-  void Up(platform::Scene& scene, platform::Vec2 point, double time);
+  void Down(Scene& scene, Vec2 point, double time);
+  void Move(Scene& scene, Vec2 point, double time);
+  void Up(Scene& scene, Vec2 point, double time);
   // A mouse wheel: positive scrolls the list under the point towards its end.
-  void Wheel(platform::Scene& scene, platform::Vec2 point, float canvasUnits);
+  void Wheel(Scene& scene, Vec2 point, float canvasUnits);
   // Forgets a press in progress (the window lost the pointer).
   void Cancel();
 
   // The clickable object at a point, taking the clipping of scrolling lists into account.
-  static platform::GameObject* ClickableAt(const platform::Scene& scene, platform::Vec2 point);
+  static GameObject* ClickableAt(const Scene& scene, Vec2 point);
   // The topmost visible ScrollView whose viewport holds the point.
-  static ScrollView* ScrollViewAt(const platform::Scene& scene, platform::Vec2 point);
+  static ScrollView* ScrollViewAt(const Scene& scene, Vec2 point);
   // The Slider or ColorPicker object at a point when it is the topmost thing there that takes
   // the pointer (nothing clickable or blocking drawn over it); nullptr otherwise.
-  static platform::GameObject* WidgetAt(const platform::Scene& scene, platform::Vec2 point);
+  static GameObject* WidgetAt(const Scene& scene, Vec2 point);
 
   bool dragging() const { return dragging_; }
 
  private:
-  void SetWidget(platform::Vec2 point);
-  platform::GameObject* widget_ = nullptr;
+  void SetWidget(Vec2 point);
+  GameObject* widget_ = nullptr;
   bool down_ = false;
   bool dragging_ = false;
-  platform::GameObject* pressed_ = nullptr;
+  GameObject* pressed_ = nullptr;
   ScrollView* scroller_ = nullptr;
-  platform::Vec2 start_{0, 0}, last_{0, 0};
+  Vec2 start_{0, 0}, last_{0, 0};
   double lastTime_ = 0, lastMoveTime_ = 0;
   float speed_ = 0;  // smoothed drag speed, canvas units per second
 };
 
-}  // namespace render
+}  // namespace platform

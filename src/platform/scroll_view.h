@@ -1,22 +1,21 @@
 #pragma once
 // A vertically scrolling list area of the interface: the renderer clips the object's children to
-// its viewport, and the backends' pointer routing drags (and flings) its content. Header-only so
-// that the scene builder can attach it without linking the renderer.
+// its viewport, and the pointer router (pointer_router.h) drags (and flings) its content.
 #include <algorithm>
 #include <cmath>
 
 #include "platform/object.h"
 #include "platform/scene.h"
 
-namespace render {
+namespace platform {
 
-class ScrollView : public platform::Component {
+class ScrollView : public Component {
  public:
   // The visible rectangle, centred on the object, in canvas units.
-  platform::Vec2 viewport{1000, 800};
+  Vec2 viewport{1000, 800};
   // The object moved by scrolling (usually a child); its local y when shown at the top is taken
   // when the view wakes.
-  platform::GameObject* content = nullptr;
+  GameObject* content = nullptr;
   // Height of everything the content holds; scrolling stops at its ends.
   float contentHeight = 0;
   // 0 at the top, MaxScroll() at the bottom.
@@ -53,18 +52,4 @@ class ScrollView : public platform::Component {
   float origin_ = 0;
 };
 
-// Optional look of an interface object, read by the renderer. Without it sprites get the game's
-// default: a soft shadow and a slight sheen on rounded shapes, a soft shadow under light text.
-class UiStyle : public platform::Component {
- public:
-  int shadow = -1;           // -1 default, 0 none, 1 always
-  int sheen = -1;            // -1 default, 0 flat, 1 always
-  platform::Color outline{0, 0, 0, 0};  // drawn around sprites and text when its alpha is above 0
-  float outlineWidth = 0;    // canvas units
-  // A slider's track as a gradient from left to right (when `gradient` is set).
-  bool gradient = false;
-  platform::Color gradientFrom{1, 1, 1, 1};
-  platform::Color gradientTo{0, 0, 0, 1};
-};
-
-}  // namespace render
+}  // namespace platform

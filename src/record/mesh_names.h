@@ -1,5 +1,6 @@
 #pragma once
-// The mesh names a platform::Renderer may ask for, and the conventions of their shapes.
+// The mesh names a platform::Renderer may ask for, and the conventions of their shapes: the
+// scene builder names them, the renderer builds and draws them.
 //
 // Sizes: every mesh fits its unit box (-0.5..0.5 on each axis, scaled by Renderer::size and the
 // object's transform) unless said otherwise below. Apparatus is modelled at the gymnasts' scale,
@@ -8,7 +9,7 @@
 // Colours: materials[0].color is the colour of the plain shapes and of the gem, a figure's shirt
 // and a gymnast's skin; materials[1].color a gymnast's outfit. The scenery models (floor, rooms,
 // apparatus) are painted and keep their own colours.
-namespace render::mesh {
+namespace mesh {
 
 // Plain shapes: centred unit box, sphere of diameter 1, cylinder of diameter 1 and height 1
 // along y, and a unit square in the xz plane facing up.
@@ -53,4 +54,4 @@ inline constexpr const char* kRings = "rings";
 inline constexpr const char* kPodium = "podium";
 inline constexpr const char* kJudgesTable = "judges_table";
 
-}  // namespace render::mesh
+}  // namespace mesh
