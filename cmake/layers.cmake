@@ -64,10 +64,10 @@ function(tumble_layer name)
   endforeach()
   list(REMOVE_DUPLICATES visible)
   set_property(GLOBAL PROPERTY TUMBLE_LAYER_VISIBLE_${name} ${visible})
-  # The row as declared, "name|folders|uses|sees" (lists joined by commas, "-" for none), for
-  # the check of the README's table (cmake/readme_layers.cmake).
+  # The row as declared, "name|folders|uses" (lists joined by commas, "-" for none), for the
+  # check of the README's table (cmake/readme_layers.cmake).
   set(row ${name})
-  foreach(part L_FOLDERS L_USES L_SEES)
+  foreach(part L_FOLDERS L_USES)
     list(JOIN ${part} "," joined)
     if(NOT joined)
       set(joined "-")

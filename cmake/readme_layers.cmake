@@ -1,6 +1,6 @@
 # The README's table of libraries (the rows of its markdown table whose first cell is a layer)
 # must say what the build declares: every layer defined in this build has a row with the same
-# folders, uses and sees. A layer a build leaves out (the window without SDL2, the web program
+# folders and uses. A layer a build leaves out (the window without SDL2, the web program
 # outside emscripten) may keep its row and be named among the uses.
 #   included by CMakeLists.txt (after the layers): registers the test readme_layers
 #   cmake -DREADME=FILE -DLAYERS=FILE -P readme_layers.cmake: the check itself
@@ -15,15 +15,15 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
 endif()
 cmake_minimum_required(VERSION 3.20)
 
-# The rows of the README: name -> folders, uses, sees (backticks, commas and notes in
-# parentheses dropped).
+# The rows of the README: name -> folders, uses (backticks, commas and notes in parentheses
+# dropped).
 file(STRINGS ${README} lines REGEX "^\\| *`tumble[a-z_]*` *\\|")
 set(documented)
 foreach(line ${lines})
   string(REGEX REPLACE "[`,]" "" line "${line}")
   string(REGEX REPLACE "\\([^)]*\\)" "" line "${line}")
   string(REGEX MATCHALL "[^|]+" cells "${line}")
-  foreach(i 0 1 2 3)
+  foreach(i 0 1 2)
     list(GET cells ${i} cell)
     string(STRIP "${cell}" cell)
     separate_arguments(cell UNIX_COMMAND "${cell}")
@@ -32,7 +32,6 @@ foreach(line ${lines})
   list(APPEND documented ${cell0})
   set(folders_${cell0} ${cell1})
   set(uses_${cell0} ${cell2})
-  set(sees_${cell0} ${cell3})
 endforeach()
 
 file(STRINGS ${LAYERS} declared)
@@ -52,7 +51,7 @@ foreach(row ${declared})
     continue()
   endif()
   set(index 1)
-  foreach(column folders uses sees)
+  foreach(column folders uses)
     list(GET parts ${index} want)
     math(EXPR index "${index} + 1")
     string(REPLACE "," ";" want "${want}")
