@@ -25,7 +25,8 @@ GpuMesh Upload(const MeshData& m);
 // its vertices.
 void BindVertices(const GpuMesh& m);
 
-// The meshes the 3D pass draws by name, uploaded as first asked for.
+// The meshes the 3D pass draws: each named model and each low-detail body uploaded at its first
+// use, the gymnasts' full bodies made ahead (Prepare) and uploaded at start.
 class MeshStore {
  public:
   // The share of segments a low-detail body keeps (MeshBuilder::detail).
