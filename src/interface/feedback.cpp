@@ -29,6 +29,37 @@ constexpr float kShakeAmplitude = 18;  // canvas units
 constexpr float kShakeHertz = 14;
 // Where a credit rises from: above the gymnast's head, in world units over its feet.
 constexpr float kHeadHeight = 1.0f;
+// How wide a rising text's ink is, per character, in ems (a sign, digits and a unit letter are
+// narrower), and the gap it keeps under what stands over it; canvas units.
+constexpr float kInkPerCharacter = 0.62f;
+constexpr float kOverheadGap = 8;
+
+// A canvas rectangle (origin at the canvas centre), empty until something is added.
+struct Extent {
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  bool empty() const { return x0 > x1; }
+};
+
+// The scale an object's parents draw it at.
+Vec2 Scale(const platform::Transform* t) {
+  Vec2 s(1, 1);
+  for (; t && !t->gameObject->GetComponent<platform::Canvas>(); t = t->parent())
+    s *= Vec2(t->localScale.x, t->localScale.y);
+  return s;
+}
+
+// Grows `e` by the graphics of `obj` and of its children, where shown; `scale` is what its
+// parents draw it at.
+void AddExtent(const GameObject* obj, Vec2 scale, Extent& e) {
+  if (!obj->activeInHierarchy()) return;
+  scale *= Vec2(obj->transform.localScale.x, obj->transform.localScale.y);
+  if (const auto* g = obj->GetComponent<platform::Graphic>(); g && g->enabled()) {
+    const Vec2 c = platform::Scene::CanvasPosition(obj), half = glm::abs(g->size * scale) * 0.5f;
+    e.x0 = std::min(e.x0, c.x - half.x), e.x1 = std::max(e.x1, c.x + half.x);
+    e.y0 = std::min(e.y0, c.y - half.y), e.y1 = std::max(e.y1, c.y + half.y);
+  }
+  for (const platform::Transform* child : obj->transform.children()) AddExtent(child->gameObject, scale, e);
+}
 
 // Buttons that already animate their own scale are left to it.
 bool AnimatesItself(const GameObject* obj) {
@@ -62,7 +93,7 @@ void Feedback::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-GameObject* Feedback::Rise(Vec2 at, const std::string& text, Color color) {
+GameObject* Feedback::Rise(Vec2 at, const std::string& text, Color color, bool underOverhead) {
   if (!risingLayer || GameSettings::Calm()) return nullptr;
   GameObject* obj = scene().CreateObject("Feedback_Rising", risingLayer);
   obj->layer = risingLayer->layer;
@@ -74,7 +105,8 @@ GameObject* Feedback::Rise(Vec2 at, const std::string& text, Color color) {
   label->color = color;
   label->size = {600, risingFontSize * 1.4f};
   obj->AddComponent<XPText>();  // drifts upward
-  rising_.push_back({obj, label, 0});
+  rising_.push_back({obj, label, 0, underOverhead});
+  if (underOverhead) KeepUnderOverhead(rising_.back());
   return obj;
 }
 
@@ -125,7 +157,28 @@ void Feedback::Credited(int64_t amount) {
   if (!follow || !follow->target) return;
   Vec2 at;
   if (!CanvasPointOf(s, follow->target->position() + Vec3(0, kHeadHeight, 0), &at)) return;
-  Rise(at, "+" + UIManager::instance->ValueFormat(amount), kIncomeColor);
+  Rise(at, "+" + UIManager::instance->ValueFormat(amount), kIncomeColor, true);
+}
+
+void Feedback::KeepUnderOverhead(const Rising& r) const {
+  const Vec2 at = platform::Scene::CanvasPosition(r.obj);
+  const float halfWidth = kInkPerCharacter * r.text->fontSize * static_cast<float>(r.text->text.size()) * 0.5f;
+  const float halfHeight = r.text->size.y * 0.5f;
+  std::vector<Extent> above;
+  for (const GameObject* o : overhead) {
+    Extent e;
+    AddExtent(o, Scale(o->transform.parent()), e);
+    if (!e.empty() && e.x1 > at.x - halfWidth && e.x0 < at.x + halfWidth) above.push_back(e);
+  }
+  // Down under each one it meets, until it meets none.
+  float top = at.y + halfHeight;
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (const Extent& e : above)
+      if (e.y0 - kOverheadGap < top && e.y1 > top - 2 * halfHeight) top = e.y0 - kOverheadGap, moved = true;
+  }
+  // The layer stands at the canvas centre unscaled: canvas and local units agree.
+  r.obj->transform.localPosition.y += top - (at.y + halfHeight);
 }
 
 void Feedback::Update() {
@@ -140,6 +193,7 @@ void Feedback::Update() {
     // Full strength for the first half, then fading out.
     const float fade = std::clamp(2 * (1 - it->age / kRisingSeconds), 0.f, 1.f);
     it->text->color.a = fade;
+    if (it->underOverhead) KeepUnderOverhead(*it);
     ++it;
   }
   for (auto it = shakes_.begin(); it != shakes_.end();) {

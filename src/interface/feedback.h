@@ -22,6 +22,9 @@ class Feedback : public platform::Component {
   std::vector<platform::Text*> badgeTimes;      // each badge's time left
   platform::GameObject* burnoutNotice = nullptr;
   platform::Text* burnoutText = nullptr;
+  // What the texts rising from the gymnast stay under while it is shown (the new-move banner, the
+  // boost badges, the meter's caption): each keeps its place to itself.
+  std::vector<platform::GameObject*> overhead;
   float risingFontSize = 48;
   float badgeSpacing = 200;  // canvas units between the centres of neighbouring badges
 
@@ -42,8 +45,10 @@ class Feedback : public platform::Component {
   // The income tick credited `amount`: "+amount" rising from the gymnast.
   void Credited(int64_t amount);
 
-  // A rising text at a canvas point (origin at the canvas centre); returns its object.
-  platform::GameObject* Rise(platform::Vec2 at, const std::string& text, platform::Color color);
+  // A rising text at a canvas point (origin at the canvas centre); returns its object. With
+  // `underOverhead` it stays under what of `overhead` is shown above it.
+  platform::GameObject* Rise(platform::Vec2 at, const std::string& text, platform::Color color,
+                             bool underOverhead = false);
   // The rising texts alive now, oldest first.
   std::vector<platform::Text*> RisingTexts() const;
   // Whether the object is shaking now.
@@ -54,6 +59,7 @@ class Feedback : public platform::Component {
     platform::GameObject* obj;
     platform::Text* text;
     float age;
+    bool underOverhead;  // risen from the gymnast: kept under `overhead`
   };
   struct Shake {
     platform::Transform* target;
@@ -65,6 +71,8 @@ class Feedback : public platform::Component {
     platform::Vec3 baseScale;
     float age;
   };
+  // Moves a text risen from the gymnast down under whatever of `overhead` is shown above it.
+  void KeepUnderOverhead(const Rising& r) const;
   void UpdateBadges();
   void UpdateBurnoutNotice();
   std::vector<Rising> rising_;

@@ -1,6 +1,5 @@
-// The dialogs: each a card at the screen's centre over a dimmed backdrop that swallows every click
-// beneath it. The new-move notification is a banner instead: it shows while the game goes on, so
-// it blocks nothing.
+// The dialogs: each a card at the screen's centre over a dimmed backdrop that covers the whole
+// screen and swallows every click beneath it.
 #include <string>
 
 #include "interface/ui_manager.h"
@@ -35,20 +34,6 @@ GameObject* Dialog(SceneParts& parts, int slot, const std::string& name, float h
 platform::Text* Body(SceneParts& parts, GameObject* card, const std::string& name, Vec2 pos, float height,
                      const std::string& text, const TextStyle& style = kBodyStyle) {
   return widgets::MakeLabel(parts.scene, name, card, {pos, {kCardWidth - 100, height}}, text, style);
-}
-
-void BuildNewMoveBanner(SceneParts& parts) {
-  platform::Scene& s = parts.scene;
-  platform::Panel* panel = widgets::MakePanel(s, "Panel_NewMove", parts.canvas);
-  parts.ui->panels[panel::newMove] = panel;
-  widgets::AnchorToView(panel->gameObject, {0, -80});
-  // Both lines fade in and out together; they float over the 3D view above the gymnast.
-  parts.ui->skillUnlockText = {
-      widgets::MakeLabel(s, "Label_NewMove_Heading", panel->gameObject, {{0, 640}, {960, 70}}, "New Move Unlocked!",
-                         {56, palette::kWhite, TextAlign::Center, true}),
-      widgets::MakeLabel(s, "Label_NewMove_Name", panel->gameObject, {{0, 565}, {960, 60}}, "",
-                         {46, palette::kWhite, TextAlign::Center, true}),
-  };
 }
 
 void BuildOfflineEarnings(SceneParts& parts) {
@@ -115,7 +100,6 @@ void BuildRatePrompt(SceneParts& parts) {
 }  // namespace
 
 void BuildDialogs(SceneParts& parts) {
-  BuildNewMoveBanner(parts);
   BuildOfflineEarnings(parts);
   BuildPrestige(parts);
   BuildGemReward(parts);

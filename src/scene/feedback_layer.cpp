@@ -1,6 +1,6 @@
 // The feedback layer (interface/feedback.h): the layer the rising texts drift in, over the panels
 // of the main screen and under the dialogs; the boost badges under the top bar; the burnout notice
-// beside the meter.
+// beside the meter; the new move's banner.
 #include <string>
 
 #include "interface/feedback.h"
@@ -25,6 +25,7 @@ void BuildBadges(SceneParts& parts, Feedback* fx) {
   fx->badgeRow = row;
   widgets::Anchor(row, platform::ScreenAnchor::Edge::Top);
   fx->badgeSpacing = kBadgeSize.x + 12;
+  parts.overhead.push_back(row);
   for (const BoostInfo& b : Boosts()) {
     platform::Sprite* badge = widgets::MakeSprite(s, "BoostBadge_" + std::to_string(b.boostNum), row,
                                                   {{0, 0}, kBadgeSize}, palette::kScrim);
@@ -34,6 +35,23 @@ void BuildBadges(SceneParts& parts, Feedback* fx) {
     badge->gameObject->SetActive(false);
     fx->badges.push_back(badge->gameObject);
   }
+}
+
+// panel::newMove: the new move's banner over the 3D view, under the strip of the meter's caption and
+// the boost badges; the texts rising from the gymnast keep under it while it shows. Its two lines fade
+// in and out together while the game goes on, so it blocks nothing.
+void BuildNewMoveBanner(SceneParts& parts) {
+  platform::Scene& s = parts.scene;
+  platform::Panel* panel = widgets::MakePanel(s, "Panel_NewMove", parts.canvas);
+  parts.ui->panels[panel::newMove] = panel;
+  widgets::AnchorToView(panel->gameObject, {0, 5});
+  parts.ui->skillUnlockText = {
+      widgets::MakeLabel(s, "Label_NewMove_Heading", panel->gameObject, {{0, 555}, {960, 70}}, "New Move Unlocked!",
+                         {56, palette::kWhite, TextAlign::Center, true}),
+      widgets::MakeLabel(s, "Label_NewMove_Name", panel->gameObject, {{0, 480}, {960, 60}}, "",
+                         {46, palette::kWhite, TextAlign::Center, true}),
+  };
+  parts.overhead.push_back(panel->gameObject);
 }
 
 void BuildBurnoutNotice(SceneParts& parts, Feedback* fx) {
@@ -56,4 +74,6 @@ void BuildFeedback(SceneParts& parts) {
   fx->risingLayer = layer;
   BuildBadges(parts, fx);
   BuildBurnoutNotice(parts, fx);
+  BuildNewMoveBanner(parts);
+  fx->overhead = parts.overhead;
 }

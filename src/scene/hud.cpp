@@ -29,6 +29,7 @@ constexpr float kTabBarY = -895;
 constexpr float kTabBarHeight = 130;
 constexpr float kTabWidth = 356;
 constexpr float kTabX[3] = {-360, 0, 360};
+constexpr float kTabIconY = 18;  // a tab's icon, above its caption
 
 // The meter's group: the needle rests at local y -75 and stops at 675, so the body spans about
 // -100..700 around it.
@@ -84,7 +85,7 @@ platform::Sprite* BuildTab(SceneParts& parts, GameObject* parent, const std::str
   platform::Sprite* marker =
       widgets::MakeSprite(s, "Tab_Marker", tab->gameObject, {{0, 55}, {300, 8}}, palette::kGold, "rect");
   marker->gameObject->SetActive(selected);
-  widgets::MakeSprite(s, "Tab_Icon", tab->gameObject, {{0, 18}, {48, 48}}, palette::kWhite, icon);
+  widgets::MakeSprite(s, "Tab_Icon", tab->gameObject, {{0, kTabIconY}, {48, 48}}, palette::kWhite, icon);
   widgets::MakeLabel(s, "Tab_Label", tab->gameObject, {{0, -34}, {kTabWidth - 20, 42}}, caption,
                      {widgets::kMinFontSize, palette::kWhite, TextAlign::Center, true});
   return tab;
@@ -95,8 +96,9 @@ void BuildPowerMeter(SceneParts& parts, GameObject* controls) {
   GameObject* group = widgets::Group(s, "PowerMeter_Group", controls, kMeterGroup);
   widgets::AnchorToView(group, {kMeterGroup.x, -320});
   // Beside the meter's top, under the top bar.
-  widgets::MakeLabel(s, "PowerMeter_Caption", group, {{115, 660}, {150, 40}}, "POWER",
-                     {widgets::kMinFontSize, palette::kTextMuted, TextAlign::Left, true});
+  parts.overhead.push_back(widgets::MakeLabel(s, "PowerMeter_Caption", group, {{115, 660}, {150, 40}}, "POWER",
+                                              {widgets::kMinFontSize, palette::kTextMuted, TextAlign::Left, true})
+                               ->gameObject);
   platform::Sprite* meter = widgets::MakeSprite(s, "PowerMeter", group, {{0, 300}, {64, 800}}, palette::kWhite, "meter");
   platform::Sprite* needle =
       widgets::MakeSprite(s, "PowerNeedle", group, {{0, kNeedleRest}, {104, 26}}, palette::kWhite, "needle");
@@ -123,11 +125,13 @@ void BuildTabs(SceneParts& parts, GameObject* controls) {
       BuildTab(parts, controls, "Button_Skills", kTabX[1], "star", "SKILLS", false),
       BuildTab(parts, controls, "Button_Boosts", kTabX[2], "gem", "BOOSTS", false),
   };
-  // Blinking arrows over the tabs, pointing down at them.
+  // Blinking arrows on the tabs, left of each tab's icon and pointing at it: inside the tab bar they
+  // never hang over the list's last row, and they cover no caption.
   const char* arrows[3] = {"Arrow_Upgrades", "Arrow_Skills", "Arrow_Boosts"};
   for (int i = 0; i < 3; ++i) {
-    platform::Sprite* arrow =
-        widgets::MakeSprite(s, arrows[i], controls, {{kTabX[i], -792}, {64, 64}}, palette::kGold, "arrow");
+    platform::Sprite* arrow = widgets::MakeSprite(s, arrows[i], controls, {{kTabX[i] - 90, kTabBarY + kTabIconY}, {56, 56}},
+                                                  palette::kGold, "arrow");
+    arrow->transform().SetLocalEulerAngles({0, 0, 90});  // the icon points down; these point right, at the tab's icon
     arrow->gameObject->AddComponent<Blink>();
     ui->upgradeArrows.push_back(arrow->gameObject);
   }

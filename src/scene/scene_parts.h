@@ -1,6 +1,8 @@
 #pragma once
 // What the topic builders of the scene share: the scene, its managers and the interface root.
 // Each builder creates its objects and fills the manager fields that point at them.
+#include <vector>
+
 #include "platform/scene.h"
 
 class AnimationManager;
@@ -32,6 +34,10 @@ struct SceneParts {
   platform::Camera* mainCamera = nullptr;  // also the camera of the character pick
   platform::GameObject* canvas = nullptr;  // the interface root
   platform::GameObject* characterStage = nullptr;  // the 3D models of the character selection
+  // What stands over the 3D view where the texts rising from the gymnast must not go (the meter's
+  // caption, the boost badges, the new-move banner), as the builders make it; BuildFeedback hands
+  // it to Feedback.
+  std::vector<platform::GameObject*> overhead;
 };
 
 // The 3D set: camera, floor, equipment, backdrops, competition scenery, gymnasts, the gem pool,
@@ -44,13 +50,14 @@ void BuildSkillsPanel(SceneParts& parts);      // panel::skills (skills_panel.cp
 void BuildBoostsPanel(SceneParts& parts);      // panel::boosts (boosts_panel.cpp)
 void BuildTopBar(SceneParts& parts);           // panel::topBar (hud.cpp)
 void BuildMainControls(SceneParts& parts);     // panel::controls and panel::startHint: meter, tabs, hints (hud.cpp)
-// Rising texts, boost badges and the burnout notice (feedback_layer.cpp); after the top bar and controls.
+// panel::newMove, rising texts, boost badges and the burnout notice (feedback_layer.cpp); after the
+// top bar and controls, under the full-screen panels and the dialogs.
 void BuildFeedback(SceneParts& parts);
 void BuildTournamentPanel(SceneParts& parts);  // panel::tournament (tournament_panel.cpp)
 void BuildCharacterSelect(SceneParts& parts);  // panel::characterSelection (character_select.cpp)
 // panel::settings: the gear's card with its Settings, Statistics and Save pages (settings_panel.cpp)
 void BuildSettingsPanel(SceneParts& parts);
-// panel::newMove, offlineEarnings, prestige, gemReward, rewardNotification and ratePrompt (dialogs.cpp)
+// panel::offlineEarnings, prestige, gemReward, rewardNotification and ratePrompt (dialogs.cpp)
 void BuildDialogs(SceneParts& parts);
 void BuildSaveNotice(SceneParts& parts);       // shown while saves fail (save_notice.cpp)
 // The gear panel's Statistics and Save pages, into the page objects it made (save_pages.cpp), and

@@ -22,12 +22,14 @@ constexpr float kRowHeight = 170;
 constexpr float kRowStep = 180;
 constexpr int kRows = 18;
 
-// Columns of a row, in row space. The text column holds the longest requirement line on one line;
-// the pointer may stand over the end of it.
+// Columns of a row, in row space. The text column holds the longest requirement line on one line.
 constexpr float kIconX = -450;
 constexpr float kTextX = -60;  // centre of the text column
 constexpr float kTextWidth = 690;
-constexpr float kPointerX = 250;
+// The pointer at a move ready to unlock: beside the button's upper half, on the line of the short
+// "UNLOCKS AT:", clear of the requirement lines under it even at the top of its pulse.
+constexpr Vec2 kPointerPos{250, 50};
+constexpr float kPointerSize = 48;
 constexpr Vec2 kButtonPos{395, 0};
 constexpr Vec2 kButtonSize{220, widgets::kMinTouchSize};
 // Lines of the text column, from the top.
@@ -145,7 +147,7 @@ void BuildMoveRow(SceneParts& parts, GameObject* list, const MoveInfo& move) {
   } else {
     BuildRequirementBlock(parts, row, move);
     platform::Sprite* pointer =
-        widgets::MakeSprite(s, "Pointer", row, {{kPointerX, 0}, {60, 60}}, palette::kGold, "pointer");
+        widgets::MakeSprite(s, "Pointer", row, {kPointerPos, {kPointerSize, kPointerSize}}, palette::kGold, "pointer");
     pointer->transform().SetLocalEulerAngles({0, 0, 180});  // the icon points left; this one points at the button
     pointer->gameObject->AddComponent<AnimateButton>();
     ui->skillPointers[m - 2] = pointer;

@@ -48,6 +48,10 @@ void AdOverlay::Build(platform::Scene& scene) {
   backdrop->color = Color(0.04f, 0.05f, 0.09f, 0.97f);
   // Takes every touch while the ad is up, so nothing of the game under it is clicked.
   panel_->AddComponent<platform::Collider>(Vec3(platform::kReferenceWidth, platform::kReferenceHeight, 1));
+  // Centred on the screen and covering all of it, hit shape and all, at any shape of window.
+  auto* fill = panel_->AddComponent<platform::ScreenAnchor>();
+  fill->edge = platform::ScreenAnchor::Edge::Fill;
+  fill->stretch = true;
 
   GameObject* card = scene.CreateObject("AdCard", panel_);
   auto* cardSprite = card->AddComponent<platform::Sprite>();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "backends/headless/script.h"
+#include "interface/feedback.h"
 #include "interface/ui_manager.h"
 #include "performance/camera_follow_player.h"
 #include "platform/pointer_router.h"
@@ -33,6 +34,59 @@ constexpr Shape kShapes[] = {{"390x844@3", 1170, 2532, 141, 102}, {"320x568@2", 
                              {"412x915@2.6", 1071, 2379, 62, 0},  {"820x1180@2", 1640, 2360, 48, 40},
                              {"844x390@3", 2532, 1170, 0, 63},    {"1366x768@1", 1366, 768, 0, 0},
                              {"reference", 1080, 1920, 0, 0}};
+
+// A rectangle of the canvas (origin at its centre, y up).
+struct Rect {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool Meets(const Rect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  bool Inside(const Rect& o) const { return x0 >= o.x0 && x1 <= o.x1 && y0 >= o.y0 && y1 <= o.y1; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Rect& r) {
+  return out << "[" << r.x0 << ", " << r.y0 << " .. " << r.x1 << ", " << r.y1 << "]";
+}
+
+// The scale an object is drawn at.
+Vec2 DrawnScale(const platform::GameObject* o) {
+  Vec2 s(1, 1);
+  for (const platform::Transform* t = &o->transform; t && !t->gameObject->GetComponent<platform::Canvas>();
+       t = t->parent())
+    s *= Vec2(t->localScale.x, t->localScale.y);
+  return glm::abs(s);
+}
+
+// Where a graphic is drawn (its whole size).
+Rect Box(const platform::GameObject* o) {
+  const Vec2 c = platform::Scene::CanvasPosition(o);
+  const Vec2 half = o->GetComponent<platform::Graphic>()->size * DrawnScale(o) * 0.5f;
+  return {c.x - half.x, c.y - half.y, c.x + half.x, c.y + half.y};
+}
+
+// Where a text's glyphs are drawn: its lines laid out and aligned in its box as the painter does.
+Rect Ink(const render::Font& font, const platform::Text& t) {
+  const platform::GameObject* o = t.gameObject;
+  const Vec2 scale = DrawnScale(o), box = t.size * scale, c = platform::Scene::CanvasPosition(o);
+  const float k = std::min(scale.x, scale.y);
+  const float size = t.shrinkToFit ? font.FitOneLine(t.text, t.fontSize * k, box.x) : t.fontSize * k;
+  const render::TextLayout layout = font.Layout(t.text, size, box.x);
+  float width = 0;
+  for (float w : layout.lineWidths) width = std::max(width, w);
+  const float left = t.align == platform::TextAlign::Left    ? c.x - box.x * 0.5f
+                     : t.align == platform::TextAlign::Right ? c.x + box.x * 0.5f - width
+                                                              : c.x - width * 0.5f;
+  return {left, c.y - layout.height() * 0.5f, left + width, c.y + layout.height() * 0.5f};
+}
+
+// Every text under `root` that has something to show, shown now or not.
+std::vector<const platform::Text*> TextsUnder(const platform::GameObject* root) {
+  std::vector<const platform::Text*> out;
+  if (const auto* t = root->GetComponent<platform::Text>(); t && !t->text.empty()) out.push_back(t);
+  for (const platform::Transform* child : root->transform.children()) {
+    std::vector<const platform::Text*> more = TextsUnder(child->gameObject);
+    out.insert(out.end(), more.begin(), more.end());
+  }
+  return out;
+}
 
 class ScreenLayoutTest : public ChosenGymnastFixture {
  protected:
@@ -229,6 +283,76 @@ TEST_F(ScreenLayoutTest, OnAPhoneEveryTextAndButtonIsLargeEnoughToReadAndPress) 
   for (const char* name : {"Button_Boost_1", "Button_Prestige_Yes", "Button_Bonus", "Button_ConfirmSelection",
                            "Label_Gems", "Label_SkillName", "Button_Settings_Close", "Button_BuyAmount"})
     EXPECT_TRUE(seen.count(name)) << name;
+}
+
+// A hint stands beside what it points at and covers no text: each move's pointer, at the top of its
+// pulse, beside its row's texts and its button's caption, and the tabs' arrows inside the tab bar,
+// under no row of the list and over no caption.
+TEST_F(ScreenLayoutTest, HintsCoverNoTextAndTheTabArrowsStayInTheTabBar) {
+  render::Atlas atlas{1024, 1024};
+  render::Font font;
+  ASSERT_TRUE(font.Load(atlas));
+  for (size_t i = 0; i < ui().skillPointers.size(); ++i) {
+    platform::Sprite* pointer = ui().skillPointers[i];
+    platform::GameObject* row = pointer->gameObject->transform.parent()->gameObject;
+    pointer->transform().localScale = platform::Vec3(1.2f);  // the pulse's largest
+    const Rect hint = Box(pointer->gameObject);
+    ui().upgradeLabels[i + 2]->text = "UNLOCK";  // its button's caption while the pointer shows
+    for (const platform::Text* t : TextsUnder(row)) EXPECT_FALSE(hint.Meets(Ink(font, *t))) << row->name << ": " << t->text;
+  }
+  const Rect tabBar = Box(scene().Find("TabBar_Background"));
+  for (platform::GameObject* arrow : ui().upgradeArrows) {
+    const Rect hint = Box(arrow);
+    EXPECT_TRUE(hint.Inside(tabBar)) << arrow->name << " " << hint << " in " << tabBar;
+    for (const auto* tab : ui().menuButtons)
+      for (const platform::Text* t : TextsUnder(tab->gameObject))
+        EXPECT_FALSE(hint.Meets(Ink(font, *t))) << arrow->name << ": " << t->text;
+  }
+}
+
+// The new move's banner, the texts rising from the gymnast, the meter's caption and the boost badges
+// each keep a place of their own at every shape: while the banner shows over a routine the
+// gymnast's credits rise under it, never over it or over the caption or a badge.
+TEST_F(ScreenLayoutTest, BannerRisingTextsAndCaptionsKeepTheirOwnPlaces) {
+  render::Atlas atlas{1024, 1024};
+  render::Font font;
+  ASSERT_TRUE(font.Load(atlas));
+  Tap();
+  Click("Button_Boosts");
+  Click("Button_Boost_1");  // a badge under the top bar
+  Click("Button_Upgrades");
+  const platform::Text& caption = *scene().Find("PowerMeter_Caption")->GetComponent<platform::Text>();
+  for (const Shape& s : {kShapes[6], kShapes[0], kShapes[4], kShapes[5]}) {
+    Use(s);
+    ui().DisplaySkillUnlockNotification(2);
+    const platform::Screen& screen = scene().screen;
+    const Rect visible{screen.left - 540, screen.bottom - 960, screen.right - 540, screen.top - screen.safeTop - 960};
+    int risen = 0;
+    for (int frame = 0; frame < 60 * 6; ++frame) {
+      Frame();
+      if (frame % 4) continue;
+      std::vector<std::pair<std::string, Rect>> fixed = {{"the caption", Ink(font, caption)}};
+      for (const platform::GameObject* badge : Feedback::instance->badges)
+        if (badge->activeInHierarchy()) fixed.push_back({badge->name, Box(badge)});
+      ASSERT_GT(fixed.size(), 1u) << "a badge shows";
+      std::vector<std::pair<std::string, Rect>> banner;
+      for (const platform::Text* t : ui().skillUnlockText)
+        if (t->gameObject->activeInHierarchy()) banner.push_back({t->text, Ink(font, *t)});
+      for (const auto& [name, line] : banner) {
+        for (const auto& [what, r] : fixed) EXPECT_FALSE(line.Meets(r)) << s.name << ": " << name << " over " << what;
+        EXPECT_FALSE(line.Meets(Box(scene().Find("TopBar_Background")))) << s.name << ": " << name << " under the top bar";
+        EXPECT_TRUE(line.Inside(visible)) << s.name << ": " << name << " on the screen";
+      }
+      for (const platform::Text* t : Feedback::instance->RisingTexts()) {
+        if (t->color.r > 0.9f) continue;  // risen from a button, not from the gymnast
+        const Rect ink = Ink(font, *t);
+        for (const auto& [what, r] : fixed) EXPECT_FALSE(ink.Meets(r)) << s.name << ": " << t->text << " over " << what;
+        for (const auto& [name, line] : banner) EXPECT_FALSE(ink.Meets(line)) << s.name << ": " << t->text << " over " << name;
+        if (!banner.empty()) ++risen;
+      }
+    }
+    EXPECT_GT(risen, 10) << s.name << ": credits rose while the banner showed";
+  }
 }
 
 }  // namespace
