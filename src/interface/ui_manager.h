@@ -10,6 +10,9 @@
 #include "platform/components.h"
 #include "platform/ui.h"
 
+namespace platform {
+class ScrollView;
+}
 class ProgressBar_Tournament;
 class Skill;
 class UI_Move;
@@ -53,6 +56,8 @@ class UIManager : public platform::Component {
   std::vector<platform::Text*> moveLevelLabels;  // 17, index moveNum - 1
   std::vector<Skill*> skills;                    // 7, SkillType order
   std::vector<UI_Move*> moves;                   // 16, index moveNum - 2
+  platform::ScrollView* upgradeList = nullptr;   // the upgrades panel's rows
+  platform::ScrollView* skillList = nullptr;     // the skills panel's rows
 
   void Awake() override;
   void Start() override;

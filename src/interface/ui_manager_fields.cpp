@@ -4,6 +4,7 @@
 #include "interface/ui_move.h"
 #include "performance/progress_bar_tournament.h"
 #include "platform/field_visitor.h"
+#include "platform/scroll_view.h"
 
 namespace {
 
@@ -92,6 +93,8 @@ void UIManager::Describe(platform::FieldVisitor<UIManager>& v) {
   v.List("tutorialAssets", &M::tutorialAssets);
   v("cashOverTimeLabel", &M::cashOverTimeLabel);
   v.List("moveLevelLabels", &M::moveLevelLabels);
+  v("upgradeList", &M::upgradeList);
+  v("skillList", &M::skillList);
   v.DerivedList(
       "skills", [](M& m) { return m.skills.size(); }, [](M& m, size_t i) { return SkillView(m.skills[i]); });
   v.DerivedList(

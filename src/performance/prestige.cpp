@@ -10,6 +10,7 @@
 #include "performance/power_manager.h"
 #include "platform/numeric.h"
 #include "platform/scene.h"
+#include "platform/scroll_view.h"
 #include "record/catalogue.h"
 #include "record/save_manager.h"
 #include "record/statistics.h"
@@ -87,4 +88,6 @@ void GameSceneManager::ResetAllMovesAndSkills() {
   UIManager* ui = UIManager::instance;
   for (UI_Move* row : ui->moves) row->Reset();
   for (platform::Text* label : ui->moveLevelLabels) label->text = "Level 1/500";
+  // The lists show their first rows again, not the locked ones at their ends.
+  for (platform::ScrollView* list : {ui->upgradeList, ui->skillList}) list->ScrollToTop();
 }

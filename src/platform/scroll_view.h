@@ -14,7 +14,7 @@ class ScrollView : public Component {
   // The visible rectangle, centred on the object, in canvas units.
   Vec2 viewport{1000, 800};
   // The object moved by scrolling (usually a child); its local y when shown at the top is taken
-  // when the view wakes.
+  // when the view wakes, or at the first scroll of a view that has not woken yet.
   GameObject* content = nullptr;
   // Height of everything the content holds; scrolling stops at its ends.
   float contentHeight = 0;
@@ -33,10 +33,13 @@ class ScrollView : public Component {
   // Lets go with a speed; the list glides on and slows down.
   void Fling(float v) { velocity = v; }
   void Stop() { velocity = 0; }
-
-  void Awake() override {
-    if (content) origin_ = content->transform.localPosition.y;
+  // Shows the first rows again, at rest.
+  void ScrollToTop() {
+    Stop();
+    ScrollBy(-scroll);
   }
+
+  void Awake() override { TakeOrigin(); }
   void Update() override {
     if (velocity == 0) return;
     const float dt = scene().time.unscaledDeltaTime;
@@ -46,10 +49,17 @@ class ScrollView : public Component {
   }
 
  private:
+  void TakeOrigin() {
+    if (originTaken_ || !content) return;
+    origin_ = content->transform.localPosition.y;
+    originTaken_ = true;
+  }
   void Apply() {
+    TakeOrigin();
     if (content) content->transform.localPosition.y = origin_ + scroll;
   }
   float origin_ = 0;
+  bool originTaken_ = false;
 };
 
 }  // namespace platform

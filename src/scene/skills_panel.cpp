@@ -61,8 +61,9 @@ void BuildSkillsPanel(SceneParts& parts) {
   platform::Panel* panel = widgets::MakeTabPanel(s, "Panel_Skills", parts.canvas, 0);
   parts.ui->panels[panel::skills] = panel;
   parts.ui->skills.clear();
-  GameObject* list =
+  parts.ui->skillList =
       widgets::MakeScrollList(s, "Skill", panel, static_cast<int>(Skills().size()), kRowHeight, kRowStep);
+  GameObject* list = parts.ui->skillList->content;
   int index = 0;
   for (const SkillInfo& info : Skills()) parts.ui->skills.push_back(BuildSkillRow(parts, list, info, index++));
 }

@@ -180,7 +180,8 @@ void BuildUpgradesPanel(SceneParts& parts) {
   platform::Panel* panel = widgets::MakeTabPanel(s, "Panel_Upgrades", parts.canvas, 1);
   ui->panels[panel::upgrades] = panel;
 
-  GameObject* list = widgets::MakeScrollList(s, "Upgrade", panel, kRows, kRowHeight, kRowStep);
+  ui->upgradeList = widgets::MakeScrollList(s, "Upgrade", panel, kRows, kRowHeight, kRowStep);
+  GameObject* list = ui->upgradeList->content;
 
   BuildHoldPowerRow(parts, list);
   for (const MoveInfo& move : Moves())

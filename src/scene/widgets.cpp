@@ -5,7 +5,6 @@
 
 #include "interface/buttons.h"
 #include "platform/components.h"
-#include "platform/scroll_view.h"
 
 namespace widgets {
 
@@ -98,8 +97,8 @@ platform::Panel* MakeTabPanel(Scene& scene, const std::string& name, GameObject*
   return panel;
 }
 
-GameObject* MakeScrollList(Scene& scene, const std::string& name, platform::Panel* panel, int rows, float rowHeight,
-                           float rowStep) {
+platform::ScrollView* MakeScrollList(Scene& scene, const std::string& name, platform::Panel* panel, int rows,
+                                     float rowHeight, float rowStep) {
   const Vec2 size = kTabPanelArea.size - Vec2(20, 20);
   GameObject* viewport = Group(scene, name + "Viewport", panel->gameObject, kTabPanelArea.pos);
   GameObject* list = Group(scene, name + "List", viewport, {0, size.y * 0.5f});
@@ -107,7 +106,7 @@ GameObject* MakeScrollList(Scene& scene, const std::string& name, platform::Pane
   scroll->viewport = size;
   scroll->content = list;
   scroll->contentHeight = kListPadding * 2 + rowStep * static_cast<float>(rows - 1) + rowHeight;
-  return list;
+  return scroll;
 }
 
 platform::Sprite* MakeDimBackdrop(Scene& scene, GameObject* parent) {

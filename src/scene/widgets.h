@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/scene.h"
+#include "platform/scroll_view.h"
 #include "platform/ui.h"
 #include "record/palette.h"
 
@@ -74,10 +75,10 @@ inline constexpr float kRowWidth = 1020;
 platform::Panel* MakeTabPanel(Scene& scene, const std::string& name, GameObject* parent, float alpha);
 
 // A list of `rows` rows of `rowHeight`, `rowStep` apart, that scrolls inside a tab panel's area: the
-// viewport `name` + "Viewport" (a ScrollView that clips and takes the drags) and its content, the
-// returned `name` + "List", whose origin is its top edge. ListRowY gives a row's centre in the list.
-GameObject* MakeScrollList(Scene& scene, const std::string& name, platform::Panel* panel, int rows, float rowHeight,
-                           float rowStep);
+// returned viewport `name` + "Viewport" (a ScrollView that clips and takes the drags) and its
+// content `name` + "List", whose origin is its top edge. ListRowY gives a row's centre in the list.
+platform::ScrollView* MakeScrollList(Scene& scene, const std::string& name, platform::Panel* panel, int rows,
+                                     float rowHeight, float rowStep);
 inline constexpr float kListPadding = 10;
 constexpr float ListRowY(int row, float rowHeight, float rowStep) {
   return -(kListPadding + rowHeight * 0.5f + rowStep * static_cast<float>(row));

@@ -7,6 +7,7 @@
 #include "backends/headless/script.h"
 #include "economy/xp_manager.h"
 #include "interface/ui_manager.h"
+#include "platform/scroll_view.h"
 #include "platform/components.h"
 #include "platform/datetime.h"
 #include "platform/scene.h"
@@ -114,7 +115,7 @@ TEST_F(InspectGame, SetChangesWhatTheGameDoes) {
   EXPECT_EQ(Read("plugins.gemsToAward"), 4);
 }
 
-TEST_F(InspectGame, SetMovesSlidersAndColourPickersAsAPlayerWould) {
+TEST_F(InspectGame, SetMovesSlidersColourPickersAndListsAsAPlayerWould) {
   // The skin slider previews on the model it belongs to, through its own listener.
   ASSERT_EQ(Write("ui.characterSelectAssets[1].value", 0.9), "");
   EXPECT_EQ(Read("ui.characterSelectAssets[1].value"), 0.9);
@@ -126,7 +127,19 @@ TEST_F(InspectGame, SetMovesSlidersAndColourPickersAsAPlayerWould) {
   EXPECT_EQ(colour["r"], 0.1);
   EXPECT_EQ(colour["g"], 0.2);
 
+  // A list scrolls as a drag would, stopping at its ends.
+  const platform::Transform& rows = UIManager::instance->upgradeList->content->transform;
+  const float top = rows.localPosition.y;
+  ASSERT_EQ(Write("ui.upgradeList.scroll", 500), "");
+  EXPECT_EQ(Read("ui.upgradeList.scroll"), 500);
+  EXPECT_EQ(rows.localPosition.y, top + 500);
+  ASSERT_EQ(Write("ui.upgradeList.scroll", 1e9), "");
+  EXPECT_EQ(Read("ui.upgradeList.scroll"), Read("ui.upgradeList.maxScroll"));
+  ASSERT_EQ(Write("ui.upgradeList.scroll", -5), "");
+  EXPECT_EQ(Read("ui.upgradeList.scroll"), 0);
+
   EXPECT_EQ(Write("ui.panels[2].value", 1), "ui.panels[2] is not a slider");
+  EXPECT_EQ(Write("ui.panels[2].scroll", 1), "ui.panels[2] is not a list");
   EXPECT_EQ(Write("ui.characterSelectAssets[1].color", Json::object()), "ui.characterSelectAssets[1] is not a colour picker");
   EXPECT_NE(Write("ui.characterSelectAssets[3].color", Json::parse(R"({"q":1})")).find("no component \"q\""),
             std::string::npos);

@@ -5,6 +5,7 @@
 #include "economy/xp_manager.h"
 #include "performance/animation_manager.h"
 #include "performance/game_scene_manager.h"
+#include "platform/scroll_view.h"
 #include "record/catalogue.h"
 #include "support/game_fixture.h"
 
@@ -46,6 +47,16 @@ TEST_F(PrestigeTest, APrestigeResetsTheRunAndKeepsWhatItShould) {
   for (const SkillInfo& s : Skills()) data().*s.level = 33;
   XPManager::instance->boost2Active = true;
   CurrencyManager::instance->AddCurrency(0);  // currentCurrency mirrors the balance
+  // Both lists scrolled to their ends, the moves' still gliding there.
+  platform::ScrollView* lists[] = {ui().upgradeList, ui().skillList};
+  float tops[2];
+  for (int i = 0; i < 2; ++i) {
+    tops[i] = lists[i]->content->transform.localPosition.y;
+    lists[i]->ScrollBy(1e6f);
+    ASSERT_GT(lists[i]->scroll, 0);
+  }
+  ui().upgradeList->ScrollBy(-200);
+  ui().upgradeList->Fling(2000);
   GameSceneManager::instance->DisplayPrestigeNotification(false);
   Click("Button_Prestige_Yes");
 
@@ -72,7 +83,12 @@ TEST_F(PrestigeTest, APrestigeResetsTheRunAndKeepsWhatItShould) {
   EXPECT_FALSE(ui().prestigeButtons[prestige_button::mainScreen]->activeSelf());
   EXPECT_EQ(XPManager::instance->xpProgressBar->value, 0.f);
   EXPECT_EQ(scene().time.timeScale, 1.f);
-  Frame();
+  Run(0.5);
+  // The lists show their first rows again, not the locks at their ends.
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(lists[i]->scroll, 0) << i;
+    EXPECT_EQ(lists[i]->content->transform.localPosition.y, tops[i]) << i;
+  }
   bool logged = false;
   for (const auto& e : host().local().sentEvents())
     if (e["name"] == "Prestige") logged = e["params"]["Number"] == 1;

@@ -24,6 +24,7 @@
 #include "platform/datetime.h"
 #include "platform/file_stores.h"
 #include "platform/scene.h"
+#include "platform/scroll_view.h"
 #include "platform/ui.h"
 #include "record/record_fields.h"
 #include "record/record_json.h"
@@ -129,6 +130,9 @@ Json ComponentProperties(const Component* c) {
   } else if (auto* cam = dynamic_cast<const platform::Camera*>(c)) {
     v["fieldOfView"] = FloatJson(cam->fieldOfView);
     if (o) v["position"] = Vec3Json(o->transform.position());
+  } else if (auto* list = dynamic_cast<const platform::ScrollView*>(c)) {
+    v["scroll"] = FloatJson(list->scroll);
+    v["maxScroll"] = FloatJson(list->MaxScroll());
   } else if (auto* col = dynamic_cast<const platform::Collider*>(c)) {
     v["center"] = Vec3Json(col->center);
     v["size"] = Vec3Json(col->size);
@@ -443,9 +447,11 @@ std::string ReadSteps(std::string_view s, size_t& p, std::vector<Step>& steps) {
   return "";
 }
 
-// `.value` of a slider and `.color` of a colour picker: the controls a player moves.
+// `.value` of a slider, `.color` of a colour picker and `.scroll` of a list: the controls a player
+// moves.
 bool IsControlStep(const Path& path) {
-  return path.steps.size() == 1 && (path.steps[0].key == "value" || path.steps[0].key == "color") &&
+  const std::string& key = path.steps.empty() ? std::string() : path.steps[0].key;
+  return path.steps.size() == 1 && (key == "value" || key == "color" || key == "scroll") &&
          FindTable(path.root) != nullptr;
 }
 
@@ -456,9 +462,19 @@ T* ControlOf(const Ref& ref) {
   return nullptr;
 }
 
-// Moves a slider or a colour picker as a player would, so its listener hears of it.
+// Moves a slider or a colour picker as a player would, so its listener hears of it; scrolls a list
+// as a drag would, within its ends.
 std::string MoveControl(const Ref& ref, const Path& path, const Json& v) {
   const std::string what = path.root + "." + path.field + (path.index >= 0 ? "[" + std::to_string(path.index) + "]" : "");
+  if (path.steps[0].key == "scroll") {
+    platform::ScrollView* list = ControlOf<platform::ScrollView>(ref);
+    if (!list) return what + " is not a list";
+    if (!v.is_number() || !std::isfinite(v.get<double>()))
+      return what + ".scroll takes a number: canvas units from the top, stopping at the ends";
+    list->Stop();
+    list->ScrollBy(static_cast<float>(v.get<double>()) - list->scroll);
+    return "";
+  }
   if (path.steps[0].key == "value") {
     platform::Slider* slider = ControlOf<platform::Slider>(ref);
     if (!slider) return what + " is not a slider";
@@ -815,7 +831,9 @@ std::string CheckSettable(const Path& path) { return CheckSet(path, nullptr); }
 
 std::string CheckSet(const Path& path, const Json* value) {
   if (IsControlStep(path)) return "";
-  if (!path.steps.empty()) return "only whole fields can be set, not their parts (or .value of a slider, .color of a colour picker)";
+  if (!path.steps.empty())
+    return "only whole fields can be set, not their parts (or .value of a slider, .color of a colour picker, .scroll "
+           "of a list)";
   const Root* root = FindRoot(path.root);
   if (!root || !root->write) return path.root + " cannot be set";
   return root->check ? root->check(path, value) : "";

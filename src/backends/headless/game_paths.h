@@ -13,7 +13,8 @@
 // enabled, clickable, text, color, alpha, value, ...).
 //
 // `set` takes flags, integers and numbers (of the record, of managers, timeScale, ads.ready),
-// and moves controls as a player would: `.value` of a slider, `.color` of a colour picker.
+// and moves controls as a player would: `.value` of a slider, `.color` of a colour picker,
+// `.scroll` of a list.
 //
 // A label shows its text, a sprite its colour {"r","g","b","a"}, a panel or object
 // {"active","alpha"}, a progress bar its value, numbers and flags as themselves.
