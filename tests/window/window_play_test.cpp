@@ -12,6 +12,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "images.h"
 
@@ -86,16 +87,17 @@ print record.currentLevel
 
 bool HaveXvfb() { return access("/usr/bin/xvfb-run", X_OK) == 0 && access("/usr/bin/Xvfb", X_OK) == 0; }
 
-// A data folder, the script and the screenshots of one run, removed afterwards.
+// A data folder, the script and the screenshots of one run of `script` in a window (of `window`
+// WxH, or the default), removed afterwards.
 struct PlayRun {
   fs::path dir;
   int exitCode = -1;
   std::string output;
-  PlayRun() {
-    dir = fs::temp_directory_path() / ("tumble_window_" + std::to_string(getpid()));
+  explicit PlayRun(const char* script = kScript, const std::string& window = "") {
+    dir = fs::temp_directory_path() / ("tumble_window_" + std::to_string(getpid()) + "_" + window);
     fs::remove_all(dir);
     fs::create_directories(dir / "shots");
-    std::ofstream(dir / "tour.tumble") << kScript;
+    std::ofstream(dir / "tour.tumble") << script;
     const fs::path out = dir / "out.txt";
     // In a sanitizer build the window process's exit-time leak report is turned off: the X, D-Bus
     // and GL libraries (some unloaded by then) keep allocations that are not the game's; the
@@ -104,7 +106,8 @@ struct PlayRun {
                             "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x1024x24' '" +
                             std::string(TUMBLE_BINARY) + "' play --data '" + (dir / "data").string() +
                             "' --script '" + (dir / "tour.tumble").string() + "' --screenshots '" +
-                            (dir / "shots").string() + "' > '" + out.string() + "' 2>&1";
+                            (dir / "shots").string() + "'" + (window.empty() ? "" : " --window " + window) + " > '" +
+                            out.string() + "' 2>&1";
     exitCode = std::system(cmd.c_str());
     std::ifstream in(out);
     std::stringstream ss;
@@ -331,6 +334,79 @@ TEST(WindowPlay, PlaysATourInTheWindowAndTheScreenshotsShowIt) {
   {
     SCOPED_TRACE("level up");
     LevelTwoHasItsOwnBackdrop(run);
+  }
+}
+
+// A dialog's backdrop covers the whole screen: over the moves list scrolled, with the pointer at the
+// move ready to unlock and the arrow at its tab, the gear panel's reset question and the house ad
+// darken every part of the screen their cards leave: the tab bar and the list's last rows upright;
+// the 3D view beside the column and the column's edge turned. No pixel there stays brighter than
+// the backdrop lets through.
+constexpr const char* kDialogScript = R"(frame
+pick Male_HP
+wait 1
+click Button_ConfirmSelection
+click Button_ConfirmSelection
+wait 2.5
+tap
+wait 1
+set record.handstandLevel 9
+click Button_Upgrade_1
+set ui.upgradeList.scroll 240
+wait 1.2
+shot plain
+click Button_Settings
+wait 0.5
+click Button_SettingsTab_Save
+wait 0.5
+click Button_Reset
+wait 0.5
+shot reset
+click Button_Save_Cancel
+click Button_Settings_Close
+wait 0.5
+click Button_Video
+wait 2
+shot ad
+print ads.showing
+)";
+
+TEST(WindowPlay, ADialogsBackdropCoversTheScrolledListTheHintsAndTheTabBar) {
+  if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed";
+  struct Shape {
+    const char* window;
+    std::vector<std::pair<const char*, Region>> uncovered;  // what neither dialog's card covers
+  };
+  const Shape shapes[] = {
+      {"390x844", {{"tab bar", {0.02f, 0.955f, 0.98f, 0.99f}}, {"last rows", {0.03f, 0.885f, 0.97f, 0.935f}}}},
+      {"844x390", {{"3D view", {0.02f, 0.05f, 0.30f, 0.95f}}, {"column's edge", {0.945f, 0.30f, 0.99f, 0.99f}}}},
+  };
+  auto brightest = [](const Image& img, Region r) {
+    int most = 0;
+    shots::Find(img, r, [&](Rgb p) {
+      most = std::max({most, p.r, p.g, p.b});
+      return false;
+    });
+    return most;
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.window);
+    const PlayRun run(kDialogScript, shape.window);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("ads.showing true"), std::string::npos) << run.output;
+    const Image plain = run.Shot("plain");
+    ASSERT_FALSE(plain.empty());
+    // The hint is up before the dialogs: the pointer's gold somewhere on the list.
+    EXPECT_GT(shots::Find(plain, {0, 0.3f, 1, 1}, [](Rgb p) { return p.r > 200 && p.g > 140 && p.b < 90; }).count, 20);
+    for (const char* dialog : {"reset", "ad"}) {
+      const Image img = run.Shot(dialog);
+      ASSERT_EQ(img.width, plain.width) << dialog;
+      for (const auto& [part, region] : shape.uncovered) {
+        EXPECT_GT(brightest(plain, region), 180) << part << " shows something bright without a dialog";
+        // The lightest backdrop lets 38 % through: 97 of 255.
+        EXPECT_LE(brightest(img, region), 100) << dialog << ": something over the backdrop on the " << part;
+      }
+    }
   }
 }
 
