@@ -75,5 +75,5 @@ void BuildFeedback(SceneParts& parts) {
   BuildBadges(parts, fx);
   BuildBurnoutNotice(parts, fx);
   BuildNewMoveBanner(parts);
-  fx->overhead = parts.overhead;
+  parts.feedback = fx;
 }

@@ -10,6 +10,7 @@
 #include "economy/offline_management.h"
 #include "economy/xp_manager.h"
 #include "interface/effects.h"
+#include "interface/feedback.h"
 #include "interface/game_settings.h"
 #include "interface/settings_panel.h"
 #include "interface/sound_cues.h"
@@ -88,4 +89,5 @@ void BuildGameScene(platform::Scene& scene, const SceneOptions& options) {
   BuildSettingsPanel(parts);
   BuildDialogs(parts);
   BuildSaveNotice(parts);
+  parts.feedback->overhead = parts.overhead;
 }

@@ -7,6 +7,7 @@
 
 class AnimationManager;
 class CurrencyManager;
+class Feedback;
 class GameSceneManager;
 class OfflineManagement;
 class PluginsManager;
@@ -34,9 +35,10 @@ struct SceneParts {
   platform::Camera* mainCamera = nullptr;  // also the camera of the character pick
   platform::GameObject* canvas = nullptr;  // the interface root
   platform::GameObject* characterStage = nullptr;  // the 3D models of the character selection
+  Feedback* feedback = nullptr;  // the rising texts' layer (BuildFeedback)
   // What stands over the 3D view where the texts rising from the gymnast must not go (the meter's
-  // caption, the boost badges, the new-move banner), as the builders make it; BuildFeedback hands
-  // it to Feedback.
+  // caption, the boost badges, the new-move banner), as the builders make it; handed to `feedback`
+  // once the interface is built.
   std::vector<platform::GameObject*> overhead;
 };
 
