@@ -36,8 +36,6 @@ struct BoostEconomy {
   float incomeTerm = 0;   // added to the income multiplier; boost 1's replaces the base 1.0
 };
 
-inline constexpr int32_t kMaxMoveLevel = 500;
-inline constexpr int32_t kMaxSkillLevel = 100;
 inline constexpr int64_t kEnergyCap = 100000000000;  // AddXP never leaves the balance above this
 
 // By moveNum (0..17; row 0 has no price in energy), skillNum and boostNum; null out of range.

@@ -9,41 +9,21 @@ namespace {
 using K = FieldKind;
 using S = SaveGameData;
 
-constexpr double kInt32Max = 2147483647;
-// The balance is never negative; income is added saturating at the top of 64 bits.
-constexpr double kEnergyMax = 9223372036854775807.0;
-constexpr int kMoveLevelMax = 500;   // a move's level cap
-constexpr int kSkillLevelMax = 100;  // a skill's level cap
-
-// The values the game can give each number field.
-constexpr FieldRange RangeOf(std::string_view name) {
-  if (name == "player") return {0, 2};
-  if (name == "skinColor") return {0, 0.7};  // the skin slider's range
-  if (name == "outfitColor") return {0, 1};
-  if (name == "holdPowerLevel" || name == "currency" || name == "prestige" || name.starts_with("boost"))
-    return {0, kInt32Max};
-  if (name == "currentEnergy") return {0, kEnergyMax};
-  if (name == "currentLevel") return {1, 5};
-  if (name == "rateGameCount") return {0, 2};  // raised only while at most 1
-  if (name.ends_with("Level")) return {1, kMoveLevelMax};
-  if (name == "strength" || name == "flexibility" || name == "balance" || name == "power" || name == "focus" ||
-      name == "discipline" || name == "dedication")
-    return {1, kSkillLevelMax};
-  return {0, -1};  // no range: caught below for a number field
-}
-
 // Made from the record's one field list, so it holds every field, in stored order.
-#define TUMBLE_RECORD_FIELD_INFO(type, name, kind, initial) FieldInfo{#name, K::kind, &S::name, RangeOf(#name)},
+#define TUMBLE_RECORD_FIELD_INFO(type, name, kind, initial, min, max) \
+  FieldInfo{#name, K::kind, &S::name, FieldRange{static_cast<double>(min), static_cast<double>(max)}},
 constexpr std::array kFields = {TUMBLE_RECORD_FIELDS(TUMBLE_RECORD_FIELD_INFO)};
 #undef TUMBLE_RECORD_FIELD_INFO
 
-// Every number field has a range, and a new record lies in it.
-constexpr bool EveryNumberFieldHasARange() {
-  for (const FieldInfo& f : kFields)
-    if (f.kind != K::boolean && f.kind != K::localTime && f.range.min > f.range.max) return false;
-  return true;
+// A new record lies in every range (so no range is empty).
+constexpr bool Holds(double min, double max, double v) { return v >= min && v <= max; }
+constexpr bool Holds(double min, double max, platform::Color c) {
+  return Holds(min, max, c.r) && Holds(min, max, c.g) && Holds(min, max, c.b) && Holds(min, max, c.a);
 }
-static_assert(EveryNumberFieldHasARange());
+#define TUMBLE_RECORD_INITIAL_IN_RANGE(type, name, kind, initial, min, max) \
+  static_assert(Holds(min, max, initial), "the initial value of " #name " lies outside its range");
+TUMBLE_RECORD_FIELDS(TUMBLE_RECORD_INITIAL_IN_RANGE)
+#undef TUMBLE_RECORD_INITIAL_IN_RANGE
 
 template <typename T>
 bool Clamp(T& v, const FieldRange& r) {

@@ -20,7 +20,7 @@ enum class FieldKind : uint8_t {
   color,      // four named float components
 };
 
-// The values the game can give a number field (every component, for a colour).
+// The values the game can give a field (every component, for a colour): its row's last two columns.
 struct FieldRange {
   double min = 0, max = 0;
 };
