@@ -1,14 +1,12 @@
 #include "record/statistics.h"
 
-#include <charconv>
-#include <cstdio>
+#include <algorithm>
+#include <iterator>
 #include <string_view>
 
 #include "platform/datetime.h"
 #include "platform/numeric.h"
 #include "platform/scene.h"
-#include "record/copy_recovery.h"
-#include "record/save_code.h"
 #include "record/save_manager.h"
 
 Statistics* Statistics::instance = nullptr;
@@ -29,65 +27,27 @@ constexpr StatInfo kStats[] = {
 #undef TUMBLE_STAT_INFO
 };
 
-constexpr std::string_view kHeader = "tumble statistics 1";
-constexpr std::string_view kCrc = "crc ";
-constexpr double kSaveInterval = 1.0;
+// The statistics' table of the side store.
+constexpr SideKey kKeys[] = {
+#define TUMBLE_STAT_KEY(name, how) {"statistics." #name},
+    TUMBLE_STATISTICS_FIELDS(TUMBLE_STAT_KEY)
+#undef TUMBLE_STAT_KEY
+};
+
+// Time played is handed to the side store a tenth of a second at a time, and the rest at a pause
+// and at quit: a step each frame would cost the headless game a twentieth of its time.
+constexpr double kPlayedStep = 100;  // milliseconds
 
 }  // namespace
 
 int64_t& PlayStatistics::operator[](Stat s) { return this->*kStats[static_cast<size_t>(s)].member; }
 
-std::vector<uint8_t> EncodeStatistics(const PlayStatistics& stats) {
-  std::string text(kHeader);
-  text += '\n';
-  for (const StatInfo& f : kStats) text += std::string(f.name) + " " + std::to_string(stats.*f.member) + "\n";
-  std::vector<uint8_t> bytes(text.begin(), text.end());
-  char crc[16];
-  std::snprintf(crc, sizeof crc, "%08x\n", Crc32(bytes));
-  text = std::string(kCrc) + crc;
-  bytes.insert(bytes.end(), text.begin(), text.end());
-  return bytes;
-}
+std::span<const SideKey> StatisticsKeys() { return kKeys; }
 
-std::string DecodeStatistics(std::span<const uint8_t> bytes, PlayStatistics& out) {
-  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  // The checksum line is the last one, over every byte before it.
-  if (text.empty() || text.back() != '\n') return "it does not end with a whole line";
-  const size_t last = text.rfind('\n', text.size() - 2);
-  const size_t crcAt = last == std::string_view::npos ? 0 : last + 1;
-  const std::string_view crcLine = text.substr(crcAt, text.size() - 1 - crcAt);
-  uint32_t stored = 0;
-  if (!crcLine.starts_with(kCrc) || crcLine.size() != kCrc.size() + 8 ||
-      std::from_chars(crcLine.data() + kCrc.size(), crcLine.data() + crcLine.size(), stored, 16).ptr !=
-          crcLine.data() + crcLine.size())
-    return "its last line is not a checksum";
-  if (Crc32(bytes.first(crcAt)) != stored) return "its checksum does not match";
-
-  PlayStatistics read;
-  std::string_view rest = text.substr(0, crcAt);
-  bool header = true;
-  while (!rest.empty()) {
-    const size_t end = rest.find('\n');
-    const std::string_view line = rest.substr(0, end);
-    rest.remove_prefix(end + 1);
-    if (header) {
-      if (line != kHeader) return "it is not a statistics file";
-      header = false;
-      continue;
-    }
-    const size_t space = line.find(' ');
-    if (space == std::string_view::npos) return "a line holds no value";
-    int64_t value = 0;
-    const char* first = line.data() + space + 1;
-    const char* lastChar = line.data() + line.size();
-    auto [ptr, err] = std::from_chars(first, lastChar, value);
-    if (err != std::errc() || ptr != lastChar || value < 0) return "a value is not a count";
-    for (const StatInfo& f : kStats)
-      if (f.name == line.substr(0, space)) read.*f.member = value;
-  }
-  if (header) return "it is not a statistics file";
-  out = read;
-  return "";
+PlayStatistics StatisticsIn(const SideStoreData& store) {
+  PlayStatistics stats;
+  for (size_t i = 0; i < std::size(kKeys); ++i) stats.*kStats[i].member = store.Get(kKeys[i]);
+  return stats;
 }
 
 int64_t DaysBetween(int64_t firstStart, int64_t nowUtcTicks) {
@@ -112,29 +72,16 @@ std::vector<std::string> StatisticsFieldNames() {
 // ---------------------------------------------------------------------------------------------
 
 void Statistics::Add(Stat stat, int64_t amount) {
-  Statistics* self = instance;
-  if (!self || amount <= 0 || !SaveManager::data || SaveManager::data->player <= 0) return;
-  const StatInfo& f = kStats[static_cast<size_t>(stat)];
-  int64_t& v = self->values_.*f.member;
-  const int64_t next = f.how == How::best ? std::max(v, amount) : num::SaturatingAdd(v, amount);
-  if (next == v) return;
-  v = next;
-  self->dirty_ = true;
+  if (!instance || amount <= 0 || !SaveManager::data || SaveManager::data->player <= 0) return;
+  const SideKey& key = kKeys[static_cast<size_t>(stat)];
+  if (kStats[static_cast<size_t>(stat)].how != How::best) SideStore::Add(key, amount);
+  else if (amount > SideStore::Get(key)) SideStore::Set(key, amount);
 }
 
-void Statistics::Awake() {
-  instance = this;
-  const platform::Services& s = scene().services;
-  if (!s.saves) return;
-  if (SaveManager::instance && SaveManager::instance->deleteSave) s.saves->Delete(kStatisticsId);
-  std::vector<uint8_t> buffer;
-  LoadNewestSoundCopy(
-      *s.saves, kStatisticsId, buffer,
-      [&](int, std::span<const uint8_t> bytes, std::string& why) {
-        why = DecodeStatistics(bytes, values_);
-        return why.empty();
-      },
-      s.log, "statistics", "statistics", "started new statistics");
+void Statistics::Awake() { instance = this; }
+
+PlayStatistics Statistics::values() const {
+  return SideStore::instance ? StatisticsIn(SideStore::instance->data()) : PlayStatistics{};
 }
 
 int64_t Statistics::NowUtcTicks() {
@@ -144,34 +91,27 @@ int64_t Statistics::NowUtcTicks() {
 
 void Statistics::Update() {
   if (!SaveManager::data || SaveManager::data->player <= 0) return;
-  if (values_.firstStart == 0) {
-    values_.firstStart = NowUtcTicks();
-    dirty_ = true;
+  if (!firstStartKept_) {
+    const SideKey& firstStart = kKeys[static_cast<size_t>(Stat::firstStart)];
+    if (SideStore::Get(firstStart) == 0) SideStore::Set(firstStart, NowUtcTicks());
+    firstStartKept_ = true;
   }
-  const platform::Time& time = scene().time;
-  playedRemainder_ += static_cast<double>(time.unscaledDeltaTime) * 1000.0;
-  if (playedRemainder_ >= 1) {
-    const double whole = static_cast<double>(static_cast<int64_t>(playedRemainder_));
-    Add(Stat::millisecondsPlayed, static_cast<int64_t>(whole));
-    playedRemainder_ -= whole;
-  }
+  playedRemainder_ += static_cast<double>(scene().time.unscaledDeltaTime) * 1000.0;
+  if (playedRemainder_ >= kPlayedStep) CountPlayed();
   Add(Stat::taps, scene().input.touchesBegan);
-  sinceSave_ += time.unscaledDeltaTime;
-  if (sinceSave_ >= kSaveInterval) Save();
 }
 
-void Statistics::Save() {
-  sinceSave_ = 0;
-  if (!dirty_) return;
-  if (platform::ISaveStore* saves = scene().services.saves) saves->Save(kStatisticsId, EncodeStatistics(values_));
-  dirty_ = false;
+void Statistics::CountPlayed() {
+  const double whole = static_cast<double>(static_cast<int64_t>(playedRemainder_));
+  Add(Stat::millisecondsPlayed, static_cast<int64_t>(whole));
+  playedRemainder_ -= whole;
 }
 
 void Statistics::OnApplicationPause(bool paused) {
-  if (paused) Save();
+  if (paused) CountPlayed();
 }
 
-void Statistics::OnApplicationQuit() { Save(); }
+void Statistics::OnApplicationQuit() { CountPlayed(); }
 
 void Statistics::OnDestroy() {
   if (instance == this) instance = nullptr;

@@ -1,8 +1,7 @@
 #pragma once
 // What the player has done over the whole life of the game on this device, counted as the game
-// runs and kept across prestiges in their own file "Statistics" of the save store, beside the
-// record (whose layout they never touch). They are written like the record: a temporary file
-// renamed over the old one, backups at every pause, the newest sound copy loaded at start.
+// runs and kept in the side store (record/side_store.h) under "statistics.NAME", across
+// prestiges, imports and resets.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -11,9 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/object.h"
+#include "record/side_store.h"
 
-// Every statistic, in stored order; each is a signed 64-bit count.
-//   X(name (also its stored name and its script path), how it is kept)
+// Every statistic; each is a count from 0, kept under the key "statistics." and its name.
+//   X(name (also its script path), how it is kept)
 // `sum` fields add up what Statistics::Add is given; `best` fields keep the largest value seen.
 #define TUMBLE_STATISTICS_FIELDS(X)                                                               \
   X(firstStart, first)          /* universal ticks of the first start with a chosen gymnast */    \
@@ -45,12 +45,10 @@ struct PlayStatistics {
   bool operator==(const PlayStatistics&) const = default;
 };
 
-// The stored form: the line "tumble statistics 1", one line "NAME VALUE" per field, and the
-// line "crc XXXXXXXX" with the CRC-32 of everything before it, in hexadecimal.
-std::vector<uint8_t> EncodeStatistics(const PlayStatistics& stats);
-// Reads the stored form; a line of an unknown name is skipped, a field not there is 0. Returns
-// an empty string and fills `out`, or what is wrong (then `out` is unchanged).
-std::string DecodeStatistics(std::span<const uint8_t> bytes, PlayStatistics& out);
+// Each statistic's key in the side store, in the order of Stat.
+std::span<const SideKey> StatisticsKeys();
+// The statistics kept in `store`.
+PlayStatistics StatisticsIn(const SideStoreData& store);
 
 // Every field under its name, then "daysSinceFirstStart" (whole days from firstStart to `nowUtcTicks`).
 nlohmann::ordered_json StatisticsToJson(const PlayStatistics& stats, int64_t nowUtcTicks);
@@ -60,12 +58,11 @@ std::vector<std::string> StatisticsFieldNames();
 // Whole days between `firstStart` and `nowUtcTicks` (0 before any start or for a clock set back).
 int64_t DaysBetween(int64_t firstStart, int64_t nowUtcTicks);
 
-// Keeps the live statistics: loads them when created (after the SaveManager), counts the time
-// played and the taps each frame, and saves at most once a second while something changed, and
-// at every pause and at quit. Nothing is counted or saved before a gymnast is chosen.
+// Counts the live statistics into the side store: the time played and the taps as frames run,
+// the rest as the game calls Add. Nothing is counted before a gymnast is chosen. It comes before
+// the side store in the scene, so that at a pause and at quit the store saves what it counted.
 class Statistics : public platform::Component {
  public:
-  static constexpr const char* kStatisticsId = "Statistics";
   // The live statistics; null while there are none.
   static Statistics* instance;
 
@@ -79,15 +76,15 @@ class Statistics : public platform::Component {
   void OnApplicationQuit() override;
   void OnDestroy() override;
 
-  const PlayStatistics& values() const { return values_; }
+  // The statistics now (all 0 without a live side store).
+  PlayStatistics values() const;
   // Universal ticks now, by the device clock.
   int64_t NowUtcTicks();
-  // Hands the statistics to the save store when they changed since the last save.
-  void Save();
 
  private:
-  PlayStatistics values_;
+  // Hands the whole milliseconds played and not yet counted to the side store.
+  void CountPlayed();
+
   double playedRemainder_ = 0;  // milliseconds not yet counted
-  double sinceSave_ = 0;        // seconds since the last save
-  bool dirty_ = false;
+  bool firstStartKept_ = false;  // the first start is in the side store
 };

@@ -19,6 +19,7 @@
 #include "performance/game_scene_manager.h"
 #include "performance/power_manager.h"
 #include "record/save_manager.h"
+#include "record/side_store.h"
 #include "record/statistics.h"
 #include "scene/scene_parts.h"
 #include "scene/widgets.h"
@@ -35,7 +36,10 @@ void BuildManagers(SceneParts& parts, const SceneOptions& options) {
   // The record must exist before any other component wakes.
   parts.save = managers->AddComponent<SaveManager>();
   parts.save->deleteSave = options.deleteSave;
+  // What the game keeps beside the record, before the features that read it when they wake;
+  // the statistics read nothing then, and hand it their last counts at a pause and at quit.
   managers->AddComponent<Statistics>();
+  managers->AddComponent<SideStore>();
   // The settings are read after the record (which may erase the preferences) and before the
   // managers that follow them.
   managers->AddComponent<GameSettings>();

@@ -183,11 +183,12 @@ TEST(ScriptParser, ErrorsNameTheirLineAndLeaveNoCommands) {
 }
 
 // A picture never lands on a file the game keeps: the record, its backups and set-aside copies,
-// the statistics, the preferences, the lock, the log, the analytics, or a write's temporary file.
+// the side store and an older game's statistics, the preferences, the lock, the log, the
+// analytics, or a write's temporary file.
 TEST(ScriptParser, AShotNeverNamesTheGamesOwnFilesOrLeavesTheFolder) {
   const char* const own[] = {
       "Data", "Data.bak", "Data.bak.2", "data.BAK", "Data.before-import-20240101T000000Z", "Data.damaged-x",
-      "Statistics", "Statistics.bak.1", "Preferences", "tumble.lock", "tumble.log", "tumble.log.1",
+      "SideStore", "SideStore.bak.1", "Statistics", "Statistics.bak.1", "Preferences", "tumble.lock", "tumble.log", "tumble.log.1",
       "analytics.jsonl", "analytics.1.jsonl", ".Data.tmp-12-3", ".Preferences.tmp-1-1",
   };
   for (const char* name : own) {

@@ -289,8 +289,8 @@ TEST(SimCli, AShotOfTheGamesOwnFileStopsBeforeTheGameStartsAndChangesNothing) {
   StoreRecord(dir, 4321);
   StoreRecord(dir, 4322);  // a backup beside the record
   const auto before = Contents(dir);
-  ASSERT_TRUE(before.contains("Data.bak") && before.contains("Statistics"));
-  for (const std::string name : {"Data.bak", "tumble.lock", "Statistics", "Preferences"}) {
+  ASSERT_TRUE(before.contains("Data.bak") && before.contains("SideStore"));
+  for (const std::string name : {"Data.bak", "tumble.lock", "SideStore", "Statistics", "Preferences"}) {
     SCOPED_TRACE(name);
     const Result r = Sim("frame\nshot " + name + "\nquit\n", kClock + " --data " + app_test::Quote(dir.path()));
     EXPECT_EQ(r.code, 2);

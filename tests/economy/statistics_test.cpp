@@ -16,7 +16,7 @@ namespace {
 
 class StatisticsTest : public GameFixture {
  protected:
-  const PlayStatistics& stats() { return Statistics::instance->values(); }
+  PlayStatistics stats() { return Statistics::instance->values(); }
   XPManager& xp() { return *XPManager::instance; }
   CurrencyManager& gems() { return *CurrencyManager::instance; }
 };
@@ -111,6 +111,17 @@ TEST_F(StatisticsTest, ALevelIsCountedAsPlayedAndKeptAcrossAPrestigeAndARestart)
   EXPECT_EQ(reloaded, atQuit);
 }
 
+TEST_F(StatisticsTest, TheTimePlayedUpToAQuitIsKept) {
+  Start();
+  ChooseGymnast();
+  host().Pause();  // counts what was played so far
+  host().Resume();
+  const int64_t played = stats().millisecondsPlayed;
+  Run(0.05);  // three frames, less than the store is handed at a time while playing
+  Start();
+  EXPECT_GE(stats().millisecondsPlayed, played + 49);
+}
+
 TEST_F(StatisticsTest, ARewardedVideoThatPaysIsCountedOnce) {
   options_.adsReady = true;
   Start();
@@ -124,19 +135,19 @@ TEST_F(StatisticsTest, ARewardedVideoThatPaysIsCountedOnce) {
   EXPECT_EQ(stats().gemsEarned, 1);
 }
 
-TEST_F(StatisticsTest, ADamagedStatisticsFileFallsBackToItsBackup) {
+TEST_F(StatisticsTest, ADamagedSideStoreFallsBackToItsBackup) {
   Start();
   ChooseGymnast();
   Tap();
   Tap();
-  host().Quit();  // the quit writes the statistics and makes them their newest backup
+  host().Quit();  // the quit writes the side store and makes it its newest backup
   // The file is then damaged on the device: the backup is loaded and the damage kept aside.
-  { std::ofstream(options_.dataDir + "/Statistics", std::ios::app) << "x"; }
+  { std::ofstream(options_.dataDir + "/SideStore", std::ios::app) << "x"; }
   Start();
   EXPECT_EQ(stats().taps, 2);
   bool keptAside = false;
   for (const auto& e : std::filesystem::directory_iterator(options_.dataDir))
-    keptAside |= e.path().filename().string().starts_with("Statistics.damaged-");
+    keptAside |= e.path().filename().string().starts_with("SideStore.damaged-");
   EXPECT_TRUE(keptAside);
 }
 

@@ -1,18 +1,15 @@
-// Save codes and the statistics file: what a code carries, every way a pasted code can be wrong,
-// and the statistics' stored form.
+// Save codes: what a code carries and every way a pasted code can be wrong.
 #include "record/save_code.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "record/record_codec.h"
 #include "record/record_fields.h"
 #include "record/record_json.h"
-#include "record/statistics.h"
 #include "support/record_print.h"
 
 namespace {
@@ -160,48 +157,6 @@ TEST(SaveCode, ACodeIsOneExactText) {
 TEST(SaveCode, ChecksumIsTheCommonCrc32) {
   const std::string text = "123456789";
   EXPECT_EQ(Crc32(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())), 0xCBF43926u);
-}
-
-TEST(StatisticsFile, RoundTripsAndRefusesDamage) {
-  PlayStatistics s;
-  const size_t stored = StatisticsFieldNames().size() - 1;  // the last is worked out, not stored
-  for (size_t i = 0; i < stored; ++i) s[static_cast<Stat>(i)] = (int64_t{1} << (3 * i + 20)) + static_cast<int64_t>(i);
-  s.taps = 42;
-  const std::vector<uint8_t> bytes = EncodeStatistics(s);
-  PlayStatistics back;
-  ASSERT_EQ(DecodeStatistics(bytes, back), "");
-  EXPECT_EQ(back, s);
-
-  struct Case {
-    const char* what;
-    std::function<void(std::string&)> damage;
-    const char* message;
-  };
-  const Case cases[] = {
-      {"a changed digit", [](std::string& t) { t[t.find("42")] = '5'; }, "its checksum does not match"},
-      {"cut short", [](std::string& t) { t.resize(t.size() / 2); }, "whole line"},
-      {"no checksum", [](std::string& t) { t.resize(t.rfind("crc ")); }, "not a checksum"},
-      {"empty", [](std::string& t) { t.clear(); }, "whole line"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::string text(bytes.begin(), bytes.end());
-    c.damage(text);
-    PlayStatistics out;
-    out.taps = 5;
-    const std::string error = DecodeStatistics(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), out);
-    EXPECT_NE(error.find(c.message), std::string::npos) << error;
-    EXPECT_EQ(out.taps, 5);
-  }
-}
-
-TEST(StatisticsFile, DaysCountWholeDaysAndNeverGoBelowZero) {
-  constexpr int64_t kDay = 24 * kHour;
-  const int64_t first = 638396640000000000;
-  EXPECT_EQ(DaysBetween(first, first + kDay - 1), 0);
-  EXPECT_EQ(DaysBetween(first, first + 3 * kDay), 3);
-  EXPECT_EQ(DaysBetween(first, first - kDay), 0);  // a clock set back
-  EXPECT_EQ(DaysBetween(0, first), 0);             // no start yet
 }
 
 }  // namespace

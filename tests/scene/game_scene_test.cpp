@@ -34,6 +34,7 @@
 #include "record/catalogue.h"
 #include "record/palette.h"
 #include "record/save_manager.h"
+#include "record/side_store.h"
 #include "record/statistics.h"
 #include "scene/scene_components.h"
 #include "services/plugins_manager.h"
@@ -83,20 +84,21 @@ TEST_F(BuiltScene, ManagersAreCreatedFirstInWakingOrder) {
   GameObject* managers = scene.objects().front().get();
   EXPECT_EQ(managers->name, "Managers");
   const auto& c = managers->components();
-  ASSERT_EQ(c.size(), 13u);
+  ASSERT_EQ(c.size(), 14u);
   EXPECT_NE(dynamic_cast<SaveManager*>(c[0].get()), nullptr);
   EXPECT_NE(dynamic_cast<Statistics*>(c[1].get()), nullptr);
-  EXPECT_NE(dynamic_cast<GameSettings*>(c[2].get()), nullptr);  // read once the record may have erased them
-  EXPECT_NE(dynamic_cast<XPManager*>(c[3].get()), nullptr);
-  EXPECT_NE(dynamic_cast<CurrencyManager*>(c[4].get()), nullptr);
-  EXPECT_NE(dynamic_cast<UIManager*>(c[5].get()), nullptr);
-  EXPECT_NE(dynamic_cast<AnimationManager*>(c[6].get()), nullptr);
-  EXPECT_NE(dynamic_cast<PowerManager*>(c[7].get()), nullptr);
-  EXPECT_NE(dynamic_cast<GameSceneManager*>(c[8].get()), nullptr);
-  EXPECT_NE(dynamic_cast<OfflineManagement*>(c[9].get()), nullptr);
-  EXPECT_NE(dynamic_cast<PluginsManager*>(c[10].get()), nullptr);
-  EXPECT_NE(dynamic_cast<SoundCues*>(c[11].get()), nullptr);
-  EXPECT_NE(dynamic_cast<SettingsPanel*>(c[12].get()), nullptr);
+  EXPECT_NE(dynamic_cast<SideStore*>(c[2].get()), nullptr);  // saves after the statistics counted at a pause
+  EXPECT_NE(dynamic_cast<GameSettings*>(c[3].get()), nullptr);  // read once the record may have erased them
+  EXPECT_NE(dynamic_cast<XPManager*>(c[4].get()), nullptr);
+  EXPECT_NE(dynamic_cast<CurrencyManager*>(c[5].get()), nullptr);
+  EXPECT_NE(dynamic_cast<UIManager*>(c[6].get()), nullptr);
+  EXPECT_NE(dynamic_cast<AnimationManager*>(c[7].get()), nullptr);
+  EXPECT_NE(dynamic_cast<PowerManager*>(c[8].get()), nullptr);
+  EXPECT_NE(dynamic_cast<GameSceneManager*>(c[9].get()), nullptr);
+  EXPECT_NE(dynamic_cast<OfflineManagement*>(c[10].get()), nullptr);
+  EXPECT_NE(dynamic_cast<PluginsManager*>(c[11].get()), nullptr);
+  EXPECT_NE(dynamic_cast<SoundCues*>(c[12].get()), nullptr);
+  EXPECT_NE(dynamic_cast<SettingsPanel*>(c[13].get()), nullptr);
   EXPECT_TRUE(Manager<SaveManager>()->deleteSave);
 
   Scene keep(platform::Services{});

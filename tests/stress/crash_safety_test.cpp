@@ -2,7 +2,8 @@
 // random moments, over and over, each run starting from what the previous one left. After
 // every kill the stored record must read back, the game must not have had to recover it, and
 // the progress on the device must never go back, nor trail what the game showed a second (of
-// real time) before the kill. The statistics kept beside the record are held to the same.
+// real time) before the kill. The side store kept beside the record, and the statistics in it, are
+// held to the same.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -23,6 +24,7 @@
 
 #include "platform/datetime.h"
 #include "record/record_codec.h"
+#include "record/side_store.h"
 #include "record/statistics.h"
 #include "support/temp_folder.h"
 
@@ -198,12 +200,14 @@ TEST(CrashSafety, KilledAtRandomMomentsTheStoredRecordStaysSoundAndCurrent) {
     const std::string log = ReadAll(data + "/tumble.log");
     ASSERT_EQ(log.find("save: Data"), std::string::npos) << "the game had to recover:\n" << log;
     ASSERT_EQ(log.find("statistics: "), std::string::npos) << "the game had to recover its statistics:\n" << log;
+    ASSERT_EQ(log.find("side store: "), std::string::npos) << "the game had to recover its side store:\n" << log;
 
-    // The statistics beside the record are as sound, and their time played never goes back.
-    PlayStatistics stats;
-    const std::string statsText = ReadAll(data + "/Statistics");
-    ASSERT_EQ(DecodeStatistics(std::span(reinterpret_cast<const uint8_t*>(statsText.data()), statsText.size()), stats), "")
+    // The side store beside the record is as sound, and the time played in it never goes back.
+    SideStoreData side;
+    const std::string sideText = ReadAll(data + "/SideStore");
+    ASSERT_EQ(side.Decode(std::span(reinterpret_cast<const uint8_t*>(sideText.data()), sideText.size())), "")
         << "after kill " << kills;
+    const PlayStatistics stats = StatisticsIn(side);
     ASSERT_GE(stats.millisecondsPlayed, previousPlayed) << "kill " << kills << ": the time played went back";
     previousPlayed = stats.millisecondsPlayed;
 

@@ -137,9 +137,14 @@ test("a new player plays the game on a phone", async (t) => {
     const beforeReload = await game.q("clock");
     assert.equal(await page.evaluate(() => localStorage.getItem("tumble.Tutorial_0")), "1",
                  "the preferences are in local storage");
+    const taps = await game.q("stats.taps");
+    assert.ok(taps >= 2, "the taps are counted");
     await game.load({ reload: true });
     assert.equal(await game.q("record.player"), 1);
     assert.equal(await game.q("record.handstandLevel"), level);
+    assert.equal(await game.q("stats.taps"), taps, "the side store is kept with the record");
+    const journalled = await page.evaluate(() => Object.keys(JSON.parse(localStorage.getItem("tumble-journal"))["files"]));
+    assert.ok(journalled.includes("/data/SideStore"), `the side store is in the journal: ${journalled}`);
     assert.ok((await game.q("record.dateTime")) >= beforeReload, "the closing page stamped its leaving time");
     assert.equal((await game.q("ui.panels[7]")).active, false, "no character selection again");
     // A second or more since the page closed is offered at once.

@@ -15,9 +15,8 @@
 #include "platform/datetime.h"
 #include "platform/file_stores.h"
 #include "platform/random.h"
-#include "record/record_codec.h"
 #include "record/save_manager.h"
-#include "record/statistics.h"
+#include "record/side_store.h"
 #include "scene/game_scene.h"
 #include "services/event_analytics.h"
 #include "services/local_services.h"
@@ -57,7 +56,8 @@ class HostLog : public platform::ILog {
 // covers that name followed by '.' and more: the copies its store makes beside it.
 constexpr std::string_view kDataFolderFiles[] = {
     SaveManager::kRecordId,
-    Statistics::kStatisticsId,
+    SideStore::kSideStoreId,
+    SideStore::kOlderStatisticsId,
     platform::FilePreferenceStore::kFileName,
     platform::FolderLock::kFileName,
     HostLog::kFileName,
@@ -166,9 +166,9 @@ GameHost::GameHost(const HostOptions& o, HostServices given, StartDevices startD
   random_ = std::make_unique<platform::SeededRandom>(o.seed);
   const auto saveMode = o.immediateSaves ? platform::FileSaveStore::Mode::immediate
                                          : platform::FileSaveStore::Mode::background;
-  // A stored record is never larger than the layout; a little room is left for what a
-  // later version might add.
-  saves_ = std::make_unique<platform::FileSaveStore>(o.dataDir, saveMode, given.log, EncodedRecordSize() + 4096);
+  // Every file of the store is read up to the side store's limit: the record is far smaller, and
+  // the side store grows with the features that keep values in it.
+  saves_ = std::make_unique<platform::FileSaveStore>(o.dataDir, saveMode, given.log, SideStore::kMaxBytes);
   saves_->SetDurable(o.durableSaves);
   if (startDevices) startDevices(*this, given);
   app_ = std::make_unique<HostApplication>(o.dataDir, *given.device, given.clipboard ? *given.clipboard : clipboard_);

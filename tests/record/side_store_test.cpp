@@ -1,0 +1,136 @@
+// The side store's stored form: a round trip, the damage it refuses, what it reads tolerantly
+// (a newer game's file, keys it does not know, missing or odd values), the statistics file of an
+// older game, and the statistics kept in it.
+#include "record/side_store.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "record/statistics.h"
+#include "support/side_store_file.h"
+
+namespace {
+
+constexpr int64_t kHour = int64_t{3600} * 10000000;
+
+std::span<const uint8_t> Bytes(const std::string& text) {
+  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+const SideKey& KeyOf(Stat s) { return StatisticsKeys()[static_cast<size_t>(s)]; }
+
+TEST(StatisticsFile, RoundTripsAndRefusesDamage) {
+  PlayStatistics s;
+  const size_t stored = StatisticsFieldNames().size() - 1;  // the last is worked out, not stored
+  ASSERT_EQ(StatisticsKeys().size(), stored);
+  for (size_t i = 0; i < stored; ++i) s[static_cast<Stat>(i)] = (int64_t{1} << (3 * i + 20)) + static_cast<int64_t>(i);
+  s.taps = 42;
+  SideStoreData store;
+  for (size_t i = 0; i < stored; ++i) store.Set(StatisticsKeys()[i], s[static_cast<Stat>(i)]);
+  const std::vector<uint8_t> bytes = store.Encode();
+  SideStoreData back;
+  ASSERT_EQ(back.Decode(bytes), "");
+  EXPECT_EQ(StatisticsIn(back), s);
+  EXPECT_EQ(back.Encode(), bytes);
+
+  struct Case {
+    const char* what;
+    std::function<void(std::string&)> damage;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a changed digit", [](std::string& t) { t[t.find(" 42\n") + 1] = '5'; }, "its checksum does not match"},
+      {"cut short", [](std::string& t) { t.resize(t.size() / 2); }, "whole line"},
+      {"no checksum", [](std::string& t) { t.resize(t.rfind("crc ")); }, "not a checksum"},
+      {"empty", [](std::string& t) { t.clear(); }, "whole line"},
+      {"another file", [](std::string& t) { t = SignedSideStore("Preferences", "a 1\n"); }, "not a side store"},
+      {"a checksum alone", [](std::string& t) { t = "crc 00000000\n"; }, "not a side store"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text(bytes.begin(), bytes.end());
+    c.damage(text);
+    SideStoreData out;
+    out.Set(KeyOf(Stat::taps), 5);
+    const std::string error = out.Decode(Bytes(text));
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_EQ(out.Get(KeyOf(Stat::taps)), 5);
+  }
+}
+
+TEST(SideStoreFile, ANewerGamesFileIsReadAndWhatItDoesNotKnowIsWrittenBackAsItWas) {
+  // A later version wrote more than this one knows: keys of features to come, a value that is no
+  // number, a key alone, a blank line.
+  const std::string newer = SignedSideStore("tumble side store 9",
+                                   "achievements.firstTournament 638396640000000000\n"
+                                   "looks.outfit gold trim\n"
+                                   "looks.badge 007\n"
+                                   "statistics.taps 12\n"
+                                   "\n"
+                                   "challenges.weekly\n"
+                                   "statistics.gemsEarned lots\n"
+                                   "statistics.boostsUsed -4\n"
+                                   "statistics.prestiges 99999999999999999999\n");
+  SideStoreData store;
+  ASSERT_EQ(store.Decode(Bytes(newer)), "");
+  EXPECT_EQ(store.Get(KeyOf(Stat::taps)), 12);
+  EXPECT_EQ(store.Get(KeyOf(Stat::gemsEarned)), 0);   // no whole number: its initial value
+  EXPECT_EQ(store.Get(KeyOf(Stat::boostsUsed)), 0);   // out of range: brought into it
+  EXPECT_EQ(store.Get(KeyOf(Stat::prestiges)), 0);    // beyond 64 bits: its initial value
+  EXPECT_EQ(store.Get(KeyOf(Stat::tournamentsWon)), 0);  // missing: its initial value
+  const SideKey ranged{"looks.stage", 3, 1, 5};
+  EXPECT_EQ(store.Get(ranged), 3);
+  EXPECT_EQ(store.Get({"achievements.firstTournament", 0, 0, 100}), 100);
+
+  ASSERT_TRUE(store.Set(KeyOf(Stat::taps), 13));
+  EXPECT_FALSE(store.Set(KeyOf(Stat::taps), 13));
+  EXPECT_TRUE(store.Set(ranged, 9));
+  EXPECT_EQ(store.Get(ranged), 5);
+  const std::vector<uint8_t> bytes = store.Encode();
+  const std::string written(bytes.begin(), bytes.end());
+  EXPECT_EQ(written, SignedSideStore("tumble side store 1",
+                                     "achievements.firstTournament 638396640000000000\n"
+                                     "looks.outfit gold trim\n"
+                                     "looks.badge 007\n"
+                                     "statistics.taps 13\n"
+                                     "challenges.weekly\n"
+                                     "statistics.gemsEarned lots\n"
+                                     "statistics.boostsUsed -4\n"
+                                     "statistics.prestiges 99999999999999999999\n"
+                                     "looks.stage 5\n"));
+  SideStoreData again;
+  ASSERT_EQ(again.Decode(bytes), "");
+  EXPECT_EQ(again.Encode(), bytes);
+}
+
+TEST(SideStoreFile, TheStatisticsFileOfAnOlderGameReadsAsTheStatistics) {
+  // As the game wrote "Statistics" before the side store, byte for byte.
+  const std::string older =
+      "tumble statistics 1\nfirstStart 638448804005500011\nmillisecondsPlayed 5616\ntaps 3\nmovesBought 3\n"
+      "skillsBought 0\nenergyEarned 17\nbestEnergyPerSecond 4\ngemsEarned 0\ngemsSpent 0\ntournamentsWon 0\n"
+      "prestiges 0\nboostsUsed 0\nvideosWatched 0\ncrc f524b05d\n";
+  SideStoreData store;
+  ASSERT_EQ(store.Decode(Bytes(older)), "");
+  PlayStatistics want;
+  want.firstStart = 638448804005500011;
+  want.millisecondsPlayed = 5616;
+  want.taps = 3;
+  want.movesBought = 3;
+  want.energyEarned = 17;
+  want.bestEnergyPerSecond = 4;
+  EXPECT_EQ(StatisticsIn(store), want);
+}
+
+TEST(StatisticsFile, DaysCountWholeDaysAndNeverGoBelowZero) {
+  constexpr int64_t kDay = 24 * kHour;
+  const int64_t first = 638396640000000000;
+  EXPECT_EQ(DaysBetween(first, first + kDay - 1), 0);
+  EXPECT_EQ(DaysBetween(first, first + 3 * kDay), 3);
+  EXPECT_EQ(DaysBetween(first, first - kDay), 0);  // a clock set back
+  EXPECT_EQ(DaysBetween(0, first), 0);             // no start yet
+}
+
+}  // namespace
