@@ -1,5 +1,6 @@
-// The web build's budgets: the whole page (every file the site serves: html, scripts, wasm,
-// manifest, service worker and icons) at most 250 KB as the server sends it gzip-compressed and
+// The web build's budgets: the whole page (every file of its build the site serves: html,
+// scripts, wasm, manifest, service worker and icons; not the game files of the build before,
+// which a deploy keeps for pages still loading it) at most 250 KB as the server sends it gzip-compressed and
 // at most 220 KB brotli-compressed (the build's own .gz and .br copies; a PNG goes as it is),
 // and navigation to the first drawn frame within 400 ms, and within 900 ms on a CPU four times
 // slower (median of five loads each, every load a fresh browser context on the phone's screen,
@@ -37,10 +38,12 @@ const sent = (file, suffix) => {
                           : brotliCompressSync(bytes, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
 };
 let raw = 0, gz = 0, br = 0;
+const page = readFileSync(join(site, "index.html"), "utf8");
 console.log("file                          raw bytes   gzip bytes   brotli bytes");
 for (const name of readdirSync(site).sort()) {
   const file = join(site, name);
   if (!statSync(file).isFile() || /\.(br|gz)$/.test(name)) continue;
+  if (/^tumble\.[0-9a-f]{12}\./.test(name) && !page.includes(name)) continue;  // of the build before
   const sizes = [statSync(file).size, sent(file, ".gz"), sent(file, ".br")];
   raw += sizes[0];
   gz += sizes[1];

@@ -1,13 +1,18 @@
 // Starts the game in the page: checks that the browser can run it, makes sure no other tab of
 // the game plays (one tab per origin), loads the game's wasm with a progress bar, runs its
 // script and takes the loading screen away at the first drawn frame; then registers the
-// service worker that lets the game start offline.
+// service worker that lets the game start offline and offers the player each new build.
 //
-// The names of the game's files and the wasm's size are put in by the build (site.mjs).
+// The names of the game's files and the wasm's size are put in by the build (site.mjs), which
+// puts this script inside the page: a page starts the game files of its own build only.
 (function () {
   "use strict";
   var GAME_JS = "@GAME_JS@", GAME_WASM = "@GAME_WASM@", WASM_BYTES = Number("@WASM_BYTES@");
   var LOCK = "tumble-game";  // Web Locks name and BroadcastChannel name
+  // Local storage: the last start failed on the game's files, so this one fetches them afresh.
+  var FRESH = "tumble-fresh";
+  // Session storage: this tab played when it reloaded for a new build, so it takes the game back.
+  var RESUME = "tumble-resume";
   var cover = document.getElementById("cover");
   var fill = document.getElementById("fill");
   var message = document.getElementById("message");
@@ -18,6 +23,33 @@
     cover.className = "failed";
     message.textContent = text;
   }
+
+  function item(storage, key, value) {
+    try {
+      var had = window[storage].getItem(key) === "1";
+      if (value) window[storage].setItem(key, "1");
+      else window[storage].removeItem(key);
+      return had;
+    } catch (e) {
+      return false;
+    }
+  }
+
+  // The game's files did not start: a broken copy may be kept in the browser (cut short on the
+  // way, or by a server that sent a file while it was written). The worker and its caches go,
+  // and the next start fetches the files past the browser's HTTP cache, which stores them anew.
+  function broken(text) {
+    fail("The game could not be loaded (" + text + "). Please reload the page.");
+    item("localStorage", FRESH, true);
+    if (window.caches) caches.keys().then(function (names) {
+      names.forEach(function (name) { if (name.indexOf("tumble-") === 0) caches.delete(name); });
+    });
+    if (navigator.serviceWorker) navigator.serviceWorker.getRegistrations().then(function (list) {
+      list.forEach(function (r) { r.unregister(); });
+    });
+  }
+  var fresh = item("localStorage", FRESH, false);
+  var resume = item("sessionStorage", RESUME, false);
 
   function progress(fraction) {
     fill.style.width = Math.round(Math.min(Math.max(fraction, 0), 1) * 100) + "%";
@@ -62,14 +94,17 @@
     takeOver.focus();
   }
 
-  // This tab loses the game to another one.
+  // This tab loses the game to another one. A game still loading starts afresh as a tab that
+  // waits.
   function stop() {
     if (stopped) return;
     stopped = true;
     playing = false;
-    if (window.Module && Module.tumbleStop) Module.tumbleStop();
+    var game = window.Module && Module.tumbleStop;
+    if (game) Module.tumbleStop();
     if (channel) channel.postMessage("stopped");
-    showTabNotice();
+    if (started && !game) location.reload();
+    else showTabNotice();
   }
 
   function play() {
@@ -154,6 +189,7 @@
 
   (locks ? holdLock({ ifAvailable: true }) : askChannel()).then(function (free) {
     if (free) play();
+    else if (resume) takeOverGame();  // another tab reloaded for the new build sooner
     else showTabNotice();
   });
 
@@ -181,7 +217,8 @@
   }
 
   function load() {
-    var wasm = fetch(GAME_WASM, { credentials: "same-origin" });
+    var mode = fresh ? "reload" : "default";
+    var wasm = fetch(GAME_WASM, { credentials: "same-origin", cache: mode });
     window.Module = {
       canvas: document.getElementById("canvas"),
       instantiateWasm: function (imports, receive) {
@@ -196,7 +233,7 @@
           message.textContent = "Starting…";
           receive(result.instance, result.module);
         }, function (e) {
-          fail("The game could not be loaded (" + e.message + "). Please reload the page.");
+          broken(e.message);
         });
         return {};
       },
@@ -204,31 +241,76 @@
       onFirstFrame: function () {
         window.tumbleFirstFrame = performance.now();
         cover.className = "gone";
+        if (fresh) item("localStorage", FRESH, false);
         registerWorker();
       },
       // Called by the game to show or take away one of the page's notices.
       onNotice: function (name, shown) {
         document.getElementById("notice-" + name).hidden = !shown;
       },
+      // Called by the game once the player asked for the new build and the game saved: the
+      // new worker takes over once the save is in the browser's storage, and every tab of the
+      // game reloads (controllerchange).
+      onNewVersion: function () {
+        Module.tumbleSynced().then(function () {
+          var waiting = registration && registration.waiting;
+          item("sessionStorage", RESUME, true);
+          if (waiting) waiting.postMessage("SKIP_WAITING");
+          setTimeout(function () { location.reload(); }, waiting ? 5000 : 0);  // a worker that went away
+        });
+      },
       // Called by the game when it cannot go on.
       onFatal: fail,
-      onAbort: function (what) {
-        fail("The game stopped because of an error (" + what + "). Please reload the page.");
-      },
+      onAbort: broken,
       print: function (text) { console.log(text); },
       printErr: function (text) { console.warn(text); }
     };
     var script = document.createElement("script");
     script.src = GAME_JS;
-    script.onerror = function () { fail("The game could not be loaded. Please reload the page."); };
-    document.body.appendChild(script);
+    script.onerror = function () { broken(GAME_JS); };
+    addEventListener("error", function (e) {
+      if (e.filename && e.filename.slice(-GAME_JS.length) === GAME_JS) broken(e.message);
+    });
+    // Starting afresh, the script is fetched past the HTTP cache first, which stores it anew.
+    var add = function () { document.body.appendChild(script); };
+    if (fresh) fetch(GAME_JS, { cache: mode }).then(add, add);
+    else add();
   }
 
-  // The service worker keeps this build's files for offline starts; registered once the game
-  // plays, so that its downloads do not compete with the game's.
+  // ---- The service worker ----
+  // It keeps this build's files for offline starts; registered once the game plays, so that its
+  // downloads do not compete with the game's. A new build is looked for at the start and
+  // whenever the page is shown again; once its worker waits (also one found waiting now), the
+  // game offers it ("A new version is ready"). Every tab, playing or not, that another build's
+  // worker takes over from reloads to be that build.
+  var workers = navigator.serviceWorker, registration = null;
+  if (workers) {
+    var controlled = !!workers.controller;
+    workers.addEventListener("controllerchange", function () {
+      if (controlled) location.reload();
+      controlled = true;
+    });
+  }
+
   function registerWorker() {
-    if (!("serviceWorker" in navigator)) return;
-    navigator.serviceWorker.register("sw.js").catch(function (e) {
+    if (!workers) return;
+    workers.register("sw.js").then(function (r) {
+      registration = r;
+      var offer = function () {
+        if (r.waiting && workers.controller && Module._tumble_new_version) Module._tumble_new_version();
+      };
+      var look = function () {
+        r.update().catch(function () {});  // offline: the next look
+      };
+      r.addEventListener("updatefound", function () {
+        if (r.installing) r.installing.addEventListener("statechange", offer);
+      });
+      document.addEventListener("visibilitychange", function () {
+        if (!document.hidden) look();
+      });
+      offer();
+      look();
+    }, function (e) {
       console.warn("tumble: no offline play: " + e);
     });
   }

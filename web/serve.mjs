@@ -3,11 +3,15 @@
 // time goes to a browser that takes it. Files whose names carry a hash of their bytes
 // (tumble.0123456789ab.wasm) may be cached for a year; everything else is asked for again each
 // time (no-cache), so a rebuilt game is always the one loaded.
+// FOLDER may be a link that a deploy points at a new folder (site.mjs does): each request is
+// answered from the one folder the link names when it arrives, and only with files whose real
+// path lies inside that folder, never through a link out of it.
 //   node serve.mjs FOLDER [--port N] [--host ADDRESS]
 // --port 0 takes a free port. The first line printed is "Serving FOLDER at http://HOST:PORT/".
 import { createServer } from "node:http";
-import { createReadStream, promises as fs } from "node:fs";
+import { promises as fs } from "node:fs";
 import { networkInterfaces } from "node:os";
+import { pipeline } from "node:stream";
 import { extname, join, normalize, resolve, sep } from "node:path";
 
 const types = {
@@ -38,17 +42,35 @@ function accepted(header) {
   return taken;
 }
 
-// The copy of `file` to send: [path, encoding or null, stat].
-async function pickCopy(file, acceptEncoding) {
+// `file` opened for reading when it is a regular file whose real path lies inside the real
+// folder `base`: [handle, stat], or null.
+async function openInside(base, file) {
+  let handle;
+  try {
+    const real = await fs.realpath(file);
+    if (!real.startsWith(base + sep)) return null;
+    handle = await fs.open(real, "r");
+    const stat = await handle.stat();  // of what was opened, so the length and the bytes agree
+    if (stat.isFile()) return [handle, stat];
+  } catch {}
+  await handle?.close();
+  return null;
+}
+
+// The copy of `file` to send: [handle, stat, encoding or null], or null when there is none.
+async function pickCopy(base, file, acceptEncoding) {
   const taken = accepted(acceptEncoding);
+  const original = await openInside(base, file);
+  if (!original) return null;
   for (const [encoding, suffix] of [["br", ".br"], ["gzip", ".gz"]]) {
     if (!taken.has(encoding)) continue;
-    try {
-      const stat = await fs.stat(file + suffix);
-      if (stat.isFile()) return [file + suffix, encoding, stat];
-    } catch {}
+    const copy = await openInside(base, file + suffix);
+    if (copy) {
+      await original[0].close();
+      return [...copy, encoding];
+    }
   }
-  return [file, null, await fs.stat(file)];
+  return [...original, null];
 }
 
 // The file a request path names inside `root`, or null when it would leave the folder.
@@ -73,17 +95,21 @@ export function serve(folder, { host = "127.0.0.1", port = 0 } = {}) {
       res.writeHead(status, { "Content-Type": "text/plain; charset=utf-8", "Cache-Control": "no-store" });
       res.end(text);
     };
-    if (req.method !== "GET" && req.method !== "HEAD") return send(405, "method not allowed\n");
-    const file = resolveRequest(root, req.url);
-    if (!file) return send(400, "bad path\n");
-    let copy;
-    try {
-      if (!(await fs.stat(file)).isFile()) return send(404, "not found\n");
-      copy = await pickCopy(file, req.headers["accept-encoding"]);
-    } catch {
-      return send(404, "not found\n");
+    if (req.method !== "GET" && req.method !== "HEAD") {
+      res.setHeader("Allow", "GET, HEAD");
+      return send(405, "method not allowed\n");
     }
-    const [path, encoding, stat] = copy;
+    let base;
+    try {
+      base = await fs.realpath(root);
+    } catch {
+      return send(404, "not found\n");  // the folder is gone
+    }
+    const file = resolveRequest(base, req.url);
+    if (!file) return send(400, "bad path\n");
+    const copy = await pickCopy(base, file, req.headers["accept-encoding"]);
+    if (!copy) return send(404, "not found\n");
+    const [handle, stat, encoding] = copy;
     const headers = {
       "Content-Type": types[extname(file)] || "application/octet-stream",
       "Content-Length": stat.size,
@@ -93,8 +119,12 @@ export function serve(folder, { host = "127.0.0.1", port = 0 } = {}) {
     };
     if (encoding) headers["Content-Encoding"] = encoding;
     res.writeHead(200, headers);
-    if (req.method === "HEAD") return res.end();
-    createReadStream(path).on("error", () => res.destroy()).pipe(res);
+    if (req.method === "HEAD") {
+      await handle.close();
+      return res.end();
+    }
+    // A client that goes away ends the read and closes the file.
+    pipeline(handle.createReadStream(), res, () => {});
   });
   return new Promise((done, fail) => {
     server.once("error", fail);

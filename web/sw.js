@@ -1,18 +1,39 @@
 // The service worker: keeps one build's files so that the game starts without a network, and
-// takes the next build on the first visit after it is served. The build (site.mjs) fills in
-// the build id and the list of files.
-//  - The game's files carry a hash in their names: taken from the cache, never asked for again.
-//  - The page, its loader and the rest: asked for from the network first (a new build shows at
-//    once), from the cache when the network fails.
-// Installing keeps every file of the build in a cache named after it; activating removes the
-// caches of older builds.
+// serves a page only files of its own build. The build (site.mjs) fills in the build id and
+// every file with the first 12 hex digits of the SHA-256 of its bytes.
+//  - Installing fetches every file and keeps it in a cache named after the build only once its
+//    bytes match its hash (a second try bypasses the browser's HTTP cache); a file that did not
+//    arrive whole fails the install, which the next update check tries again.
+//  - A new build's worker waits until the page asks it to take over (the player pressed
+//    "Update"; the message SKIP_WAITING) or no tab of the old one is left; activating removes
+//    the caches of other builds.
+//  - Every request is answered from this build's cache (the page itself as "./"), from the
+//    network only for what the cache lacks.
 "use strict";
 const BUILD = "@BUILD@";
 const FILES = @FILES@;
 const CACHE = `tumble-${BUILD}`;
 
+const hex = (buffer) => [...new Uint8Array(buffer)].map((b) => b.toString(16).padStart(2, "0")).join("");
+
+async function keep(cache, name) {
+  for (const mode of ["default", "reload"]) {
+    try {
+      const response = await fetch(name, { cache: mode });
+      const copy = response.clone();
+      if (response.ok && hex(await crypto.subtle.digest("SHA-256", await response.arrayBuffer())).startsWith(FILES[name]))
+        return cache.put(name, copy);
+    } catch (e) {}  // cut off on the way: tried again
+  }
+  throw new Error(`${name} did not arrive whole`);
+}
+
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE).then((cache) => Promise.all(Object.keys(FILES).map((name) => keep(cache, name)))));
+});
+
+self.addEventListener("message", (event) => {
+  if (event.data === "SKIP_WAITING") self.skipWaiting();
 });
 
 self.addEventListener("activate", (event) => {
@@ -21,17 +42,10 @@ self.addEventListener("activate", (event) => {
     .then(() => self.clients.claim()));
 });
 
-const hashed = (url) => /\.[0-9a-f]{12}\.(js|wasm)$/.test(url.pathname);
-
 self.addEventListener("fetch", (event) => {
   const request = event.request;
-  const url = new URL(request.url);
-  if (request.method !== "GET" || url.origin !== self.location.origin) return;
-  if (hashed(url)) {
-    event.respondWith(caches.match(request).then((hit) => hit || fetch(request)));
-    return;
-  }
-  event.respondWith(fetch(request).catch(() =>
-    caches.match(request.mode === "navigate" ? "./" : request, { ignoreSearch: true })
-      .then((hit) => hit || Promise.reject(new Error(`offline, and ${url.pathname} is not kept`)))));
+  if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
+  event.respondWith(caches.open(CACHE)
+    .then((cache) => cache.match(request.mode === "navigate" ? "./" : request, { ignoreSearch: true }))
+    .then((hit) => hit || fetch(request)));
 });

@@ -17,6 +17,7 @@
 #include "interface/save_page.h"
 #include "interface/sound_cues.h"
 #include "interface/ui_manager.h"
+#include "interface/update_notice.h"
 #include "performance/animation_manager.h"
 #include "performance/game_scene_manager.h"
 #include "platform/numeric.h"
@@ -221,6 +222,7 @@ constexpr std::pair<std::string_view, void (*)(platform::Scene&)> kGeneralComman
     {"Button_Reset", OnSavePage<&SavePage::Reset>},
     {"Button_Save_Confirm", OnSavePage<&SavePage::Confirm>},
     {"Button_Save_Cancel", OnSavePage<&SavePage::Cancel>},
+    {"Button_Update", UpdateNotice::Take},
 };
 
 }  // namespace

@@ -31,6 +31,12 @@ void SavePage::OnEnable() {
   const std::string code = CurrentCode();
   if (codeLabel) codeLabel->text = code.empty() ? "" : code.substr(0, kCodeShown) + "...";
   if (saveFileButton) saveFileButton->SetActive(App(*this) && App(*this)->CanSaveTextFiles());
+  const std::optional<bool> kept = App(*this) ? App(*this)->StorageKeptForGood() : std::nullopt;
+  if (keptLabel)
+    keptLabel->text = !kept  ? ""
+                      : *kept ? "This browser keeps your progress for good."
+                              : "This browser may clear your progress when short of space: copy your code to keep it "
+                                "safe.";
   Cancel();
   Say("");
 }

@@ -2,7 +2,8 @@
 // The Save page of the gear's panel: the record as a save code to copy (and, on a desktop, to
 // save to a file); a pasted code, whose contents are shown before it is imported; and a reset
 // of all progress behind two confirmations. An import or a reset keeps the record it replaces
-// and starts the game again.
+// and starts the game again. Where the device can say, it tells whether the progress is kept for
+// good.
 #include <optional>
 #include <string>
 
@@ -20,6 +21,7 @@ class SavePage : public platform::Component {
   // Set by the scene.
   platform::Text* codeLabel = nullptr;        // the start of the record's code
   platform::Text* statusLabel = nullptr;      // what the last action did, or what went wrong
+  platform::Text* keptLabel = nullptr;        // whether the device keeps the progress for good
   platform::GameObject* saveFileButton = nullptr;  // shown where saved files are in reach
   platform::GameObject* confirmCard = nullptr;     // the question and its two buttons
   platform::Text* questionLabel = nullptr;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -70,6 +71,14 @@ class IApplication {
   virtual void SetFramesPerDraw(int frames) {}
   // Whether the device asks for less motion on screen (a browser's prefers-reduced-motion).
   virtual bool PrefersReducedMotion() { return false; }
+  // Whether a new version of the game waits to take over from this one (a page's new build).
+  virtual bool NewVersionReady() { return false; }
+  // The player asked for the new version: once the current frame is over the game is closed as
+  // at a quit and the new version starts on the same data.
+  virtual void StartNewVersion() {}
+  // Whether the device keeps the game's stored progress for good: false where it may clear it
+  // when short of space (a browser not asked to keep it, or refusing); nothing where it cannot say.
+  virtual std::optional<bool> StorageKeptForGood() { return std::nullopt; }
 };
 
 enum class HapticKind { Selection, LightImpact, MediumImpact, HeavyImpact, Success, Warning, Failure };

@@ -93,5 +93,6 @@ void BuildGameScene(platform::Scene& scene, const SceneOptions& options) {
   BuildSettingsPanel(parts);
   BuildDialogs(parts);
   BuildSaveNotice(parts);
+  BuildUpdateNotice(parts);
   parts.feedback->overhead = parts.overhead;
 }

@@ -72,6 +72,7 @@ void BuildSavePage(SceneParts& parts, GameObject* page) {
           ->gameObject;
   Button(parts, "Button_Save_Paste", page, {{0, kTop - 440}, {kWidth, kButtonHeight}}, "Import a code");
   save->statusLabel = widgets::MakeLabel(s, "Save_Status", page, {{0, kTop - 620}, {kWidth, 180}}, "", kStatus);
+  save->keptLabel = widgets::MakeLabel(s, "Save_Kept", page, {{0, kTop - 820}, {kWidth, 120}}, "", kNote);
   Button(parts, "Button_Reset", page, {{0, kTop - 1000}, {kWidth, kButtonHeight}}, "Reset progress", palette::kRed);
 
   platform::Sprite* card = widgets::MakeSprite(s, "Save_Confirm", page, {{0, kConfirmY}, kConfirmSize}, palette::kNavyDeep);

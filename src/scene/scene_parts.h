@@ -62,6 +62,7 @@ void BuildSettingsPanel(SceneParts& parts);
 // panel::offlineEarnings, prestige, gemReward, rewardNotification and ratePrompt (dialogs.cpp)
 void BuildDialogs(SceneParts& parts);
 void BuildSaveNotice(SceneParts& parts);       // shown while saves fail (save_notice.cpp)
+void BuildUpdateNotice(SceneParts& parts);     // shown while a new version waits (update_notice.cpp)
 // The gear panel's Statistics and Save pages, into the page objects it made (save_pages.cpp), and
 // how far below its origin each reaches, for the card around them.
 void BuildStatisticsPage(SceneParts& parts, platform::GameObject* page);

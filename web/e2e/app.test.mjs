@@ -223,5 +223,5 @@ test("the server sends the build's compressed copies; hashed names are cached fo
   assert.deepEqual(await head(wasm, "br;q=0, gzip"), ["gzip", year]);
   assert.deepEqual(await head(wasm, "identity"), [null, year]);
   assert.deepEqual(await head("", "br"), ["br", "no-cache"], "the page itself is asked for again");
-  assert.deepEqual(await head("loader.js", "gzip"), ["gzip", "no-cache"]);
+  assert.deepEqual(await head("manifest.webmanifest", "gzip"), ["gzip", "no-cache"]);
 });

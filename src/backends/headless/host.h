@@ -86,12 +86,20 @@ class HostApplication : public platform::IApplication {
   bool CanSaveTextFiles() override { return device_.CanSaveTextFiles(); }
   void SetFramesPerDraw(int frames) override { framesPerDraw = frames < 2 ? 1 : 2; }
   bool PrefersReducedMotion() override { return device_.PrefersReducedMotion(); }
+  bool NewVersionReady() override { return newVersionReady; }
+  void StartNewVersion() override { newVersionRequested = true; }
+  std::optional<bool> StorageKeptForGood() override { return storageKeptForGood; }
 
   // Where screenshots and saved files go: the device's folder for them, else the data folder.
   std::string PlayerFolder();
 
   // Set by the game's Restart; the backend closes the game and starts it again after the frame.
   bool restartRequested = false;
+  // A new version waits (set by the backend), and the player asked for it (set by the game; the
+  // backend closes the game and starts the new version after the frame).
+  bool newVersionReady = false;
+  bool newVersionRequested = false;
+  std::optional<bool> storageKeptForGood;  // as the backend last learnt it
   std::vector<std::string> openedUrls;
   std::vector<std::string> screenshots;
   int quality = -1;

@@ -122,7 +122,11 @@ EM_JS(void, tumble_ask_text, (const char* prompt), { Module["tumbleAskText"](UTF
 EM_JS(void, tumble_entered_text, (char* buf, int size), { stringToUTF8(Module["tumbleEnteredText"] || "", buf, size); });
 
 EM_JS(void, tumble_sync_data, (), { Module["tumbleSync"](); });
-EM_JS(int, tumble_progress_kept, (), { return Module["tumbleStorage"]() !== "none" ? 1 : 0; });
+EM_JS(void, tumble_tell_storage, (), { tumbleTellGame(); });
+EM_JS(void, tumble_keep_storage, (), { Module["tumbleKeepStorage"](); });
+EM_JS(void, tumble_take_new_version, (), {
+  if (Module["onNewVersion"]) Module["onNewVersion"]();
+});
 
 EM_JS(void, tumble_first_frame, (), {
   if (Module["onFirstFrame"]) Module["onFirstFrame"]();
@@ -228,7 +232,9 @@ bool SaveCanvasPng(const char* selector, const std::string& path) {
 }
 
 void SyncDataFolder() { tumble_sync_data(); }
-bool ProgressIsKept() { return tumble_progress_kept() != 0; }
+void TellStorage() { tumble_tell_storage(); }
+void AskToKeepStorage() { tumble_keep_storage(); }
+void TakeNewVersion() { tumble_take_new_version(); }
 SafeInsets PageSafeInsets() {
   double v[4] = {};
   tumble_safe_insets(v);

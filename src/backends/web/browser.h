@@ -66,10 +66,19 @@ bool SaveCanvasPng(const char* selector, const std::string& path);
 // calls while a write runs make one more write. Once another tab has saved newer progress, the
 // page writes nothing more and reloads instead.
 void SyncDataFolder();
-// Whether the browser keeps the game's saves (IndexedDB, or the local storage journal alone).
-// False when the page can write to neither: the game plays on, its progress lasting only as
-// long as the page, and the page shows the notice "Progress can't be saved in this browser".
-bool ProgressIsKept();
+// Has the page tell the running game what the browser's storage does (tumble_storage_changed,
+// which the page also calls at every change): whether it kept the newest save (IndexedDB, or
+// the local storage journal alone; when neither took it the game plays on, its progress lasting
+// only as long as the page, and the page shows the notice "Progress can't be saved in this
+// browser"), and whether it keeps the storage for good rather than clearing it when short of
+// space (navigator.storage.persisted).
+void TellStorage();
+// Asks the browser to keep the game's storage for good, unless it does: inside a tap that matters
+// to the player, as browsers that ask the player want.
+void AskToKeepStorage();
+// The player took the new version and the game saved: the page lets the new build's worker take
+// over once the save is stored, and reloads.
+void TakeNewVersion();
 // The page's safe area: how far in from each edge of the viewport (CSS pixels) notches, rounded
 // corners and system bars leave the page alone (CSS env(safe-area-inset-*)).
 struct SafeInsets {

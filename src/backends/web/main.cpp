@@ -3,6 +3,8 @@
 // test_hooks.cpp).
 #include <emscripten.h>
 
+#include <optional>
+
 #include "backends/web/web_game.h"
 
 extern "C" {
@@ -23,11 +25,25 @@ EMSCRIPTEN_KEEPALIVE void tumble_stop() {
   if (web::runningGame) web::runningGame->Stop();
 }
 
+// A new build of the page waits to take over.
+EMSCRIPTEN_KEEPALIVE void tumble_new_version() {
+  if (web::runningGame) web::runningGame->SetNewVersionReady();
+}
+
+// What the browser's storage does now: `progressKept` 1 when a store took the newest save, 0 when
+// none did; `keptForGood` 1 when the browser keeps the storage for good, 0 when it may clear it,
+// -1 when it cannot say.
+EMSCRIPTEN_KEEPALIVE void tumble_storage_changed(int progressKept, int keptForGood) {
+  if (web::runningGame)
+    web::runningGame->SetStorage(progressKept != 0, keptForGood < 0 ? std::nullopt : std::optional<bool>(keptForGood != 0));
+}
+
 }  // extern "C"
 
 int main() {
   static web::WebGame instance;
-  if (!instance.Start()) return 1;
-  web::runningGame = &instance;
-  return 0;
+  web::runningGame = &instance;  // the page's calls reach it while it starts
+  if (instance.Start()) return 0;
+  web::runningGame = nullptr;
+  return 1;
 }

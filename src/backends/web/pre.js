@@ -8,7 +8,9 @@
 //    done when the save returns.
 // The next start takes each file from whichever of the two has it newer. Without IndexedDB (or
 // when it refuses) the journal alone keeps the game; when local storage refuses too, the game
-// plays on and the page says that its progress cannot be saved.
+// plays on and the page says that its progress cannot be saved. A store that fails a write (over
+// its quota, full) is tried again at the next save: the notice stays while neither took the
+// newest save, and what each store holds stays as its last good write left it.
 //
 // Beside the files the journal holds a count of the saves made to it. A page that finds the
 // count higher than its own knows that another tab of the game saved newer progress since: it
@@ -20,7 +22,9 @@
 var tumbleJournalKey = "tumble-journal";
 var tumbleJournalMaxFile = 64 * 1024;  // larger files go to IndexedDB alone
 var tumbleIdb = false;        // IndexedDB holds /data
+var tumbleIdbOk = true;       // IndexedDB took the last write (none yet counts as taken)
 var tumbleJournalOk = false;  // local storage took the last journal written (or the probe)
+var tumbleKept;               // the browser keeps the storage for good: true, false, or unknown
 var tumbleSaves = 0;          // the journal's save count as this page last read or wrote it
 var tumbleStopped = false;    // this page writes no more: another tab plays, or it is reloading
 var tumbleSyncing = false, tumbleSyncAgain = false, tumbleSyncWaiters = [];
@@ -112,9 +116,26 @@ function tumbleReplayJournal(journal, present) {
   return restored;
 }
 
-// Shows or takes away the notice that progress cannot be saved, as the storage allows now.
+// Whether a store took the newest save.
+function tumbleProgressKept() {
+  return (tumbleIdb && tumbleIdbOk) || tumbleJournalOk;
+}
+
+// 1 when the browser keeps the storage for good, 0 when it may clear it, -1 when it cannot say.
+function tumbleKeptForGood() {
+  return tumbleKept === undefined ? -1 : tumbleKept ? 1 : 0;
+}
+
+// Shows or takes away the notice that progress cannot be saved, as the storage allows now, and
+// tells the game.
 function tumbleStorageNotice() {
-  if (Module["onNotice"]) Module["onNotice"]("storage", !tumbleIdb && !tumbleJournalOk);
+  if (Module["onNotice"]) Module["onNotice"]("storage", !tumbleProgressKept());
+  tumbleTellGame();
+}
+
+// Tells the running game what the browser's storage does now.
+function tumbleTellGame() {
+  if (runtimeInitialized && !tumbleStopped) Module["_tumble_storage_changed"](tumbleProgressKept() ? 1 : 0, tumbleKeptForGood());
 }
 
 // Another tab saved after this page last did: this page stops writing and reloads.
@@ -157,8 +178,10 @@ Module["preRun"] = [].concat(Module["preRun"] || [], function () {
   FS.mkdir("/data");
   FS.mount(IDBFS, {}, "/data");
   tumbleJournalOk = tumbleProbeLocalStorage();
-  var journal = tumbleJournalOk ? tumbleReadJournal() : null;
+  // Read also when full: its save count is what this page's saves follow.
+  var journal = tumbleReadJournal();
   if (journal) tumbleSaves = journal["saves"];
+  tumblePersistence(false);
   var finish = function () {
     var present = {};
     try {
@@ -196,14 +219,12 @@ function tumbleWriteIdb() {
     return;
   }
   tumbleSyncing = true;
-  FS.syncfs(false, function (err) {
+  tumbleStoreIdb(function (err) {
     tumbleSyncing = false;
-    if (err) {
-      console.warn("tumble: the game cannot be saved in IndexedDB: " + err);
-      tumbleIdb = false;
-      tumbleStorageNotice();
-    }
-    if (tumbleSyncAgain && tumbleIdb && !tumbleStopped) {
+    if (!err !== tumbleIdbOk) console.warn("tumble: " + (err ? "the game cannot be saved in IndexedDB: " + err : "IndexedDB saves again"));
+    tumbleIdbOk = !err;
+    tumbleStorageNotice();
+    if (tumbleSyncAgain && !tumbleStopped) {
       tumbleSyncAgain = false;
       tumbleWriteIdb();
       return;
@@ -215,11 +236,66 @@ function tumbleWriteIdb() {
   });
 }
 
-// Where the game's progress is kept: "indexeddb" (and the journal), "journal" (local storage
-// alone) or "none".
+// Writes what changed in /data since IndexedDB last had it, in one transaction; `done` gets
+// null once it is stored, or the error. (IDBFS's own write never ends when a transaction
+// aborts, as one over the quota does.)
+function tumbleStoreIdb(done) {
+  var mount = FS.lookupPath("/data").node.mount;
+  IDBFS.getLocalSet(mount, function (err, local) {
+    if (err) return done(err);
+    IDBFS.getRemoteSet(mount, function (err, remote) {
+      if (err) return done(err);
+      try {
+        var transaction = remote.db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
+        var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+        transaction.oncomplete = function () { done(null); };
+        transaction.onabort = function () { done(transaction.error || new Error("the write was aborted")); };
+        Object.keys(local.entries).forEach(function (path) {
+          var had = remote.entries[path];
+          if (had && had["timestamp"].getTime() === local.entries[path]["timestamp"].getTime()) return;
+          IDBFS.loadLocalEntry(path, function (err, entry) {
+            if (err) throw err;
+            store.put(entry, path);
+          });
+        });
+        Object.keys(remote.entries).forEach(function (path) {
+          if (!local.entries[path]) store["delete"](path);
+        });
+      } catch (e) {
+        try {
+          transaction.abort();  // onabort ends it
+        } catch (notStarted) {
+          done(e);
+        }
+      }
+    });
+  });
+}
+
+// Where the game's newest progress is kept: "indexeddb" (and the journal), "journal" (local
+// storage alone) or "none".
 Module["tumbleStorage"] = function () {
-  return tumbleIdb ? "indexeddb" : tumbleJournalOk ? "journal" : "none";
+  return tumbleIdb && tumbleIdbOk ? "indexeddb" : tumbleJournalOk ? "journal" : "none";
 };
+
+// Whether the browser keeps the game's storage for good: asks it (`ask`: asks for it, which a
+// browser may grant or refuse, and which some ask the player about) and notes the answer.
+function tumblePersistence(ask) {
+  var storage = navigator["storage"];
+  if (!storage || typeof storage["persisted"] !== "function") return;
+  storage[ask ? "persist" : "persisted"]().then(function (kept) {
+    tumbleKept = !!kept;
+    tumbleTellGame();
+  }, function () {});
+}
+
+// Asks the browser to keep the game's storage for good, unless it does already: at a moment
+// that matters to the player (the first purchase of a visit; the page installed as an app),
+// never at load.
+Module["tumbleKeepStorage"] = function () {
+  if (tumbleKept === false) tumblePersistence(true);
+};
+addEventListener("appinstalled", Module["tumbleKeepStorage"]);
 
 // A promise that settles once every write asked for so far is in IndexedDB.
 Module["tumbleSynced"] = function () {

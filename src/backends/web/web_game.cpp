@@ -10,6 +10,7 @@
 
 #include "platform/file_stores.h"
 #include "platform/ui.h"
+#include "record/statistics.h"
 #include "render/gl.h"
 
 namespace web {
@@ -124,7 +125,9 @@ bool WebGame::Start() {
 
 void WebGame::StartHost() {
   host_ = std::make_unique<GameHost>(options_, services_);
+  host_->app().newVersionReady = newVersionReady_;
   savesSynced_ = host_->saves().writesCompleted();
+  TellStorage();
   FitCanvasToPage();
 }
 
@@ -134,6 +137,18 @@ bool WebGame::Copy(const std::string& text) { return CopyToClipboard(text); }
 
 void WebGame::AskForText(const std::string& prompt, std::function<void(const std::string&)> done) {
   web::AskForText(prompt, std::move(done));
+}
+
+void WebGame::SetNewVersionReady() {
+  newVersionReady_ = true;
+  if (host_) host_->app().newVersionReady = true;
+}
+
+void WebGame::SetStorage(bool progressKept, std::optional<bool> keptForGood) {
+  if (!host_) return;
+  // The files always write in memory; whether the browser keeps them is the page's to say.
+  host_->saves().SetDeviceStatus(progressKept ? platform::SaveStatus::ok : platform::SaveStatus::failed);
+  host_->app().storageKeptForGood = keptForGood;
 }
 
 void WebGame::Restart() {
@@ -210,6 +225,12 @@ void WebGame::Frame() {
   const double dt = std::min(periods * period / 1000.0, kMaxFrameSeconds);
   FitCanvasToPage();
   host_->FramesForDraw(static_cast<float>(dt));
+  if (host_->app().newVersionRequested) {
+    // Saved as at a quit and stored, the game stands still while the page takes the new build.
+    Stop();
+    TakeNewVersion();
+    return;
+  }
   if (host_->app().restartRequested) Restart();
   Draw();
   if (!firstFrameDrawn_ && !contextLost_) {
@@ -239,13 +260,17 @@ void WebGame::Draw() {
 
 void WebGame::CaptureScreenshot(const std::string& path) { pendingShots_.push_back(path); }
 
+int64_t WebGame::Purchases() {
+  if (!Statistics::instance) return 0;
+  const PlayStatistics& s = Statistics::instance->values();
+  return s.movesBought + s.skillsBought + s.boostsUsed;
+}
+
 void WebGame::SyncIfSaved() {
   const uint64_t writes = host_->saves().writesCompleted();
   if (writes == savesSynced_) return;
   savesSynced_ = writes;
   SyncDataFolder();
-  // The files always write in memory; whether the browser keeps them is the page's to say.
-  host_->saves().SetDeviceStatus(ProgressIsKept() ? platform::SaveStatus::ok : platform::SaveStatus::failed);
 }
 
 void WebGame::SetHidden(bool hidden) {
@@ -305,8 +330,14 @@ void WebGame::PointerRelease(platform::Vec2 p) {
   in.pointerHeld = false;
   in.pointerPosition = p;
   // Clicks run here, inside the page's event, so that a link they open counts as the
-  // player's own action and is not blocked as a pop-up.
+  // player's own action and is not blocked as a pop-up, and so that the first purchase of a
+  // visit may ask the browser to keep the game's storage.
+  const int64_t bought = Purchases();
   router_.Up(scene, p, emscripten_get_now() / 1000.0);
+  if (!storageAsked_ && Purchases() > bought) {
+    storageAsked_ = true;
+    AskToKeepStorage();
+  }
   SyncIfSaved();
 }
 

@@ -43,6 +43,11 @@ class WebGame final : public Device, public Clipboard {
   void Quit();
   // Another tab of the game takes over: the game saves as when closed, and stops for good.
   void Stop();
+  // The page found a new build waiting: the game offers it.
+  void SetNewVersionReady();
+  // What the page learnt of the browser's storage: whether it keeps the newest save (the game's
+  // notice follows) and whether it keeps the storage for good (the Save page says).
+  void SetStorage(bool progressKept, std::optional<bool> keptForGood);
 
   // Test hooks (test_hooks.cpp, in test builds only). The value at an inspect path as JSON {"value": ...} or {"error": "..."}.
   std::string Query(const std::string& path);
@@ -89,6 +94,8 @@ class WebGame final : public Device, public Clipboard {
   void PointerPress(platform::Vec2 p);
   void PointerMove(platform::Vec2 p);
   void PointerRelease(platform::Vec2 p);
+  // Purchases over the game's life (moves, skills and boosts bought).
+  static int64_t Purchases();
 
   static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self);
   static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self);
@@ -122,6 +129,8 @@ class WebGame final : public Device, public Clipboard {
   bool hidden_ = false;
   bool contextLost_ = false;
   bool firstFrameDrawn_ = false;
+  bool newVersionReady_ = false;
+  bool storageAsked_ = false;  // the browser was asked to keep the storage in this visit
   std::vector<std::string> pendingShots_;
 };
 
