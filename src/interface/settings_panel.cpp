@@ -4,6 +4,7 @@
 #include <string>
 
 #include "interface/buttons.h"
+#include "interface/save_page.h"
 #include "interface/ui_manager.h"
 #include "platform/scene.h"
 #include "record/palette.h"
@@ -105,6 +106,10 @@ void SettingsPanel::Describe(platform::FieldVisitor<SettingsPanel>& v) {
         });
   }
   v.Derived("framesPerDraw", [](M&) { return FieldJson(GameSettings::instance ? GameSettings::instance->FramesPerDraw() : 1); });
+  // What the Save page says of the device's storage.
+  v.Derived("storageNote", [](M&) {
+    return SavePage::instance && SavePage::instance->keptLabel ? FieldJson(SavePage::instance->keptLabel->text) : FieldJson(nullptr);
+  });
 }
 
 void SettingsPanel::Awake() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "interface/save_page.h"
@@ -111,6 +112,22 @@ TEST_F(SavePageTest, TheStatisticsPageShowsTheCounts) {
   EXPECT_EQ(Statistics::instance->values().taps, 3);
   EXPECT_EQ(Text("Statistic_Name_13"), "Days since first start");
   EXPECT_EQ(Text("Statistic_Value_13"), "0");
+}
+
+TEST_F(SavePageTest, SaysWhetherTheDeviceKeepsTheProgressForGood) {
+  struct Case {
+    std::optional<bool> kept;
+    const char* says;
+  };
+  OpenPage("Statistics");
+  for (const Case c : {Case{std::nullopt, ""}, Case{true, "This browser keeps your progress for good."},
+                       Case{false, "This browser may clear your progress when short of space: copy your code to keep "
+                                   "it safe."}}) {
+    host().app().storageKeptForGood = c.kept;
+    Click("Button_SettingsTab_Save");
+    EXPECT_EQ(Text("Save_Kept"), c.says);
+    Click("Button_SettingsTab_Statistics");
+  }
 }
 
 }  // namespace

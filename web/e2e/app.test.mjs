@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { readdirSync } from "node:fs";
 import { after, before, test } from "node:test";
 
-import { GamePage, start, startPlaying } from "./harness.mjs";
+import { GamePage, buyLevel, openTab, resume, start, startPlaying, tabNotice } from "./harness.mjs";
 
 const site = process.argv[2] || process.env.TUMBLE_WEB_SITE;
 if (!site) {
@@ -21,40 +21,6 @@ before(async () => {
 after(async () => {
   await env?.close();
 });
-
-// Takes the offline earnings when the game offers them (a game started again after a second
-// or more), and starts the routine.
-async function resume(game) {
-  await game.play(0.3);
-  if ((await game.q("ui.panels[6]")).active) {
-    await game.tap("Button_CollectOfflineXP");
-    await game.until("the message closes", async () => !(await game.q("ui.panels[6]")).active);
-  }
-  if ((await game.q("scene.gameState")) !== "playing") {
-    await game.tap({ x: 250, y: 420 });
-    await game.until("play", async () => (await game.q("scene.gameState")) === "playing");
-  }
-}
-
-// Buys one handstand level once it can be paid for; returns the new level.
-async function buyLevel(game) {
-  await game.until("an affordable upgrade", async () => (await game.locate("Button_Upgrade_1")).clickable, 60000);
-  const level = await game.q("record.handstandLevel");
-  await game.tap("Button_Upgrade_1");
-  await game.until("the level", async () => (await game.q("record.handstandLevel")) === level + 1);
-  return level + 1;
-}
-
-// Another tab of the game in the same browser (the same storage); waits for the page to settle
-// on playing or on the notice that the game plays elsewhere.
-async function openTab(game) {
-  const page = await game.context.newPage();
-  await page.goto(env.url);
-  await page.waitForFunction(() => window.tumbleFirstFrame !== undefined || !document.getElementById("notice-tab").hidden);
-  return page;
-}
-
-const tabNotice = (page) => page.getByRole("alertdialog", { name: "Tumble is open in another tab" });
 
 test("one tab plays: a second is refused, takes over, and no progress is lost", async (t) => {
   const game = await GamePage.open(env);
