@@ -266,3 +266,11 @@ export async function openTab(game) {
 }
 
 export const tabNotice = (page) => page.getByRole("alertdialog", { name: "Tumble is open in another tab" });
+
+// Opens the gear's panel on its Save page.
+export async function openSavePage(game) {
+  await game.tap("Button_Settings");
+  await game.until("the panel", async () => (await game.locate("Button_SettingsTab_Save")).clickable);
+  await game.tap("Button_SettingsTab_Save");
+  await game.until("the Save page", async () => (await game.locate("Button_Save_Copy")).clickable);
+}

@@ -5,16 +5,9 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import { GamePage, siteUnderTest, startPlaying } from "./harness.mjs";
+import { GamePage, openSavePage, siteUnderTest, startPlaying } from "./harness.mjs";
 
 const env = siteUnderTest("e2e/save.test.mjs");
-
-async function openSavePage(game) {
-  await game.tap("Button_Settings");
-  await game.until("the panel", async () => (await game.locate("Button_SettingsTab_Save")).clickable);
-  await game.tap("Button_SettingsTab_Save");
-  await game.until("the Save page", async () => (await game.locate("Button_Save_Copy")).clickable);
-}
 
 test("a code copied in one browser brings the progress into another", async () => {
   const clipboard = { permissions: ["clipboard-read", "clipboard-write"] };
