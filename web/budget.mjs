@@ -1,7 +1,8 @@
 // The web build's budgets: the whole page (every file of its build the site serves: html,
 // scripts, wasm, manifest, service worker and icons; not the game files of the build before,
-// which a deploy keeps for pages still loading it) at most 250 KB as the server sends it gzip-compressed and
-// at most 220 KB brotli-compressed (the build's own .gz and .br copies; a PNG goes as it is),
+// which a deploy keeps for pages still loading it) at most 250 KB as the server sends it
+// gzip-compressed and at most 220 KB brotli-compressed (the build's own .gz and .br copies; a
+// PNG goes as it is),
 // and navigation to the first drawn frame within 400 ms, and within 900 ms on a CPU four times
 // slower (median of five loads each, every load a fresh browser context on the phone's screen,
 // headless chromium on 127.0.0.1).
