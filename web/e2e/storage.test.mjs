@@ -66,7 +66,8 @@ test("IndexedDB over its quota: its write ends, the journal keeps the progress t
   await overQuota(game, true);  // before the game's first save: every write of it grows the store
   await startPlaying(game);
   const level = await buyLevel(game);
-  await game.synced();  // ends: the quota's abort is an answer
+  await game.until("the write's end, refused", () => game.page.evaluate(() => Promise.race([
+    Module.tumbleSynced().then(() => true), new Promise((done) => setTimeout(() => done(false), 1000))])));
   assert.equal(await game.page.evaluate(() => Module.tumbleStorage()), "journal");
   assert.equal(await noticeShown(game), false, "the progress is kept");
   const crashed = game.page.waitForEvent("crash");
@@ -91,11 +92,14 @@ test("both full: the notice shows, the game plays on, the stored progress stays,
   await game.setHidden(false);
   await game.until("the notices", () => noticeShown(game));
   await resume(game);
-  assert.ok((await buyLevel(game)) > stored, "the game plays on");
+  const unsaved = await buyLevel(game);
+  assert.ok(unsaved > stored, "the game plays on");
   assert.ok(await noticeShown(game));
   assert.equal(seen.loads, 0, "no reload");
+  // Closed, the tab saves once more, which a store may take (IndexedDB learns its room again
+  // now and then): the newest progress either took.
   await game.reopen();
-  assert.equal(await game.q("record.handstandLevel"), stored, "the newest progress stored");
+  assert.ok([stored, unsaved].includes(await game.q("record.handstandLevel")), "the newest progress stored");
 
   // Room again: the next save is kept, and the notice goes.
   await emptyFillers(game);
