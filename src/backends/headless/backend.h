@@ -34,6 +34,11 @@
 // Restart. After a frame in which the game asked to start again (HostApplication's
 //   restartRequested: an import, a reset), the backend quits the host, lets it go and starts a
 //   new one on the same data folder and devices (GameSession::RestartIfAsked does all of it).
+// New versions. Where a new version of the game can wait to take over (a page's new build), the
+//   backend sets HostApplication's newVersionReady, and the game offers it; after a frame in
+//   which the player took it (newVersionRequested), the backend quits the host (which saves) and
+//   starts the new version. Where the device can say whether it keeps the stored progress for
+//   good, it sets storageKeptForGood.
 // Clipboard. Clipboard: a copied save code, and a line of text asked of the player.
 // Links. Device::OpenURL: a store's or a web page, outside the game.
 // Audio output. HostServices::audio: the sound the game asks for, on the device's speaker;
