@@ -3,7 +3,8 @@
 // server sends.
 //   node e2e/app.test.mjs SITE      (SITE: the build's site folder; or TUMBLE_WEB_SITE)
 import assert from "node:assert/strict";
-import { readdirSync } from "node:fs";
+import { readFileSync, readdirSync } from "node:fs";
+import { join } from "node:path";
 import { after, before, test } from "node:test";
 
 import { GamePage, buyLevel, openTab, resume, start, startPlaying, tabNotice } from "./harness.mjs";
@@ -161,8 +162,11 @@ test("installable: the manifest, its icons and the service worker; offline the g
       const cache = await caches.open(names.find((n) => n.startsWith("tumble-")));
       return (await cache.keys()).map((r) => new URL(r.url).pathname);
     });
-    // Every file but the page (kept as "/") and the worker itself (kept by the browser).
-    for (const name of readdirSync(site).filter((n) => !/\.(br|gz)$/.test(n) && n !== "index.html" && n !== "sw.js"))
+    // Every file of the build but the page (kept as "/") and the worker itself (kept by the
+    // browser); not the game files of the build before it, which the site keeps for a deploy.
+    const html = readFileSync(join(site, "index.html"), "utf8");
+    const ofBuild = (n) => !/^tumble\.[0-9a-f]{12}\./.test(n) || html.includes(n);
+    for (const name of readdirSync(site).filter((n) => !/\.(br|gz)$/.test(n) && n !== "index.html" && n !== "sw.js" && ofBuild(n)))
       assert.ok(kept.includes(`/${name}`), `${name} is kept`);
   });
 

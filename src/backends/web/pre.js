@@ -236,38 +236,24 @@ function tumbleWriteIdb() {
   });
 }
 
-// Writes what changed in /data since IndexedDB last had it, in one transaction; `done` gets
-// null once it is stored, or the error. (IDBFS's own write never ends when a transaction
-// aborts, as one over the quota does.)
+// Writes what changed in /data since IndexedDB last had it, in one transaction (IDBFS's own);
+// `done` gets null once it is stored, or the error. IDBFS alone never ends a write whose
+// transaction aborts, as one over the quota does: its abort ends it here.
 function tumbleStoreIdb(done) {
   var mount = FS.lookupPath("/data").node.mount;
   IDBFS.getLocalSet(mount, function (err, local) {
     if (err) return done(err);
     IDBFS.getRemoteSet(mount, function (err, remote) {
       if (err) return done(err);
-      try {
-        var transaction = remote.db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
-        var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
-        transaction.oncomplete = function () { done(null); };
-        transaction.onabort = function () { done(transaction.error || new Error("the write was aborted")); };
-        Object.keys(local.entries).forEach(function (path) {
-          var had = remote.entries[path];
-          if (had && had["timestamp"].getTime() === local.entries[path]["timestamp"].getTime()) return;
-          IDBFS.loadLocalEntry(path, function (err, entry) {
-            if (err) throw err;
-            store.put(entry, path);
-          });
-        });
-        Object.keys(remote.entries).forEach(function (path) {
-          if (!local.entries[path]) store["delete"](path);
-        });
-      } catch (e) {
-        try {
-          transaction.abort();  // onabort ends it
-        } catch (notStarted) {
-          done(e);
+      var db = remote.db;
+      remote.db = {
+        transaction: function (stores, mode) {
+          var transaction = db.transaction(stores, mode);
+          transaction.onabort = function () { done(transaction.error || new Error("the write was aborted")); };
+          return transaction;
         }
-      }
+      };
+      IDBFS.reconcile(local, remote, done);
     });
   });
 }

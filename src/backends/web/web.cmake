@@ -138,7 +138,7 @@ target_link_options(tumble_web PRIVATE
   "SHELL:-s SUPPORT_LONGJMP=0"
   "SHELL:-s TEXTDECODER=2"
   "SHELL:-s HTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0"
-  "SHELL:-s INCOMING_MODULE_JS_API=[canvas,preRun,instantiateWasm,locateFile,print,printErr,onAbort]"
+  "SHELL:-s INCOMING_MODULE_JS_API=[canvas,preRun,instantiateWasm,print,printErr,onAbort]"
   "SHELL:-s EXPORTED_FUNCTIONS=[_main]")
 
 if(TUMBLE_WEB_TEST_HOOKS)
