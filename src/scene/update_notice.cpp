@@ -7,7 +7,6 @@
 
 void BuildUpdateNotice(SceneParts& parts) {
   platform::Scene& s = parts.scene;
-  namespace palette = widgets::palette;
   platform::GameObject* holder = widgets::Group(s, "UpdateNotice", parts.canvas);
   auto* notice = holder->AddComponent<UpdateNotice>();
   platform::Sprite* card = widgets::MakeSprite(s, "UpdateNotice_Card", holder, {{0, 590}, {1040, 160}}, palette::kNavy);
