@@ -50,11 +50,11 @@ if(NOT EXISTS ${TUMBLE_WEB_NODE_PATH}/acorn/package.json OR NOT EXISTS ${TUMBLE_
   endif()
 endif()
 
-# Flags of every web object: small code (size over speed, link-time optimisation), no
+# Flags of every web object: the smallest code (-Oz, link-time optimisation), no
 # exceptions (the game has none), and the shim for what this emscripten's libc++ lacks. Its
 # coroutines are the experimental ones (platform/coroutine.h picks them), which clang 14 warns
 # about on every use.
-set(TUMBLE_WEB_COMPILE_OPTIONS -Os -flto -fno-exceptions -Wno-deprecated-experimental-coroutine
+set(TUMBLE_WEB_COMPILE_OPTIONS -Oz -flto -fno-exceptions -Wno-deprecated-experimental-coroutine
     "SHELL:-include ${TUMBLE_WEB_DIR}/compat/libcxx_compat.h")
 # On the lowest layer, so every layer above and the program get them.
 target_compile_options(tumble_platform PUBLIC ${TUMBLE_WEB_COMPILE_OPTIONS})
@@ -114,7 +114,7 @@ set_target_properties(tumble_web PROPERTIES
   # The JS optimizer and the minifier run inside the link step.
   CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${TUMBLE_WEB_NODE_PATH};EM_CLOSURE_COMPILER=${TUMBLE_CLOSURE_COMPILER}")
 target_link_options(tumble_web PRIVATE
-  -Os -flto
+  -Oz -flto
   # Closure's advanced mode renames what it can: the page's own JavaScript names browser
   # interfaces that its externs lack by quoted property (window["localStorage"]).
   "SHELL:--closure 1"
