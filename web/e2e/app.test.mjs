@@ -142,7 +142,9 @@ test("installable: the manifest, its icons and the service worker; offline the g
     assert.equal(manifest.orientation, "portrait");
     assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/);
     assert.match(manifest.background_color, /^#[0-9a-f]{6}$/);
-    const icons = [...manifest.icons, { src: "apple-touch-icon.png", sizes: "180x180" }, { src: "favicon.png", sizes: "32x32" }];
+    const icons = [...manifest.icons, { src: "favicon.png", sizes: "32x32" }];
+    // The home-screen icon of a phone that reads no manifest is the 192-pixel one (it scales it).
+    assert.equal(await page.evaluate(() => document.querySelector("link[rel=apple-touch-icon]").getAttribute("href")), "icon-192.png");
     assert.ok(manifest.icons.some((i) => i.purpose === "maskable"));
     for (const icon of icons) {
       // A PNG of the size it claims (its header's width and height).

@@ -76,7 +76,6 @@ files.set("index.html", Buffer.from(fill(page, { LOADER: loader.trim() })));
 files.set("icon-192.png", drawIcon(192));
 files.set("icon-512.png", drawIcon(512));
 files.set("icon-maskable-512.png", drawIcon(512, { zoom: 0.8 }));  // inside the safe zone
-files.set("apple-touch-icon.png", drawIcon(180));
 files.set("favicon.png", drawIcon(32));
 const manifest = {
   name: "Tumble",
