@@ -204,12 +204,15 @@ std::unique_ptr<FolderLock> FolderLock::Acquire(const std::string& folder, std::
   const std::string path = folder + "/" + kFileName;
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
+    const int createError = errno;
     // A read-only folder may still hold a lock file to lock; without one, go on unlocked
-    // only when the folder cannot be written at all (nothing could be lost there).
+    // only when the folder cannot be written at all (nothing could be lost there). Any other
+    // failure (a folder that is not there, a link in the lock's place) is a refusal.
     fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-      if (errno == ENOENT || errno == EROFS || errno == EACCES) return std::unique_ptr<FolderLock>(new FolderLock(-1));
-      error = "cannot open the lock file " + path + ": " + ErrnoText(errno);
+      const bool unwritable = (createError == EROFS || createError == EACCES) && errno == ENOENT;
+      if (unwritable) return std::unique_ptr<FolderLock>(new FolderLock(-1));
+      error = "cannot open the lock file " + path + ": " + ErrnoText(createError);
       return nullptr;
     }
   }

@@ -61,7 +61,8 @@ SaveStatus SaveStatusOfErrno(int error);
 class FolderLock {
  public:
   // Takes the lock of `folder` (which must exist). Null when another process holds it or
-  // the lock file cannot be opened; `error` then says which.
+  // the lock file cannot be opened (also when `folder` is not there); `error` then says which.
+  // Only a folder nobody may write to, holding no lock file, is used without a lock.
   static std::unique_ptr<FolderLock> Acquire(const std::string& folder, std::string& error);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;

@@ -166,14 +166,15 @@ int ImportSaveCode(std::string_view code, const std::string& dataDir, std::ostre
     err << "tumble: cannot import: " << e << "; nothing was changed\n";
     return 2;
   }
+  // The folder locked is the one the store writes.
+  const std::string folder = platform::NormalizeDataPath(dataDir);
   std::error_code made, ec;
-  std::filesystem::create_directories(dataDir, made);
-  if (!std::filesystem::is_directory(dataDir, ec)) {
+  std::filesystem::create_directories(folder, made);
+  if (!std::filesystem::is_directory(folder, ec)) {
     err << "tumble: cannot use " << dataDir << " as the data folder: "
         << (made ? made.message() : std::string("it is not a folder")) << "\n";
     return 1;
   }
-  const std::string folder = platform::NormalizeDataPath(dataDir);
   std::string lockError;
   auto lock = platform::FolderLock::Acquire(folder, lockError);
   if (!lock) {

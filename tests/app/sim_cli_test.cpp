@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app_support.h"
+#include "backends/headless/script.h"
 #include "platform/file_stores.h"
 
 #ifdef TUMBLE_BINARY
@@ -380,6 +381,32 @@ TEST(SimCli, UnusableOrBusyDataFoldersStopBeforeTheGameStarts) {
   const Result free = Sim("print record.currentEnergy\n", kClock + " --data " + app_test::Quote(dir.path()));
   EXPECT_EQ(free.code, 0) << free.err;
   EXPECT_EQ(free.Value("record.currentEnergy"), "4321");
+}
+
+// A backslash in the data path stands for a slash: the folder a copy locks is the one it writes,
+// so a second copy and an import reaching it by either spelling are turned away.
+TEST(SimCli, ADataPathWithABackslashLocksTheFolderTheGameWrites) {
+  Folder other, dir;
+  StoreRecord(other, 4321);
+  const Result exported = app_test::Run("record export " + app_test::Quote(other / "Data"));
+  ASSERT_EQ(exported.code, 0) << exported.err;
+  const std::string odd = dir.path() + "\\x";
+
+  HostOptions options;
+  options.dataDir = odd;
+  GameSession first(options);
+  ASSERT_EQ(first.startError(), "");
+  EXPECT_EQ(dir.Entries(), std::set<std::string>{"x"});  // no folder named with the backslash
+  for (const std::string& path : {odd, dir / "x"}) {
+    SCOPED_TRACE(path);
+    const Result second = Sim("wait 1\n", kClock + " --data " + app_test::Quote(path));
+    EXPECT_EQ(second.code, GameSession::kFolderInUse) << second.err;
+    const Result import =
+        app_test::Run("record import " + app_test::Quote(exported.lines.at(0)) + " --data " + app_test::Quote(path));
+    EXPECT_EQ(import.code, GameSession::kFolderInUse) << import.err;
+    EXPECT_NE(import.err.find("in use by another copy of the game"), std::string::npos) << import.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "x/Data"));
 }
 
 TEST(SimCli, ALastSaveThatFailedIsAFailedRun) {

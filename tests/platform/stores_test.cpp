@@ -265,6 +265,19 @@ TEST(SaveStore, FolderPathUsesSlashesAndIsCreated) {
   EXPECT_EQ(ReadBytes(dir / "save/deeper/Data"), Bytes("x"));
 }
 
+// A lock that cannot be taken is a refusal, never a run without one.
+TEST(FolderLock, IsRefusedWhileHeldAndWhereTheFolderIsNotThere) {
+  TempFolder dir;
+  std::string error;
+  auto held = platform::FolderLock::Acquire(dir.path(), error);
+  ASSERT_NE(held, nullptr) << error;
+  EXPECT_EQ(platform::FolderLock::Acquire(dir.path(), error), nullptr);
+  EXPECT_NE(error.find("in use by another copy"), std::string::npos) << error;
+  error.clear();
+  EXPECT_EQ(platform::FolderLock::Acquire(dir / "missing", error), nullptr);
+  EXPECT_NE(error.find("cannot open the lock file"), std::string::npos) << error;
+}
+
 TEST(SaveStore, FoldersAreCreatedAndListed) {
   TempFolder dir;
   EXPECT_EQ(platform::CreateFolders(dir / "a/b/c"), "");

@@ -402,7 +402,8 @@ class Player final : public Device, public Clipboard {
 
 int RunDesktop(const PlayOptions& requested) {
   PlayOptions options = requested;
-  if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
+  // The folder the session locks is the one every store writes.
+  options.dataDir = platform::NormalizeDataPath(options.dataDir.empty() ? DefaultDataDir() : options.dataDir);
   // Checked before anything starts: without a display SDL may fall back to drawing off-screen and
   // the game would run unseen until it is killed.
   if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) {

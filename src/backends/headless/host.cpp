@@ -148,7 +148,9 @@ void GameHost::StartHeadlessDevices(GameHost& host, HostServices& s) {
 }
 
 // The services, each the backend's or the local one, all in place before the scene is built.
-GameHost::GameHost(const HostOptions& o, HostServices given, StartDevices startDevices) : options_(o) {
+GameHost::GameHost(const HostOptions& options, HostServices given, StartDevices startDevices) : options_(options) {
+  options_.dataDir = platform::NormalizeDataPath(options_.dataDir);  // every file goes where the stores write
+  const HostOptions& o = options_;
   platform::CreateFolders(o.dataDir);
   if (!given.log) {
     log_ = std::make_unique<HostLog>(o.dataDir);

@@ -27,7 +27,7 @@ class FolderLock;
 // The values a run starts with: its data folder, how its record is written, and the settings of the
 // host's local services (HostServices says which those are).
 struct HostOptions {
-  std::string dataDir;                     // persistent data folder (created if missing)
+  std::string dataDir;                     // persistent data folder (created if missing; a backslash is a slash)
   uint32_t seed = 1;                       // random source
   std::optional<int64_t> clockTicks;       // the manual clock's start, local ticks; default: the machine's
   std::optional<int64_t> utcOffsetTicks;   // default: the machine's

@@ -273,6 +273,8 @@ GameSession::GameSession(HostOptions options, const HostServices& services)
 GameSession::GameSession(HostOptions options) : options_(std::move(options)) { Open(); }
 
 void GameSession::Open() {
+  // The folder locked is the one the stores write.
+  options_.dataDir = platform::NormalizeDataPath(options_.dataDir);
   std::error_code made, ec;
   std::filesystem::create_directories(options_.dataDir, made);
   if (!std::filesystem::is_directory(options_.dataDir, ec)) {
@@ -281,7 +283,7 @@ void GameSession::Open() {
     startExitCode_ = 1;
     return;
   }
-  lock_ = platform::FolderLock::Acquire(platform::NormalizeDataPath(options_.dataDir), startError_);
+  lock_ = platform::FolderLock::Acquire(options_.dataDir, startError_);
   if (!lock_) {
     startExitCode_ = startError_.find("in use") != std::string::npos ? kFolderInUse : 1;
     return;
