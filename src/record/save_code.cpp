@@ -57,6 +57,16 @@ std::string CharacterAt(std::string_view text, size_t at) {
   return "'" + std::string(text.substr(at, static_cast<size_t>(n))) + "' (" + note + ")";
 }
 
+// Lines of the record's recovery, for the player at the terminal.
+class OutputLog : public platform::ILog {
+ public:
+  explicit OutputLog(std::ostream& out) : out_(out) {}
+  void Log(const std::string& line) override { out_ << "tumble: " << line << "\n"; }
+
+ private:
+  std::ostream& out_;
+};
+
 }  // namespace
 
 uint32_t Crc32(std::span<const uint8_t> bytes) {
@@ -181,10 +191,15 @@ int ImportSaveCode(std::string_view code, const std::string& dataDir, std::ostre
     err << "tumble: " << lockError << "\n";
     return lockError.find("in use") != std::string::npos ? 3 : 1;
   }
-  platform::FileSaveStore saves(folder, platform::FileSaveStore::Mode::immediate, nullptr, EncodedRecordSize() + 4096);
+  OutputLog log(out);
+  platform::FileSaveStore saves(folder, platform::FileSaveStore::Mode::immediate, &log, EncodedRecordSize() + 4096);
+  // What is kept is the progress the next start would have played on: the newest sound copy,
+  // recovered as a start-up recovers it (a damaged record is kept aside, never kept as the
+  // progress), in a file of its own that the backups' rotation never reaches.
+  SaveGameData current(0);
   std::vector<uint8_t> before;
   std::string kept;
-  if (saves.LoadCopy(SaveManager::kRecordId, 0, before) == platform::LoadResult::loaded) {
+  if (SaveManager::LoadStoredRecord(saves, SystemUtcOffsetTicks(), &log, current, before) >= 0) {
     kept = saves.KeepCopy(SaveManager::kRecordId, before, "before-import");
     if (kept.empty()) {
       err << "tumble: cannot keep the record of " << dataDir << " before replacing it; nothing was changed\n";

@@ -36,7 +36,7 @@ uint32_t Crc32(std::span<const uint8_t> bytes);
 int ExportRecordFile(const std::string& path, std::ostream& out, std::ostream& err);
 
 // `tumble record import CODE --data DIR`: makes the code's record the record of the data folder
-// DIR (created if needed), keeping the one there before under a new name, and says what it
-// holds. A bad code: a message on `err`, result 2, nothing written; a folder in use by a running
+// DIR (created if needed), keeping the progress there before under a new name (the newest sound
+// copy, recovered as a start-up recovers it), and says what it holds. A bad code: a message on `err`, result 2, nothing written; a folder in use by a running
 // game: result 3; a failed write: result 1.
 int ImportSaveCode(std::string_view code, const std::string& dataDir, std::ostream& out, std::ostream& err);

@@ -44,29 +44,32 @@ std::unique_ptr<::SaveGameData> SaveManager::LoadOrCreate() {
     if (s.saves) s.saves->Delete(kRecordId);
   }
   if (!s.saves) return fresh();
-  const int64_t offset = UtcOffset(s);
-
-  // The record, then each backup from the newest: the first that reads back whole is used.
   auto record = fresh();
-  const int good = LoadNewestSoundCopy(
-      *s.saves, kRecordId, buffer_,
-      [&](int copy, std::span<const uint8_t> bytes, std::string& why) {
+  const int good = LoadStoredRecord(*s.saves, UtcOffset(s), s.log, *record, buffer_);
+  return good >= 0 ? std::move(record) : fresh();
+}
+
+int SaveManager::LoadStoredRecord(platform::ISaveStore& saves, int64_t utcOffsetTicks, platform::ILog* log,
+                                  ::SaveGameData& record, std::vector<uint8_t>& bytes) {
+  // The record, then each backup from the newest: the first that reads back whole is used.
+  return LoadNewestSoundCopy(
+      saves, kRecordId, bytes,
+      [&](int copy, std::span<const uint8_t> stored, std::string& why) {
         RecordError error;
-        if (!DecodeRecord(bytes, offset, *record, error)) {
+        if (!DecodeRecord(stored, utcOffsetTicks, record, error)) {
           why = error.ToString();
           return false;
         }
         // Values no play could have given are brought back into range, and said so once.
-        const std::vector<std::string_view> clamped = ClampToRanges(*record);
-        if (!clamped.empty()) {
+        const std::vector<std::string_view> clamped = ClampToRanges(record);
+        if (!clamped.empty() && log) {
           std::string names;
           for (std::string_view n : clamped) names += std::string(names.empty() ? "" : ", ") + std::string(n);
-          Log(s, "save: " + CopyName(kRecordId, copy) + " held values out of range, brought into range: " + names);
+          log->Log("save: " + CopyName(kRecordId, copy) + " held values out of range, brought into range: " + names);
         }
         return true;
       },
-      s.log, "save", "record", "started a new record");
-  return good >= 0 ? std::move(record) : fresh();
+      log, "save", "record", "started a new record");
 }
 
 void SaveManager::SaveGameData() {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/services.h"
+#include "platform/stores.h"
 #include "record/save_game_data.h"
 
 class SaveManager : public platform::Component {
@@ -43,6 +45,13 @@ class SaveManager : public platform::Component {
   // the game again. From then on this run saves no record. Returns an empty string, or what went
   // wrong; then nothing was replaced and play goes on.
   static std::string ReplaceRecord(std::span<const uint8_t> replacement, const std::string& label);
+  // Reads the stored record of `saves` as a start-up does: the newest copy that reads back whole
+  // is decoded into `record` (its values brought into range) with its stored bytes in `bytes`,
+  // every damaged copy is kept aside, a backup used is written back as "Data", and one line on
+  // `log` tells what happened. Returns the copy used (0 "Data" itself), or -1 when none is sound
+  // (then `record` holds nothing to use).
+  static int LoadStoredRecord(platform::ISaveStore& saves, int64_t utcOffsetTicks, platform::ILog* log,
+                              ::SaveGameData& record, std::vector<uint8_t>& bytes);
   // The stored bytes of a new record created now, as at a first start.
   static std::vector<uint8_t> NewRecordBytes();
   // Whether this run's record was replaced (and is no longer saved).

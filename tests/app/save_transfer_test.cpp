@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app_support.h"
+#include "platform/file_stores.h"
 #include "record/record_codec.h"
 #include "record/save_code.h"
 #include "record/statistics.h"
@@ -92,10 +93,26 @@ TEST_F(ReplaceRecordTest, AResetStartsANewPlayerAndKeepsTheOldRecord) {
   EXPECT_EQ(data().player, 0);
 }
 
+// A game started over a damaged record plays on from the sound backup; an import or a reset on
+// the Save tab keeps that progress.
+TEST_F(ReplaceRecordTest, AfterARecoveryTheProgressKeptIsTheBackupsNotTheDamage) {
+  host().Quit();
+  const std::string record = options_.dataDir + "/Data";
+  ASSERT_EQ(Decoded(record + ".bak").currentEnergy, 12345);
+  fs::resize_file(record, fs::file_size(record) / 2);
+  Start();
+  ASSERT_EQ(data().currentEnergy, 12345);
+  ASSERT_EQ(SaveManager::ReplaceRecord(SaveManager::NewRecordBytes(), "before-reset"), "");
+  const auto kept = FilesStartingWith(options_.dataDir, "Data.before-reset-");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(Decoded(kept[0]).currentEnergy, 12345);
+}
+
 #ifdef TUMBLE_BINARY
 
 using app_test::Folder;
 using app_test::Result;
+using platform::FileSaveStore;
 
 Result Tumble(const std::string& args) { return app_test::Run(args); }
 
@@ -165,6 +182,43 @@ TEST(RecordCommands, ABadCodeExitsWithTwoAndWritesNothing) {
     EXPECT_FALSE(fs::exists(from / "never-made"));
     EXPECT_EQ(app_test::ReadFile(to / "Data"), before);
     EXPECT_EQ(FilesStartingWith(to.path(), ""), filesBefore);
+  }
+}
+
+// Over a record cut short or gone, an import keeps the progress a start would have recovered
+// (the newest sound backup), not the damage, and that copy outlives the backups' rotation.
+TEST(RecordCommands, AnImportOverADamagedOrMissingRecordKeepsTheSoundBackup) {
+  SaveGameData imported(0);
+  imported.player = 2;
+  imported.prestige = 7;
+  std::vector<uint8_t> bytes;
+  EncodeRecord(imported, 0, bytes);
+  const std::string code = MakeSaveCode(bytes);
+  struct Case {
+    const char* name;
+    void (*damage)(const std::string& data);
+    size_t keptAside;  // damaged copies kept as at a start
+  };
+  const Case cases[] = {
+      {"cut short", [](const std::string& data) { fs::resize_file(data, fs::file_size(data) / 2); }, 1},
+      {"missing", [](const std::string& data) { fs::remove(data); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder dir;
+    PlayALittle(dir.path());
+    ASSERT_EQ(Decoded(dir / "Data.bak").prestige, 2);
+    c.damage(dir / "Data");
+    const Result r = Tumble("record import " + app_test::Quote(code) + " --data " + app_test::Quote(dir.path()));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("loaded Data.bak"), std::string::npos) << r.out;
+    EXPECT_EQ(FilesStartingWith(dir.path(), "Data.damaged-").size(), c.keptAside);
+    for (int session = 0; session < FileSaveStore::kBackups + 1; ++session)
+      ASSERT_EQ(app_test::Sim("wait 1\n", "--data " + app_test::Quote(dir.path())).code, 0);
+    EXPECT_EQ(Decoded(dir / "Data.bak.2").prestige, 7);  // the backups hold only the import now
+    const auto kept = FilesStartingWith(dir.path(), "Data.before-import-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(Decoded(kept[0]).prestige, 2);
   }
 }
 
