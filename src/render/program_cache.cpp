@@ -1,5 +1,7 @@
 #include "render/program_cache.h"
 
+#include <unistd.h>
+
 #include <cstring>
 #include <span>
 
@@ -87,6 +89,11 @@ GLuint LinkProgram(const char* vs, const char* fs, const std::vector<const char*
 }
 
 ProgramCache::ProgramCache(std::string folder, Lookup lookup) : folder_(std::move(folder)) {
+  if (::access((folder_ + "/" + kMarkName).c_str(), F_OK) == 0) {
+    // The last start ended between handing a kept binary to the GL and showing a frame.
+    for (const std::string& entry : platform::FolderEntries(folder_)) ::unlink((folder_ + "/" + entry).c_str());
+    dropped_ = true;
+  }
   const std::string extensions = " " + GlString(GL_EXTENSIONS) + " ";
   GLint formats = 0;
   if (extensions.find(" GL_OES_get_program_binary ") != std::string::npos)
@@ -109,6 +116,12 @@ GLuint ProgramCache::Link(const std::string& name, const char* vs, const char* f
   return p;
 }
 
+void ProgramCache::FrameShown() {
+  if (!marked_) return;
+  ::unlink((folder_ + "/" + kMarkName).c_str());
+  marked_ = false;
+}
+
 GLuint BuildProgram(ProgramCache* cache, const std::string& name, const char* vs, const char* fs,
                     const std::vector<const char*>& attribs, std::string* error) {
   return cache ? cache->Link(name, vs, fs, attribs, error) : LinkProgram(vs, fs, attribs, error);
@@ -124,6 +137,9 @@ GLuint ProgramCache::Load(const std::string& path, uint64_t key) {
   const auto length = Get<uint32_t>(h + 12);
   const std::span<const uint8_t> binary(file.data() + kHeader, file.size() - kHeader);
   if (Get<uint64_t>(h) != key || length != binary.size() || Get<uint32_t>(h + 16) != ::Crc32(binary)) return 0;
+  // Without the mark in place first, a binary that brings the GL down would do so at every start.
+  if (!marked_ && !platform::WriteFileAtomic(folder_, kMarkName, {}, nullptr, false).empty()) return 0;
+  marked_ = true;
   const GLuint p = glCreateProgram();
   put_(p, format, binary.data(), static_cast<GLint>(binary.size()));
   GLint ok = 0;

@@ -21,6 +21,12 @@ GLuint LinkProgram(const char* vs, const char* fs, const std::vector<const char*
 // One file per program, named by the caller: a folder holds as many files as the game has
 // programs, however often the game or the GL change. The files are a cache: written without
 // forcing them onto the device, since one cut short is found out and built again.
+//
+// A binary can pass every check and still crash or hang the GL: no GL can be asked whether one
+// is safe. So the folder is marked (the file kMarkName) before a binary is handed to the GL, and
+// the mark goes once a frame drawn with it is shown (FrameShown). A start that finds the mark
+// follows one that died or was killed in between: it drops every kept program and builds them
+// from their sources.
 class ProgramCache {
  public:
   // Looks up the GL's functions by name (SDL_GL_GetProcAddress, eglGetProcAddress...).
@@ -33,6 +39,13 @@ class ProgramCache {
   // LinkProgram, through the folder: `name` is the program's file there.
   GLuint Link(const std::string& name, const char* vs, const char* fs, const std::vector<const char*>& attribs,
               std::string* error);
+  // A frame drawn with every program linked so far is on screen: the GL took their binaries.
+  void FrameShown();
+  // Whether this start found the mark and dropped the kept programs.
+  bool dropped() const { return dropped_; }
+
+  // The mark's name in the folder (no program's).
+  static constexpr const char* kMarkName = ".loading";
 
  private:
   using GetBinary = void (*)(GLuint program, GLsizei size, GLsizei* length, GLenum* format, void* binary);
@@ -41,6 +54,8 @@ class ProgramCache {
   void Keep(const std::string& name, uint64_t key, GLuint program);
 
   std::string folder_;
+  bool marked_ = false;   // a binary was handed to the GL since the last frame shown
+  bool dropped_ = false;
   std::string driver_;  // what names this GL and its version: part of every program's key
   // Both set only where the GL hands out program binaries; otherwise Link is LinkProgram.
   GetBinary get_ = nullptr;

@@ -1,6 +1,7 @@
 // The window keeps its GL programs built in the user's cache folder: a later start loads them
 // instead of compiling the shaders, and draws the same frame; a kept program that is damaged or
-// was built from other sources is built again and kept anew.
+// was built from other sources is built again and kept anew, and so is every one after a start
+// that died while the GL took them.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -26,22 +27,26 @@ ino_t Inode(const std::string& path) {
   return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
+// Plays one shot on a new player with the cache folder of `dir` (the same first screen: the 3D
+// gymnast under the interface); the shot, and what the game said on standard error.
+shots::Image PlayOneShot(const Folder& dir, const std::string& name, std::string* said = nullptr) {
+  app_test::WriteFile(dir / "shot.tumble", "frame\nshot view\n");
+  const app_test::Result r = app_test::Shell(
+      "XDG_CACHE_HOME=" + Quote(dir / "cache") +
+      " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" LIBGL_ALWAYS_SOFTWARE=1 "
+      "timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' " +
+      Quote(TUMBLE_BINARY) + " play --data " + Quote(dir / name) + " --screenshots " + Quote(dir / name) +
+      " --script " + Quote(dir / "shot.tumble"));
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  if (said) *said = r.err;
+  return shots::Load(dir / (name + "/view.png"));
+}
+
 TEST(ProgramCache, ALaterStartLoadsTheKeptProgramsAndBuildsADamagedOneAgain) {
   if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed";
   Folder dir;
-  app_test::WriteFile(dir / "shot.tumble", "frame\nshot view\n");
   const std::string programs = dir / "cache/tumble/programs";
-  // Each run a new player (the same first screen: the 3D gymnast under the interface), shot.
-  auto run = [&](const std::string& name) {
-    const app_test::Result r = app_test::Shell(
-        "XDG_CACHE_HOME=" + Quote(dir / "cache") +
-        " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" LIBGL_ALWAYS_SOFTWARE=1 "
-        "timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' " +
-        Quote(TUMBLE_BINARY) + " play --data " + Quote(dir / name) + " --screenshots " + Quote(dir / name) +
-        " --script " + Quote(dir / "shot.tumble"));
-    EXPECT_EQ(r.code, 0) << r.out << r.err;
-    return shots::Load(dir / (name + "/view.png"));
-  };
+  auto run = [&](const std::string& name) { return PlayOneShot(dir, name); };
   const shots::Image first = run("first");
   ASSERT_FALSE(first.empty());
   const std::string scene = programs + "/scene", interface = programs + "/interface";
@@ -71,6 +76,33 @@ TEST(ProgramCache, ALaterStartLoadsTheKeptProgramsAndBuildsADamagedOneAgain) {
   EXPECT_NE(app_test::ReadFile(scene), damaged);
   EXPECT_EQ(app_test::ReadFile(interface).size(), interfaceBytes.size());
   EXPECT_NE(app_test::ReadFile(interface), other);
+}
+
+// A start that died or was killed while the GL took a kept program leaves the folder marked: the
+// next start drops every kept program, builds them from their sources and keeps them anew.
+TEST(ProgramCache, AStartAfterOneThatDiedLoadingDropsTheKeptPrograms) {
+  if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed";
+  Folder dir;
+  const std::string programs = dir / "cache/tumble/programs", mark = programs + "/.loading";
+  const shots::Image first = PlayOneShot(dir, "first");
+  ASSERT_FALSE(first.empty());
+  EXPECT_FALSE(std::filesystem::exists(mark));  // the first frame shown took it away
+  // Links outside the folder hold on to the kept files, so that a file written anew cannot get
+  // the number of the one it replaces.
+  std::filesystem::create_hard_link(programs + "/scene", dir / "scene.kept");
+  std::filesystem::create_hard_link(programs + "/interface", dir / "interface.kept");
+  const ino_t sceneFile = Inode(programs + "/scene"), interfaceFile = Inode(programs + "/interface");
+
+  app_test::WriteFile(mark, "");  // what a start that died loading leaves behind
+  app_test::WriteFile(programs + "/retired", "a program no longer built");
+  std::string said;
+  const shots::Image second = PlayOneShot(dir, "second", &said);
+  EXPECT_NE(said.find("they are built again"), std::string::npos) << said;
+  EXPECT_NE(Inode(programs + "/scene"), sceneFile);
+  EXPECT_NE(Inode(programs + "/interface"), interfaceFile);
+  EXPECT_FALSE(std::filesystem::exists(programs + "/retired"));
+  EXPECT_FALSE(std::filesystem::exists(mark));
+  EXPECT_EQ(shots::ChangedFraction(first, second, {0, 0, 1, 1}, 0), 0.0);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "backends/headless/host.h"
 #include "backends/headless/script.h"
 #include "backends/desktop/audio_output.h"
+#include "backends/desktop/quit_watchdog.h"
 #include "backends/desktop/window.h"
 #include "platform/datetime.h"
 #include "platform/file_stores.h"
@@ -91,8 +92,9 @@ using Clock = std::chrono::steady_clock;
 // game's device and clipboard (SDL's).
 class Player final : public Device, public Clipboard {
  public:
-  Player(const PlayOptions& o, GameWindow& w, platform::IPreferenceStore& prefs, AudioOutput& audio)
-      : options_(o), window_(w), prefs_(prefs), audio_(audio) {}
+  Player(const PlayOptions& o, GameWindow& w, platform::IPreferenceStore& prefs, AudioOutput& audio,
+         QuitWatchdog& watchdog)
+      : options_(o), window_(w), prefs_(prefs), audio_(audio), watchdog_(watchdog), game_(watchdog.game()) {}
 
   int Run() {
     HostOptions host;
@@ -127,6 +129,13 @@ class Player final : public Device, public Clipboard {
       return session.startExitCode();
     }
     session_ = &session;
+    // Should the loop hang where it has let go of the game, the watchdog quits it (which saves);
+    // never once the session is going.
+    watchdog_.Guard([&session] { session.host().Quit(); });
+    struct Unguard {
+      QuitWatchdog& watchdog;
+      ~Unguard() { watchdog.Guard({}); }
+    } unguard{watchdog_};
     session.onRestart = [this](GameHost&) { router_.Cancel(); };
 
     const int code = script ? RunScript(session, std::move(script->commands)) : RunInteractive(session);
@@ -168,6 +177,18 @@ class Player final : public Device, public Clipboard {
     window_.Close();
   }
 
+  // Runs `f`, which only draws or waits, with the game let go: should `f` never return (a GL
+  // driver that hangs, a display gone), the watchdog may still save the game.
+  template <typename F>
+  auto LettingGo(F&& f) {
+    game_.unlock();
+    struct Retake {
+      std::unique_lock<std::timed_mutex>& game;
+      ~Retake() { game.lock(); }
+    } retake{game_};
+    return f();
+  }
+
   // Runs the game for `dt` seconds and draws: one frame of `dt` for a script, the frames the game
   // asks for per drawn frame when a player plays (`paced`).
   void Frame(GameHost& host, float dt, bool paced = false) {
@@ -184,17 +205,19 @@ class Player final : public Device, public Clipboard {
     // A frame in which nothing shown changed is not presented: the window keeps the last one.
     // TUMBLE_REDRAW_ALL=1 draws every frame whole, to compare with drawing only what changed.
     static const bool everyFrameWhole = std::getenv("TUMBLE_REDRAW_ALL") != nullptr;
-    const bool drawn = window_.Draw(host.scene(), !firstFrameDone_ || redrawAll_ || everyFrameWhole);
+    const bool whole = !firstFrameDone_ || redrawAll_ || everyFrameWhole;
     redrawAll_ = false;
-    for (const std::string& p : pendingShots_)
-      if (!window_.Save(p)) std::cerr << "tumble: cannot write the screenshot " << p << "\n";
+    LettingGo([&] {
+      const bool drawn = window_.Draw(host.scene(), whole);
+      for (const std::string& p : pendingShots_)
+        if (!window_.Save(p)) std::cerr << "tumble: cannot write the screenshot " << p << "\n";
+      if (drawn) window_.Present();
+      if (!firstFrameDone_) window_.Finish();
+    });
     pendingShots_.clear();
-    if (drawn) window_.Present();
-    if (!firstFrameDone_) {
-      firstFrameDone_ = true;
-      window_.Finish();
-    }
+    firstFrameDone_ = true;
   }
+
 
   // Handles the window's own events; returns false when the window is closed.
   bool WindowEvent(const SDL_Event& e, GameHost& host, bool interactive) {
@@ -320,21 +343,25 @@ class Player final : public Device, public Clipboard {
     while (running) {
       GameHost& host = session.host();
       SDL_Event e;
+      // SIGINT or SIGTERM ends the game as closing its window does.
+      if (watchdog_.requested()) break;
       // In the background the game runs no frames: wait for the window to come back.
       if (background_) {
-        if (SDL_WaitEventTimeout(&e, 250)) {
+        if (LettingGo([&] { return SDL_WaitEventTimeout(&e, 250); })) {
           if (!WindowEvent(e, host, true)) running = false;
           // A paused window that is uncovered shows the game as it stood.
           if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED && background_) {
-            window_.Draw(host.scene(), true);
-            window_.Present();
+            LettingGo([&] {
+              window_.Draw(host.scene(), true);
+              window_.Present();
+            });
           }
         }
         last = SDL_GetPerformanceCounter();
         deadline = Clock::now();
         continue;
       }
-      while (SDL_PollEvent(&e)) {
+      while (LettingGo([&] { return SDL_PollEvent(&e); })) {
         if (!WindowEvent(e, host, true)) {
           running = false;
           break;
@@ -357,7 +384,7 @@ class Player final : public Device, public Clipboard {
       const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(host.DrawPeriod()));
       const Clock::time_point t = Clock::now();
       deadline = deadline + period < t ? t + period : deadline + period;
-      std::this_thread::sleep_until(deadline);
+      LettingGo([&] { std::this_thread::sleep_until(deadline); });
     }
     session.host().Quit();
     return 0;
@@ -368,10 +395,10 @@ class Player final : public Device, public Clipboard {
     runner.errorPrefix = options_.scriptPath + ": ";
     float dt = 0;
     bool open = true;
-    while (open && runner.Step(dt)) {
+    while (open && !watchdog_.requested() && runner.Step(dt)) {
       GameHost& host = session.host();
       SDL_Event e;
-      while (SDL_PollEvent(&e))
+      while (LettingGo([&] { return SDL_PollEvent(&e); }))
         if (!WindowEvent(e, host, false)) open = false;
       if (!open) break;
       // The script plays the game; the frame is drawn as soon as it has run.
@@ -387,6 +414,8 @@ class Player final : public Device, public Clipboard {
   GameWindow& window_;
   platform::IPreferenceStore& prefs_;
   AudioOutput& audio_;
+  QuitWatchdog& watchdog_;
+  std::unique_lock<std::timed_mutex> game_;  // held but while the window draws or waits
   GameSession* session_ = nullptr;
   platform::SystemClock machineClock_;
   platform::PointerRouter router_;
@@ -410,6 +439,8 @@ int RunDesktop(const PlayOptions& requested) {
     std::cerr << "tumble: no display was found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n" << kNoWindowAdvice;
     return 2;
   }
+  // From before the window opens: loading kept GL programs is where a driver may hang.
+  QuitWatchdog watchdog;
   // A data folder that is not there yet has nothing remembered; it is created only once the
   // window is open, so a failed start leaves no trace.
   std::unique_ptr<platform::FilePreferenceStore> prefs;
@@ -422,9 +453,12 @@ int RunDesktop(const PlayOptions& requested) {
     std::cerr << "tumble: " << error << "\n" << kNoWindowAdvice;
     return 2;
   }
+  if (watchdog.requested()) return watchdog.exitCode();  // asked to stop while the window opened
+  watchdog.WatchDisplay(window.sdl());
   if (!prefs) prefs = std::make_unique<platform::FilePreferenceStore>(options.dataDir);
   // Without a device the game plays on in silence; the toggles still keep their settings.
   AudioOutput audio;
-  Player player(options, window, *prefs, audio);
-  return player.Run();
+  Player player(options, window, *prefs, audio, watchdog);
+  const int code = player.Run();
+  return watchdog.requested() ? watchdog.exitCode() : code;
 }

@@ -13,5 +13,7 @@ struct PlayOptions {
 };
 
 // Runs the game in a window and returns the exit code: 0 when the player closes it, 2 when no
-// display can be used (nothing is written to the data folder then) or a script failed.
+// display can be used (nothing is written to the data folder then) or a script failed, 128 and
+// the signal's number when SIGINT or SIGTERM ended it (saved as at a close), 1 when its display
+// went away (saved unless the game was stuck in its own work).
 int RunDesktop(const PlayOptions& options);

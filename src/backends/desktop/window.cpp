@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <thread>
 #include <vector>
 
@@ -121,8 +122,11 @@ bool GameWindow::Open(std::string* error, const WindowPlacement& placement, bool
   }
   SDL_GL_SetSwapInterval(vsync ? 1 : 0);
   prepare.join();
-  if (const std::string folder = ProgramFolder(); !folder.empty())
+  if (const std::string folder = ProgramFolder(); !folder.empty()) {
     programs_ = std::make_unique<render::ProgramCache>(folder, SDL_GL_GetProcAddress);
+    if (programs_->dropped())
+      std::cerr << "tumble: the last start ended while the GL loaded its kept programs: they are built again\n";
+  }
   std::string why;
   if (!renderer_->Init(&why, programs_.get())) {
     *error = "the renderer cannot start: " + why;
@@ -176,6 +180,7 @@ void GameWindow::Present() {
     LearnSwap();
   else
     SDL_GL_SwapWindow(window_);
+  if (programs_) programs_->FrameShown();
 }
 
 void GameWindow::Finish() { glFinish(); }
