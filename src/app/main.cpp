@@ -333,7 +333,7 @@ int RunPlay(int argc, char** argv) {
 #ifdef TUMBLE_HAS_WINDOW
   return RunDesktop(o);
 #else
-  std::cerr << "tumble: this build has no window (SDL2 and OpenGL ES 2 were not found when it was built); "
+  std::cerr << "tumble: this build has no window (SDL2, OpenGL ES 2 and X11 were not found when it was built); "
                "play the headless game instead: ./run sim SCRIPT (or tumble sim SCRIPT), for example "
                "./run sim examples/first_minute.tumble\n";
   return 1;
