@@ -551,8 +551,17 @@ FilePreferenceStore::FilePreferenceStore(std::string folder, ILog* log)
     : folder_(NormalizeDataPath(std::move(folder))), log_(log) {
   CreateFolders(folder_);
   std::vector<uint8_t> bytes;
-  if (ReadFileLimited(path(), kMaxBytes, bytes) == LoadResult::unreadable && log_)
-    log_->Log("preferences: " + path() + " is not a readable file; starting without preferences");
+  if (ReadFileLimited(path(), kMaxBytes, bytes) == LoadResult::unreadable) {
+    // What holds the name is no preference file (a folder, a fifo, a file too large): it is kept
+    // under a new name, as a damaged record is, so that the settings can be written again.
+    const std::string aside = UniqueAsideName(folder_, kFileName);
+    const bool kept = ::rename(path().c_str(), (folder_ + "/" + aside).c_str()) == 0;
+    if (kept) SyncFolder(folder_);
+    if (log_)
+      log_->Log("preferences: " + path() + " is not a readable file" +
+                (kept ? "; kept as \"" + aside + "\"" : "; it could not be moved aside: " + ErrnoText(errno)) +
+                "; starting without preferences");
+  }
   std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   int skipped = 0;
   while (!text.empty()) {

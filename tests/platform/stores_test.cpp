@@ -255,6 +255,33 @@ TEST(SaveStore, ReadsOnlyRegularFilesOfASaneSize) {
   }
 }
 
+// Whatever stands where the preference file should be is kept aside, as a damaged record is, and
+// the settings are kept again from then on.
+TEST(PreferenceStore, WhatIsNoPreferenceFileIsKeptAsideAndSettingsAreKeptAgain) {
+  struct Case {
+    const char* name;
+    void (*make)(const std::string& path);
+  };
+  const Case cases[] = {
+      {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }},
+      {"fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+      {"dangling link", [](const std::string& p) { std::filesystem::create_symlink(p + ".nowhere", p); }},
+      {"too large", [](const std::string& p) { WriteBytes(p, std::vector<uint8_t>(FilePreferenceStore::kMaxBytes + 1, '7')); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    c.make(dir / "Preferences");
+    CaptureLog log;
+    FilePreferenceStore(dir.path(), &log).SetInt("ClockSeen", 42);
+    EXPECT_EQ(FilePreferenceStore(dir.path()).GetInt("ClockSeen"), 42);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("kept as \"Preferences.damaged-"), std::string::npos) << log.lines[0];
+    const auto names = platform::FolderEntries(dir.path());
+    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.starts_with("Preferences.damaged-"); }), 1);
+  }
+}
+
 TEST(SaveStore, FolderPathUsesSlashesAndIsCreated) {
   TempFolder dir;
   EXPECT_EQ(platform::NormalizeDataPath("C:\\Users\\me\\data\\"), "C:/Users/me/data");
