@@ -218,7 +218,6 @@ class Player final : public Device, public Clipboard {
     firstFrameDone_ = true;
   }
 
-
   // Handles the window's own events; returns false when the window is closed.
   bool WindowEvent(const SDL_Event& e, GameHost& host, bool interactive) {
     if (e.type == SDL_QUIT) return false;

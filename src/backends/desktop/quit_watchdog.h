@@ -23,7 +23,8 @@ class QuitWatchdog {
   // How long a loop asked to quit may take before it counts as stuck.
   static constexpr std::chrono::seconds kGrace{3};
 
-  // Takes over SIGINT and SIGTERM for the watchdog's life.
+  // Takes over SIGINT and SIGTERM (unless they are ignored) for the watchdog's life; one
+  // watchdog at a time.
   QuitWatchdog();
   // Gives the signals back; from here on the process ends as the caller decides.
   ~QuitWatchdog();
