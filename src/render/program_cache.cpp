@@ -1,7 +1,11 @@
 #include "render/program_cache.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <span>
 
@@ -54,6 +58,15 @@ T Get(const uint8_t* p) {
   return static_cast<T>(v);
 }
 
+// Whether the file at `path` is locked by a process that is still running.
+bool HeldByAnother(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return held;
+}
+
 std::string GlString(GLenum name) {
   const auto* s = reinterpret_cast<const char*>(glGetString(name));
   return s ? s : "";
@@ -89,9 +102,14 @@ GLuint LinkProgram(const char* vs, const char* fs, const std::vector<const char*
 }
 
 ProgramCache::ProgramCache(std::string folder, Lookup lookup) : folder_(std::move(folder)) {
-  if (::access((folder_ + "/" + kMarkName).c_str(), F_OK) == 0) {
-    // The last start ended between handing a kept binary to the GL and showing a frame.
-    for (const std::string& entry : platform::FolderEntries(folder_)) ::unlink((folder_ + "/" + entry).c_str());
+  const std::vector<std::string> entries = platform::FolderEntries(folder_);
+  auto leftBehind = [&](const std::string& entry) {
+    return entry.starts_with(kMarkPrefix) && !HeldByAnother(folder_ + "/" + entry);
+  };
+  if (std::any_of(entries.begin(), entries.end(), leftBehind)) {
+    // A start ended between handing a kept binary to the GL and showing a frame.
+    for (const std::string& entry : entries)
+      if (!entry.starts_with(kMarkPrefix) || leftBehind(entry)) ::unlink((folder_ + "/" + entry).c_str());
     dropped_ = true;
   }
   const std::string extensions = " " + GlString(GL_EXTENSIONS) + " ";
@@ -116,10 +134,25 @@ GLuint ProgramCache::Link(const std::string& name, const char* vs, const char* f
   return p;
 }
 
+ProgramCache::~ProgramCache() {
+  if (mark_ >= 0) ::close(mark_);
+}
+
 void ProgramCache::FrameShown() {
-  if (!marked_) return;
-  ::unlink((folder_ + "/" + kMarkName).c_str());
-  marked_ = false;
+  if (mark_ < 0) return;
+  ::unlink(markPath_.c_str());
+  ::close(mark_);
+  mark_ = -1;
+}
+
+bool ProgramCache::Mark() {
+  if (mark_ >= 0) return true;
+  markPath_ = folder_ + "/" + kMarkPrefix + std::to_string(::getpid());
+  mark_ = ::open(markPath_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (mark_ >= 0 && ::flock(mark_, LOCK_EX | LOCK_NB) == 0) return true;
+  if (mark_ >= 0) ::close(mark_);
+  mark_ = -1;
+  return false;
 }
 
 GLuint BuildProgram(ProgramCache* cache, const std::string& name, const char* vs, const char* fs,
@@ -138,8 +171,7 @@ GLuint ProgramCache::Load(const std::string& path, uint64_t key) {
   const std::span<const uint8_t> binary(file.data() + kHeader, file.size() - kHeader);
   if (Get<uint64_t>(h) != key || length != binary.size() || Get<uint32_t>(h + 16) != ::Crc32(binary)) return 0;
   // Without the mark in place first, a binary that brings the GL down would do so at every start.
-  if (!marked_ && !platform::WriteFileAtomic(folder_, kMarkName, {}, nullptr, false).empty()) return 0;
-  marked_ = true;
+  if (!Mark()) return 0;
   const GLuint p = glCreateProgram();
   put_(p, format, binary.data(), static_cast<GLint>(binary.size()));
   GLint ok = 0;

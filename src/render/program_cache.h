@@ -23,10 +23,11 @@ GLuint LinkProgram(const char* vs, const char* fs, const std::vector<const char*
 // forcing them onto the device, since one cut short is found out and built again.
 //
 // A binary can pass every check and still crash or hang the GL: no GL can be asked whether one
-// is safe. So the folder is marked (the file kMarkName) before a binary is handed to the GL, and
-// the mark goes once a frame drawn with it is shown (FrameShown). A start that finds the mark
+// is safe. So before a start hands a binary to the GL it marks the folder with a file of its own
+// (kMarkPrefix and its process number), locked while the process lives, and the mark goes once a
+// frame drawn with the binaries is shown (FrameShown). A start that finds a mark nobody holds
 // follows one that died or was killed in between: it drops every kept program and builds them
-// from their sources.
+// from their sources. A mark still held is a copy of the game loading now, and is left alone.
 class ProgramCache {
  public:
   // Looks up the GL's functions by name (SDL_GL_GetProcAddress, eglGetProcAddress...).
@@ -35,26 +36,33 @@ class ProgramCache {
   // `folder` is created when the first program is kept. Needs the current GL context: it
   // asks the GL for its binary formats and its name.
   ProgramCache(std::string folder, Lookup lookup);
+  // Lets go of the mark, which stays when no frame was shown.
+  ~ProgramCache();
+  ProgramCache(const ProgramCache&) = delete;
+  ProgramCache& operator=(const ProgramCache&) = delete;
 
   // LinkProgram, through the folder: `name` is the program's file there.
   GLuint Link(const std::string& name, const char* vs, const char* fs, const std::vector<const char*>& attribs,
               std::string* error);
   // A frame drawn with every program linked so far is on screen: the GL took their binaries.
   void FrameShown();
-  // Whether this start found the mark and dropped the kept programs.
+  // Whether this start found a mark left behind and dropped the kept programs.
   bool dropped() const { return dropped_; }
 
-  // The mark's name in the folder (no program's).
-  static constexpr const char* kMarkName = ".loading";
+  // How the marks' names start (no program's name does).
+  static constexpr const char* kMarkPrefix = ".loading-";
 
  private:
   using GetBinary = void (*)(GLuint program, GLsizei size, GLsizei* length, GLenum* format, void* binary);
   using PutBinary = void (*)(GLuint program, GLenum format, const void* binary, GLint length);
   GLuint Load(const std::string& path, uint64_t key);
+  // Marks the folder for this start, once; false when it cannot.
+  bool Mark();
   void Keep(const std::string& name, uint64_t key, GLuint program);
 
   std::string folder_;
-  bool marked_ = false;   // a binary was handed to the GL since the last frame shown
+  int mark_ = -1;  // this start's mark, held while a binary handed to the GL awaits a frame shown
+  std::string markPath_;
   bool dropped_ = false;
   std::string driver_;  // what names this GL and its version: part of every program's key
   // Both set only where the GL hands out program binaries; otherwise Link is LinkProgram.

@@ -4,6 +4,8 @@
 // that died while the GL took them.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,30 +80,49 @@ TEST(ProgramCache, ALaterStartLoadsTheKeptProgramsAndBuildsADamagedOneAgain) {
   EXPECT_NE(app_test::ReadFile(interface), other);
 }
 
-// A start that died or was killed while the GL took a kept program leaves the folder marked: the
-// next start drops every kept program, builds them from their sources and keeps them anew.
+// Whether `folder` holds a start's mark.
+bool Marked(const std::string& folder) {
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    if (e.path().filename().string().starts_with(".loading-")) return true;
+  return false;
+}
+
+// A start that died or was killed while the GL took a kept program leaves its mark: the next
+// start drops every kept program, builds them from their sources and keeps them anew. The mark of
+// a copy of the game loading right now (held) is no such thing.
 TEST(ProgramCache, AStartAfterOneThatDiedLoadingDropsTheKeptPrograms) {
   if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed";
   Folder dir;
-  const std::string programs = dir / "cache/tumble/programs", mark = programs + "/.loading";
+  const std::string programs = dir / "cache/tumble/programs";
   const shots::Image first = PlayOneShot(dir, "first");
   ASSERT_FALSE(first.empty());
-  EXPECT_FALSE(std::filesystem::exists(mark));  // the first frame shown took it away
+  EXPECT_FALSE(Marked(programs));  // the first frame shown took it away
   // Links outside the folder hold on to the kept files, so that a file written anew cannot get
   // the number of the one it replaces.
   std::filesystem::create_hard_link(programs + "/scene", dir / "scene.kept");
   std::filesystem::create_hard_link(programs + "/interface", dir / "interface.kept");
   const ino_t sceneFile = Inode(programs + "/scene"), interfaceFile = Inode(programs + "/interface");
-
-  app_test::WriteFile(mark, "");  // what a start that died loading leaves behind
   app_test::WriteFile(programs + "/retired", "a program no longer built");
+
+  const std::string mark = programs + "/.loading-1";
   std::string said;
+  {
+    const int held = open(mark.c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    PlayOneShot(dir, "beside a copy loading", &said);
+    close(held);
+  }
+  EXPECT_EQ(said.find("built again"), std::string::npos) << said;
+  EXPECT_EQ(Inode(programs + "/scene"), sceneFile);
+  EXPECT_TRUE(std::filesystem::exists(mark));
+
+  // Now the mark of a start that is gone.
   const shots::Image second = PlayOneShot(dir, "second", &said);
   EXPECT_NE(said.find("they are built again"), std::string::npos) << said;
   EXPECT_NE(Inode(programs + "/scene"), sceneFile);
   EXPECT_NE(Inode(programs + "/interface"), interfaceFile);
   EXPECT_FALSE(std::filesystem::exists(programs + "/retired"));
-  EXPECT_FALSE(std::filesystem::exists(mark));
+  EXPECT_FALSE(Marked(programs));
   EXPECT_EQ(shots::ChangedFraction(first, second, {0, 0, 1, 1}, 0), 0.0);
 }
 
