@@ -37,13 +37,14 @@ class ProgramCache {
   // asks the GL for its binary formats and its name.
   ProgramCache(std::string folder, Lookup lookup);
   // Lets go of the mark, which stays when no frame was shown.
-  ~ProgramCache();
+  virtual ~ProgramCache();
   ProgramCache(const ProgramCache&) = delete;
   ProgramCache& operator=(const ProgramCache&) = delete;
 
-  // LinkProgram, through the folder: `name` is the program's file there.
-  GLuint Link(const std::string& name, const char* vs, const char* fs, const std::vector<const char*>& attribs,
-              std::string* error);
+  // LinkProgram, through the folder: `name` is the program's file there. Virtual so that a build
+  // that never makes a cache (the web's: WebGL hands out no program binaries) links none of it.
+  virtual GLuint Link(const std::string& name, const char* vs, const char* fs, const std::vector<const char*>& attribs,
+                      std::string* error);
   // A frame drawn with every program linked so far is on screen: the GL took their binaries.
   void FrameShown();
   // Whether this start found a mark left behind and dropped the kept programs.
