@@ -37,6 +37,7 @@ int ExportRecordFile(const std::string& path, std::ostream& out, std::ostream& e
 
 // `tumble record import CODE --data DIR`: makes the code's record the record of the data folder
 // DIR (created if needed), keeping the progress there before under a new name (the newest sound
-// copy, recovered as a start-up recovers it), and says what it holds. A bad code: a message on `err`, result 2, nothing written; a folder in use by a running
-// game: result 3; a failed write: result 1.
+// copy, recovered as a start-up recovers it), and says what it holds. A bad code: a message on
+// `err`, result 2, nothing written; a folder in use by a running game: result 3; a failed write:
+// result 1.
 int ImportSaveCode(std::string_view code, const std::string& dataDir, std::ostream& out, std::ostream& err);
