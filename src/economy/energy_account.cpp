@@ -1,4 +1,5 @@
 // XPManager: the energy balance, the income rate and tick, the level bar and the level-up refresh.
+#include <algorithm>
 #include <string>
 
 #include "platform/scene.h"
@@ -59,8 +60,7 @@ void XPManager::AddXP(int64_t amount, bool shouldSave) {
   if (AnimationManager::instance->tournamentActive) return;
   SaveGameData& d = *SaveManager::data;
   const int64_t before = d.currentEnergy;
-  d.currentEnergy = num::SaturatingAdd(d.currentEnergy, amount);
-  if (d.currentEnergy > kEnergyCap) d.currentEnergy = kEnergyCap;
+  d.currentEnergy = BalanceAfter(d.currentEnergy, amount);
   Statistics::Add(Stat::energyEarned, d.currentEnergy - before);
   CheckCostButtons();
   if (shouldSave) SaveManager::SaveGameData();
@@ -69,6 +69,10 @@ void XPManager::AddXP(int64_t amount, bool shouldSave) {
   if (!ui->Active(panel::prestige) && !ui->Active(panel::tournament)) ui->CheckArrow(upgrade_arrow::skills);
   if (ui->Shown(panel::skills))
     for (Skill* s : ui->skills) s->Initialize();
+}
+
+int64_t XPManager::BalanceAfter(int64_t balance, int64_t amount) {
+  return std::min(num::SaturatingAdd(balance, amount), kEnergyCap);
 }
 
 int64_t XPManager::EarningsValue(int32_t skillLevel, float baseMultiplier) {

@@ -1,8 +1,11 @@
 // XPManager: move and skill prices with the prestige discount, unlock requirements, cost labels.
 #include <algorithm>
+#include <utility>
 
 #include "economy/economy_tables.h"
 #include "economy/xp_manager.h"
+#include "interface/game_settings.h"
+#include "interface/price_tag.h"
 #include "interface/ui_manager.h"
 #include "interface/ui_move.h"
 #include "platform/numeric.h"
@@ -24,6 +27,12 @@ bool EverythingMaxed(const SaveGameData& d) {
 void Paint(int moveNum, int label) {
   UIManager::instance->moves[moveNum - 2]->requirements[label]->color = palette::kRequirementMet;
 }
+// Whether each condition of a move's unlock holds: the first (for the last move, everything
+// maxed) and the second (true where there is none).
+std::pair<bool, bool> ConditionsHeld(const MoveEconomy& e, const SaveGameData& d) {
+  if (e.allMaxed) return {EverythingMaxed(d), true};
+  return {Holds(e.first, d), !e.second.field || Holds(e.second, d)};
+}
 }  // namespace
 
 float XPManager::PrestigeCost(float val) {
@@ -32,38 +41,46 @@ float XPManager::PrestigeCost(float val) {
 
 float XPManager::GetMoveCost(int32_t moveNum) {
   const MoveInfo* move = FindMove(moveNum);
+  return move ? MoveCostAt(moveNum, SaveManager::data->*move->level) : 0;
+}
+
+float XPManager::MoveCostAt(int32_t moveNum, int32_t level) {
   float c = 0;
-  if (move && moveNum >= 1) c = static_cast<float>(SaveManager::data->*move->level) * FindMoveEconomy(moveNum)->baseCost;
+  if (FindMove(moveNum) && moveNum >= 1) c = static_cast<float>(level) * FindMoveEconomy(moveNum)->baseCost;
   // Past ten prestiges the discount exceeds the price; a price never pays the player.
   return std::max(c - PrestigeCost(c), 0.f);
 }
 
 int64_t XPManager::GetSkillCost(int32_t skillNum) {
   const SkillInfo* skill = FindSkill(skillNum);
+  return skill ? SkillCostAt(skillNum, SaveManager::data->*skill->level) : 0;
+}
+
+int64_t XPManager::SkillCostAt(int32_t skillNum, int32_t level) {
   int64_t base = 0;
-  if (skill) base = static_cast<int64_t>(SaveManager::data->*skill->level) * FindSkillEconomy(skillNum)->costFactor;
+  if (FindSkill(skillNum)) base = static_cast<int64_t>(level) * FindSkillEconomy(skillNum)->costFactor;
   const int64_t discount = num::TruncToInt64(PrestigeCost(static_cast<float>(base)));
   return std::max<int64_t>(base - discount, 0);
 }
 
 bool XPManager::Requirement(int32_t moveNum) {
-  const SaveGameData& d = *SaveManager::data;
   if (moveNum < 2 || moveNum > 17) return false;
   const MoveEconomy& e = *FindMoveEconomy(moveNum);
-  if (e.allMaxed) {
-    if (!EverythingMaxed(d)) return false;
-    Paint(moveNum, 0);
-    return true;
-  }
-  const bool a = Holds(e.first, d);
-  if (a) Paint(moveNum, 0);
-  if (!e.second.field) return a;
-  const bool b = Holds(e.second, d);
-  if (b) Paint(moveNum, 1);
-  return a && b;
+  const auto [first, second] = ConditionsHeld(e, *SaveManager::data);
+  if (first) Paint(moveNum, 0);
+  if (second && e.second.field) Paint(moveNum, 1);
+  return first && second;
+}
+
+bool XPManager::RequirementHolds(int32_t moveNum) {
+  if (moveNum < 2 || moveNum > 17) return false;
+  const auto [first, second] = ConditionsHeld(*FindMoveEconomy(moveNum), *SaveManager::data);
+  return first && second;
 }
 
 void XPManager::DisplayCost(int32_t moveNum) {
-  UIManager* ui = UIManager::instance;
-  ui->upgradeLabels[moveNum]->text = ui->ValueFormat(num::TruncToInt64(GetMoveCost(moveNum)));
+  const int32_t presses = GameSettings::PurchasesPerPress();
+  const bool maxed = SaveManager::data->*FindMove(moveNum)->level >= kMaxMoveLevel;
+  const PurchasePlan plan = presses > 1 ? PlanMoveUpgrades(moveNum, presses) : PurchasePlan{};
+  PriceTag::OfMove(moveNum).ShowPurchase(num::TruncToInt64(GetMoveCost(moveNum)), plan, maxed, presses);
 }

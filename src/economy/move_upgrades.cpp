@@ -1,6 +1,11 @@
-// XPManager: buying move levels and unlocking moves, and the repaint of every cost button.
+// XPManager: buying move levels and unlocking moves, what a run of purchases would buy, and the
+// repaint of every cost button.
+#include <algorithm>
+
 #include "economy/economy_tables.h"
 #include "economy/xp_manager.h"
+#include "interface/game_settings.h"
+#include "interface/price_tag.h"
 #include "interface/sound_cues.h"
 #include "interface/ui_manager.h"
 #include "interface/ui_move.h"
@@ -14,6 +19,9 @@
 
 namespace {
 bool Unlocked(int moveNum) { return IsUnlocked(*FindMove(moveNum), *SaveManager::data); }
+
+// The move before it in the routine is unlocked, where that is asked (moves 3 to 17).
+bool PreviousUnlocked(int moveNum) { return moveNum < 3 || SaveManager::data->*FindMove(moveNum - 1)->unlockFlag; }
 
 // The lock sprite is the second child of a move button.
 void SetLock(int moveNum, bool locked) {
@@ -30,8 +38,7 @@ void XPManager::UpgradeMove(int32_t moveNum) {
   if (move && moveNum >= 1) {
     int32_t& level = d.*move->level;
     const bool allowed = GetMoveCost(moveNum) <= static_cast<float>(d.currentEnergy) && level < kMaxMoveLevel &&
-                         (moveNum < 3 || d.*FindMove(moveNum - 1)->unlockFlag) &&
-                         (moveNum < 2 || Requirement(moveNum));
+                         PreviousUnlocked(moveNum) && (moveNum < 2 || Requirement(moveNum));
     if (allowed) {
       AddXP(-num::TruncToInt64(GetMoveCost(moveNum)), true);
       const bool unlocking = moveNum >= 2 && !(d.*move->unlockFlag);
@@ -64,12 +71,30 @@ void XPManager::UpgradeMove(int32_t moveNum) {
   ui->SetMoveLevelText();
 }
 
+PurchasePlan XPManager::PlanMoveUpgrades(int32_t moveNum, int32_t presses) {
+  PurchasePlan plan;
+  const MoveInfo* move = FindMove(moveNum);
+  if (!move || moveNum < 1 || !PreviousUnlocked(moveNum) || (moveNum >= 2 && !RequirementHolds(moveNum))) return plan;
+  // Neither condition above changes with the move's own level or the balance.
+  int64_t balance = SaveManager::data->currentEnergy;
+  for (int32_t level = SaveManager::data->*move->level; plan.levels < presses && level < kMaxMoveLevel; ++level) {
+    const float price = MoveCostAt(moveNum, level);
+    if (!(price <= static_cast<float>(balance))) break;
+    const int64_t charged = num::TruncToInt64(price);
+    balance = BalanceAfter(balance, -charged);
+    plan.cost = num::SaturatingAdd(plan.cost, charged);
+    ++plan.levels;
+  }
+  return plan;
+}
+
 void XPManager::CheckCostButtons() {
   const SaveGameData& d = *SaveManager::data;
   UIManager* ui = UIManager::instance;
   const float balance = static_cast<float>(d.currentEnergy);
   auto paintPrice = [&](int m) {
-    ui->upgradeButtons[m]->color = GetMoveCost(m) <= balance ? palette::kBuy : palette::kBuyDim;
+    const bool maxed = PriceTag::ShowsMaxed(d.*FindMove(m)->level >= kMaxMoveLevel);
+    ui->upgradeButtons[m]->color = GetMoveCost(m) <= balance && !maxed ? palette::kBuy : palette::kBuyDim;
     DisplayCost(m);
   };
 
@@ -96,11 +121,13 @@ void XPManager::DisplaySkillUI(bool valid, int32_t n) {
   ui->skillPointers[n - 2]->gameObject->SetActive(valid);
   SetLock(n, !valid);
   if (valid) {
-    ui->upgradeLabels[n]->text = "UNLOCK";
+    // With a buy amount above one the press unlocks and goes on buying levels.
+    const int32_t presses = GameSettings::PurchasesPerPress();
+    PriceTag::OfMove(n).ShowText("UNLOCK", presses > 1 ? std::max(PlanMoveUpgrades(n, presses).levels, 1) : 0);
     ui->upgradeButtons[n]->color = palette::kBuy;
     ui->CheckArrow(upgrade_arrow::upgrades);
   } else {
-    ui->upgradeLabels[n]->text = "";
+    PriceTag::OfMove(n).ShowText("", 0);
     ui->upgradeButtons[n]->color = palette::kBuyDim;
   }
 }

@@ -1,9 +1,10 @@
-// XPManager: buying skill levels.
+// XPManager: buying skill levels, and what a run of purchases would buy.
 #include "economy/economy_tables.h"
 #include "economy/xp_manager.h"
 #include "interface/sound_cues.h"
 #include "interface/skill.h"
 #include "interface/ui_manager.h"
+#include "platform/numeric.h"
 #include "record/catalogue.h"
 #include "record/save_manager.h"
 #include "record/statistics.h"
@@ -33,4 +34,20 @@ void XPManager::UpgradeSkill(int32_t skillNum) {
   }
   UIManager::instance->skills[skillNum - 1]->Initialize();
   SaveManager::SaveGameData();
+}
+
+PurchasePlan XPManager::PlanSkillUpgrades(int32_t skillNum, int32_t presses) {
+  PurchasePlan plan;
+  const SkillInfo* skill = FindSkill(skillNum);
+  const SaveGameData& d = *SaveManager::data;
+  if (!skill || !LevelAllows(*skill, d.currentLevel)) return plan;
+  int64_t balance = d.currentEnergy;
+  for (int32_t level = d.*skill->level; plan.levels < presses && level <= kMaxSkillLevel - 1; ++level) {
+    const int64_t price = SkillCostAt(skillNum, level);
+    if (balance < price) break;
+    balance = BalanceAfter(balance, -price);
+    plan.cost = num::SaturatingAdd(plan.cost, price);
+    ++plan.levels;
+  }
+  return plan;
 }

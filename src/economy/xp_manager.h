@@ -6,6 +6,12 @@
 #include "platform/components.h"
 #include "platform/ui.h"
 
+// What a run of single purchases of one move or skill buys: the levels and the energy they charge.
+struct PurchasePlan {
+  int32_t levels = 0;
+  int64_t cost = 0;
+};
+
 class XPManager : public platform::Component {
  public:
   static XPManager* instance;
@@ -30,6 +36,8 @@ class XPManager : public platform::Component {
   // Adds `amount` (negative for a cost) to the balance, capped at 10^11, and refreshes what
   // depends on it; does nothing while a tournament routine runs.
   void AddXP(int64_t amount, bool shouldSave);
+  // The balance AddXP leaves from `balance` and `amount`.
+  static int64_t BalanceAfter(int64_t balance, int64_t amount);
   // Income per second of the current state; 0 unless playing.
   int64_t EnergyEarnedPerSecond();
   // One move's contribution: level x multiplier in single precision, rounded half to even.
@@ -44,10 +52,14 @@ class XPManager : public platform::Component {
   // ---- prices and requirements ----
   // Price of the move's next level with the prestige discount; 0 outside 1..17; never below 0.
   float GetMoveCost(int32_t moveNum);
+  // The same for the move standing at `level`.
+  float MoveCostAt(int32_t moveNum, int32_t level);
   // Amount by which the prestige count reduces a price of `val`.
   float PrestigeCost(float val);
   // Whether the move's unlock conditions hold now; paints the labels of the conditions met.
   bool Requirement(int32_t moveNum);
+  // What Requirement answers, painting nothing.
+  bool RequirementHolds(int32_t moveNum);
   // Writes the whole-number price into the move's cost label.
   void DisplayCost(int32_t moveNum);
 
@@ -60,8 +72,14 @@ class XPManager : public platform::Component {
   void DisplaySkillUI(bool valid, int32_t upgradeButtonNumber);
   // Price of a skill's next level with the prestige discount; 0 outside 1..7.
   int64_t GetSkillCost(int32_t skillNum);
+  // The same for the skill standing at `level`.
+  int64_t SkillCostAt(int32_t skillNum, int32_t level);
   // Buys one level of a skill if allowed; always repaints its button and saves.
   void UpgradeSkill(int32_t skillNum);
+  // What `presses` calls of UpgradeMove or UpgradeSkill in a row would buy now, by their rules,
+  // stopping at the first one refused; nothing changes.
+  PurchasePlan PlanMoveUpgrades(int32_t moveNum, int32_t presses);
+  PurchasePlan PlanSkillUpgrades(int32_t skillNum, int32_t presses);
 
   // ---- boosts ----
   // Advances running boosts and ends those whose time is up.

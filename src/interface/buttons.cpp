@@ -45,7 +45,19 @@ void HideTutorialHint() {
 
 bool HandstandAtOne() { return SaveManager::data->handstandLevel == 1; }
 
-int32_t MoveLevel(int moveNum) { return SaveManager::data->*FindMove(moveNum)->level; }
+// One press with the buy amount: as many single purchases as it asks for, each by the rules of a
+// single press, while the game runs and `panel` stays shown, stopping at the first one refused
+// (the one that leaves the record's `level` as it was).
+template <class Buy>
+void BuyRepeatedly(int panel, int32_t SaveGameData::*level, Buy buy) {
+  const platform::Scene& s = Ui().scene();
+  const int32_t presses = GameSettings::PurchasesPerPress();
+  for (int32_t i = 0; i < presses && s.time.timeScale >= 1 && Ui().Shown(panel); ++i) {
+    const int32_t before = SaveManager::data->*level;
+    buy();
+    if (SaveManager::data->*level == before) break;
+  }
+}
 
 // The Upgrades tab: opens its panel (with the first-upgrade hint while the Handstand is at level 1)
 // or closes it; the skills and boosts panels close.
@@ -270,6 +282,10 @@ void Buttons::OnClick() {
   const int64_t energy = d.currentEnergy;
   const int32_t gems = d.currency;
   const int64_t baseRate = OfflineManagement::OfflineBaseRate();
+  // A skill's levels before the press: one press may buy several.
+  const ButtonCommand* pressed = FindButtonCommand(gameObject->name);
+  const SkillInfo* skill = pressed && pressed->kind == ButtonCommand::Kind::skill ? FindSkill(pressed->number) : nullptr;
+  const int32_t skillLevel = skill ? d.*skill->level : 0;
   const ButtonCommand* command = Dispatch();
   Feedback* fx = Feedback::instance;
   if (!fx) return;
@@ -289,6 +305,8 @@ void Buttons::OnClick() {
   } else if (command->kind == ButtonCommand::Kind::upgrade) {
     const int64_t gain = OfflineManagement::OfflineBaseRate() - baseRate;
     if (gain > 0) text = "+" + Ui().ValueFormat(gain);
+  } else if (skill) {
+    text = "+" + std::to_string(d.*skill->level - skillLevel);
   } else if (command->kind == ButtonCommand::Kind::boost) {
     if (const BoostEconomy* e = FindBoostEconomy(command->number)) {
       const float term = e->boostNum == 1 ? e->incomeTerm - 1 : e->incomeTerm;
@@ -307,8 +325,7 @@ const ButtonCommand* Buttons::Dispatch() {
   purchaseTried_ = false;
 
   // Stage 1: the upgrades panel. A press on a move makes as many purchases as the buy amount
-  // asks for, each by the rules of a single press, and stops at the first one refused (a move
-  // takes at most 500 levels). Hold power, bought with gems, is one level a press.
+  // asks for (BuyRepeatedly). Hold power, bought with gems, is one level a press.
   if (running && ui.Shown(panel::upgrades)) {
     if (command && command->kind == Kind::upgrade) {
       purchaseTried_ = true;
@@ -316,22 +333,20 @@ const ButtonCommand* Buttons::Dispatch() {
         CurrencyManager::instance->UpgradeHold();
         CheckTutorialAsset();
       } else {
-        const int32_t presses = GameSettings::PurchasesPerPress();
-        for (int32_t i = 0; i < presses && s.time.timeScale >= 1 && ui.Shown(panel::upgrades); ++i) {
-          const int32_t before = MoveLevel(command->number);
-          XPManager::instance->UpgradeMove(command->number);
+        BuyRepeatedly(panel::upgrades, FindMove(command->number)->level, [n = command->number] {
+          XPManager::instance->UpgradeMove(n);
           CheckTutorialAsset();
-          if (MoveLevel(command->number) == before) break;
-        }
+        });
       }
     }
     PluginsManager::instance->TriggerHaptic(platform::HapticKind::Selection);
   }
-  // Stage 2: the skills panel.
+  // Stage 2: the skills panel, with the buy amount too.
   if (running && ui.Shown(panel::skills)) {
     if (command && command->kind == Kind::skill) {
       purchaseTried_ = true;
-      XPManager::instance->UpgradeSkill(command->number);
+      BuyRepeatedly(panel::skills, FindSkill(command->number)->level,
+                    [n = command->number] { XPManager::instance->UpgradeSkill(n); });
     }
   }
   // Stage 3: boosts and general commands.

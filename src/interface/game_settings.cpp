@@ -105,7 +105,8 @@ void GameSettings::Apply(Setting setting) {
       if (SoundCues::instance) SoundCues::instance->ApplySettings();
       break;
     case Setting::numberStyle:
-      // Every energy figure on the screen is written again in the new style.
+    case Setting::buyAmount:
+      // Every energy figure on the screen is written again, in the new style or for the new amount.
       if (XPManager* xp = XPManager::instance; xp && UIManager::instance) {
         UIManager& ui = *UIManager::instance;
         xp->CheckCostButtons();

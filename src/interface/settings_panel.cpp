@@ -61,7 +61,8 @@ std::vector<SettingControl> MakeControls() {
       }
     }
   }
-  controls.push_back({kBuyAmountButton, Setting::buyAmount, Kind::cycle, 0, kBuyCaptions});
+  for (const char* button : {kBuyAmountButton, kSkillsBuyAmountButton})
+    controls.push_back({button, Setting::buyAmount, Kind::cycle, 0, kBuyCaptions});
   return controls;
 }
 

@@ -2,8 +2,8 @@
 // The gear's panel (panels[panel::settings]): a card over the main screen with three pages,
 // Settings, Statistics and Save, one shown at a time under a row of tabs, and the controls of
 // the player's settings: those of the Settings page and the buy amount at the top of the
-// upgrades panel (one button that steps through ×1, ×10, ×100 and Max). The panel does not pause the game; entering a tournament hides it with every
-// other panel.
+// upgrades and skills panels (one button on each that steps through ×1, ×10, ×100 and Max). The
+// panel does not pause the game; entering a tournament hides it with every other panel.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -62,12 +62,13 @@ struct SettingControl {
   int row = -1;  // the SettingRows() row it sits on; -1: elsewhere
 };
 
-// The one table of setting buttons, made from SettingRows() and the buy amount's button; a
+// The one table of setting buttons, made from SettingRows() and the buy amount's buttons; a
 // button's command number is its index here.
 std::span<const SettingControl> SettingControls();
 
-// The buy amount's button, at the top of the upgrades panel.
+// The buy amount's buttons, at the top of the upgrades panel and of the skills panel.
 inline constexpr const char* kBuyAmountButton = "Button_BuyAmount";
+inline constexpr const char* kSkillsBuyAmountButton = "Button_BuyAmount_Skills";
 
 class SettingsPanel : public platform::Component {
  public:

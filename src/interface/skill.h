@@ -5,6 +5,8 @@
 #include "platform/ui.h"
 #include "record/catalogue.h"
 
+class PriceTag;
+
 class Skill : public platform::Component {
  public:
   Skill();
@@ -14,6 +16,11 @@ class Skill : public platform::Component {
   platform::Text* label_Value = nullptr;
   std::vector<platform::Text*> requirements;  // 2
   platform::Sprite* buttonLock = nullptr;
+  // Set by the scene too: the price's tag (its label is buttonLabel_Cost), the line that says
+  // what training the skill opens, and the note under a locked skill's requirement.
+  PriceTag* priceTag = nullptr;
+  platform::Text* label_Purpose = nullptr;
+  platform::Text* label_LevelNote = nullptr;
 
   // Shows the button's full state from the record.
   void Initialize();

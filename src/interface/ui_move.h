@@ -1,8 +1,13 @@
 #pragma once
 // One row of an unlockable move in the upgrades panel.
+#include <string>
 #include <vector>
 
+#include "economy/economy_tables.h"
 #include "platform/ui.h"
+
+// "Handstand Level 10": a condition on a move's or skill's level, as the rows write it.
+std::string ConditionText(const LevelCondition& c);
 
 class UI_Move : public platform::Component {
  public:

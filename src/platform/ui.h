@@ -26,7 +26,8 @@ class Graphic : public Component {
 
 // A filled shape: "rounded" rectangle, "rect", "circle", or an icon name the renderer knows
 // ("energy", "gem", "lock", "arrow", "pointer", "hand", "star", "needle", "meter", "check",
-// "speaker", "speaker off", "gear").
+// "speaker", "speaker off", "gear", and the boosts' "drink", "fruit", "pasta", "coach", "yoga",
+// "doctor").
 class Sprite : public Graphic {
  public:
   std::string shape = "rounded";

@@ -111,6 +111,64 @@ float Gear(Vec2 p) {
   return Intersect(body, 0.28f - r);
 }
 
+// The six boosts. A sports bottle: body, cap and spout; and the band round its body.
+float Bottle(Vec2 p) {
+  const float body = RoundBox(p, {0, -0.22f}, {0.42f, 0.66f}, 0.16f);
+  return Union(body, Union(RoundBox(p, {0, 0.56f}, {0.3f, 0.14f}, 0.05f), RoundBox(p, {0, 0.8f}, {0.1f, 0.12f}, 0.04f)));
+}
+float BottleBand(Vec2 p) { return Intersect(RoundBox(p, {0, -0.22f}, {0.3f, 0.54f}, 0.1f), std::fabs(p.y + 0.26f) - 0.2f); }
+
+// An apple with its stem and leaf, and the leaf alone.
+float Leaf(Vec2 p) { return Intersect(Circle(p, {0.22f, 0.5f}, 0.34f), Circle(p, {0.58f, 0.86f}, 0.34f)); }
+float Apple(Vec2 p) {
+  const float body = Intersect(Union(Circle(p, {-0.28f, -0.14f}, 0.58f), Circle(p, {0.28f, -0.14f}, 0.58f)),
+                               -Circle(p, {0, 0.56f}, 0.16f));
+  return Union(Union(body, Segment(p, {0, 0.3f}, {0.1f, 0.82f}, 0.07f)), Leaf(p));
+}
+
+// A bowl heaped with pasta: the bowl, the heap above its rim and the strands on the heap.
+float Bowl(Vec2 p) {
+  const float basin = Intersect(Circle(p, {0, 0.05f}, 0.86f), p.y - 0.05f);
+  const float rim = RoundBox(p, {0, 0.05f}, {0.95f, 0.09f}, 0.08f);
+  return Union(Union(basin, rim), RoundBox(p, {0, -0.84f}, {0.34f, 0.08f}, 0.05f));
+}
+float Heap(Vec2 p) {
+  const float heap = Union(Union(Circle(p, {-0.38f, 0.12f}, 0.34f), Circle(p, {0.04f, 0.3f}, 0.42f)),
+                           Circle(p, {0.44f, 0.12f}, 0.32f));
+  return Intersect(heap, 0.1f - p.y);
+}
+float Strands(Vec2 p) {
+  const float arcs = Union(std::fabs(Circle(p, {-0.3f, 0.02f}, 0.3f)) - 0.04f, std::fabs(Circle(p, {0.24f, 0.08f}, 0.36f)) - 0.04f);
+  return Intersect(arcs, Heap(p) + 0.06f);
+}
+
+// A coach's whistle: the barrel, the mouthpiece and the ring for the cord; and the barrel's hole.
+float Whistle(Vec2 p) {
+  const float barrel = Circle(p, {-0.2f, -0.2f}, 0.56f);
+  const float mouth = RoundBox(p, {0.42f, 0.16f}, {0.46f, 0.2f}, 0.08f);
+  return Union(Union(barrel, mouth), std::fabs(Circle(p, {-0.6f, 0.5f}, 0.2f)) - 0.07f);
+}
+
+// A figure sitting cross-legged on a mat, elbows out and hands on the knees.
+float Lotus(Vec2 p) {
+  float d = Union(Circle(p, {0, 0.7f}, 0.19f), Segment(p, {0, 0.3f}, {0, -0.3f}, 0.13f));
+  for (float side : {-1.f, 1.f}) {
+    d = Union(d, Segment(p, {0.12f * side, 0.28f}, {0.6f * side, 0.02f}, 0.075f));
+    d = Union(d, Segment(p, {0.6f * side, 0.02f}, {0.62f * side, -0.34f}, 0.075f));
+  }
+  return Union(d, RoundBox(p, {0, -0.5f}, {0.86f, 0.14f}, 0.14f));
+}
+float Mat(Vec2 p) { return RoundBox(p, {0, -0.8f}, {0.95f, 0.08f}, 0.06f); }
+
+// A first-aid kit: the case with its handle, and the cross on it.
+float Kit(Vec2 p) {
+  const float handle = Intersect(std::fabs(RoundBox(p, {0, 0.5f}, {0.32f, 0.22f}, 0.12f)) - 0.07f, 0.45f - p.y);
+  return Union(RoundBox(p, {0, -0.15f}, {0.88f, 0.62f}, 0.16f), handle);
+}
+float MedicalCross(Vec2 p) {
+  return Union(RoundBox(p, {0, -0.15f}, {0.14f, 0.4f}, 0.03f), RoundBox(p, {0, -0.15f}, {0.4f, 0.14f}, 0.03f));
+}
+
 // Plain functions: each shape is drawn once, at load, and none keeps any state.
 using ShapeFn = float (*)(Vec2);
 
@@ -139,6 +197,20 @@ const std::vector<ShapeFn>& Shapes() {
       /* 15 speaker's waves */ Waves,
       /* 16 cross */ Cross,
       /* 17 gear */ Gear,
+      /* 18 bottle */ Bottle,
+      /* 19 bottle band */ BottleBand,
+      /* 20 apple */ Apple,
+      /* 21 leaf */ Leaf,
+      /* 22 bowl */ Bowl,
+      /* 23 pasta heap */ Heap,
+      /* 24 pasta strands */ Strands,
+      /* 25 whistle */ Whistle,
+      /* 26 whistle hole */ [](Vec2 p) { return Circle(p, {-0.2f, -0.2f}, 0.2f); },
+      /* 27 sitting figure */ Lotus,
+      /* 28 mat */ Mat,
+      /* 29 first-aid kit */ Kit,
+      /* 30 medical cross */ MedicalCross,
+      /* 31 round shine */ [](Vec2 p) { return Circle(p, {-0.4f, 0.05f}, 0.13f); },
   };
   return shapes;
 }
@@ -157,6 +229,12 @@ const std::vector<Icon>& IconTable() {
       {"speaker", {{14, R::Main, 0}, {15, R::Main, 0}}},
       {"speaker off", {{14, R::Main, 0}, {16, R::Main, 0}}},
       {"gear", {{17, R::Main, 0}}},
+      {"drink", {{18, R::Dark, 0.1f}, {18, R::Main, 0}, {19, R::White, 0}}},
+      {"fruit", {{20, R::Dark, 0.1f}, {20, R::Main, 0}, {21, R::Dark, 0}, {31, R::White, 0}}},
+      {"pasta", {{22, R::Dark, 0.1f}, {23, R::Dark, 0.1f}, {22, R::Main, 0}, {23, R::Light, 0}, {24, R::Main, 0}}},
+      {"coach", {{25, R::Dark, 0.1f}, {25, R::Main, 0}, {26, R::Ink, 0}, {31, R::White, 0}}},
+      {"yoga", {{27, R::Dark, 0.1f}, {28, R::Dark, 0.1f}, {28, R::Light, 0}, {27, R::Main, 0}}},
+      {"doctor", {{29, R::Dark, 0.1f}, {29, R::Main, 0}, {30, R::White, 0}}},
   };
   return icons;
 }

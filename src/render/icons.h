@@ -1,7 +1,8 @@
 #pragma once
 // Vector icons ("energy", "gem", "lock", "arrow", "pointer", "hand", "star", "check", "speaker",
-// "speaker off", "gear"): each is a few layers of signed-distance shapes, rasterised into the atlas at
-// start-up and drawn as tinted layers, so they stay sharp at any size.
+// "speaker off", "gear", and the boosts' "drink", "fruit", "pasta", "coach", "yoga", "doctor"): each
+// is a few layers of signed-distance shapes, rasterised into the atlas at start-up and drawn as
+// tinted layers, so they stay sharp at any size.
 #include <string>
 #include <vector>
 

@@ -16,6 +16,15 @@ using platform::TextAlign;
 using platform::Vec2;
 
 constexpr Vec2 kCardSize{330, 330};
+// Each boost's icon and its colour, by boostNum - 1.
+struct BoostLook {
+  const char* icon;
+  platform::Color tint;
+};
+constexpr BoostLook kLooks[] = {
+    {"drink", {0.30f, 0.70f, 1.0f, 1}},   {"fruit", {0.52f, 0.82f, 0.26f, 1}},  {"pasta", {1.0f, 0.62f, 0.24f, 1}},
+    {"coach", {0.74f, 0.77f, 0.86f, 1}},  {"yoga", {0.64f, 0.46f, 0.92f, 1}},   {"doctor", {0.92f, 0.28f, 0.32f, 1}},
+};
 constexpr float kColumnX[3] = {-350, 0, 350};
 constexpr float kRowY[2] = {-290, -650};
 
@@ -42,7 +51,8 @@ platform::Sprite* BuildBoostCard(SceneParts& parts, GameObject* panel, const Boo
                      {widgets::kMinFontSize, palette::kEffectGreen, TextAlign::Center, true});
   widgets::MakeLabel(s, "Boost_Duration", c, {{0, 26}, {310, 42}}, DurationText(e),
                      {widgets::kMinFontSize, palette::kInkMuted, TextAlign::Center});
-  widgets::MakeSprite(s, "Boost_Icon", c, {{0, -36}, {60, 60}}, palette::kEnergy, "energy");
+  const BoostLook& look = kLooks[i];
+  widgets::MakeSprite(s, "Boost_Icon", c, {{0, -38}, {72, 72}}, look.tint, look.icon);
   platform::Sprite* price = widgets::MakeSprite(s, "Boost_Price", c, {{0, -115}, {200, 70}}, palette::kNavy);
   widgets::MakeSprite(s, "Boost_Price_Gem", price->gameObject, {{-40, 0}, {44, 44}}, palette::kGold, "gem");
   widgets::MakeLabel(s, "Boost_Price_Label", price->gameObject, {{28, 0}, {100, 50}}, std::to_string(boost.price),

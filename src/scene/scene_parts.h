@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/scene.h"
+#include "platform/ui.h"
 
 class AnimationManager;
 class CurrencyManager;
@@ -11,6 +12,7 @@ class Feedback;
 class GameSceneManager;
 class OfflineManagement;
 class PluginsManager;
+class PriceTag;
 class PowerManager;
 class SaveManager;
 class SettingsPanel;
@@ -48,6 +50,9 @@ void BuildWorld(SceneParts& parts);
 
 // Interface, in drawing order (later ones are drawn and hit on top).
 void BuildUpgradesPanel(SceneParts& parts);    // panel::upgrades (upgrades_panel.cpp)
+// The price tag of a buy button whose price is `label` (a child of the button): the energy icon
+// beside the price and the badge of the levels a press buys (upgrades_panel.cpp).
+PriceTag* BuildPriceTag(SceneParts& parts, platform::Sprite* button, platform::Text* label);
 void BuildSkillsPanel(SceneParts& parts);      // panel::skills (skills_panel.cpp)
 void BuildBoostsPanel(SceneParts& parts);      // panel::boosts (boosts_panel.cpp)
 void BuildTopBar(SceneParts& parts);           // panel::topBar (hud.cpp)

@@ -1,10 +1,11 @@
 // The gear's panel (panel::settings): a card at the screen's centre over a dimmed backdrop, with the
 // tabs "Settings", "Statistics" and "Save" along its top beside the close button, and one page
-// under them per tab; and the buy amount's button at the top of the upgrades panel. Sizes keep to
-// a phone's readable minimum (widgets::kMinFontSize, kMinTouchSize). The controls' captions and
-// colours are the panel's to write (SettingsPanel::ShowValues).
+// under them per tab; and the buy amount's buttons at the top of the upgrades and skills panels.
+// Sizes keep to a phone's readable minimum (widgets::kMinFontSize, kMinTouchSize). The controls'
+// captions and colours are the panel's to write (SettingsPanel::ShowValues).
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "interface/settings_panel.h"
@@ -119,16 +120,18 @@ void BuildSettingsPage(SceneParts& parts, GameObject* page) {
   }
 }
 
-// The buy amount: one small button on the upgrades panel's top edge, at its right corner, out
-// of the way of the gymnast; each press steps to the next amount.
+// The buy amount: a small button on the top edge of the upgrades and of the skills panel, at its
+// right corner, out of the way of the gymnast; each press steps to the next amount.
 void BuildBuyAmount(SceneParts& parts) {
-  platform::Panel* upgrades = parts.ui->panels[panel::upgrades];
   const widgets::Box& area = widgets::kTabPanelArea;
   constexpr Vec2 kSize{230, kControlHeight};
   const Vec2 at{area.pos.x + area.size.x * 0.5f - kSize.x * 0.5f, area.pos.y + area.size.y * 0.5f + kSize.y * 0.5f + 6};
   const auto controls = SettingControls();
+  const std::pair<const char*, int> buttons[] = {{kBuyAmountButton, panel::upgrades},
+                                                 {kSkillsBuyAmountButton, panel::skills}};
   for (int i = 0; i < static_cast<int>(controls.size()); ++i)
-    if (controls[i].button == kBuyAmountButton) Control(parts, upgrades->gameObject, i, {at, kSize}, "");
+    for (const auto& [button, slot] : buttons)
+      if (controls[i].button == button) Control(parts, parts.ui->panels[slot]->gameObject, i, {at, kSize}, "");
 }
 
 // A tab: [0] its selection marker (SetTabLook's contract), [1] its caption.

@@ -6,6 +6,7 @@
 
 #include "economy/economy_tables.h"
 #include "interface/effects.h"
+#include "interface/price_tag.h"
 #include "interface/ui_manager.h"
 #include "interface/ui_move.h"
 #include "record/catalogue.h"
@@ -41,15 +42,6 @@ constexpr widgets::TextStyle kEarningsStyle{widgets::kMinFontSize, palette::kEff
 constexpr widgets::TextStyle kRequirementStyle{widgets::kMinFontSize, palette::kRequirement,
                                                TextAlign::Left};
 constexpr widgets::TextStyle kPlaceholderStyle{widgets::kMinFontSize, palette::kInkMuted, TextAlign::Left};
-
-// "Handstand Level 10": the name of the move or skill whose level the condition tests.
-std::string ConditionText(const LevelCondition& c) {
-  for (const MoveInfo& m : Moves())
-    if (m.level == c.field) return std::string(m.displayName) + " Level " + std::to_string(c.atLeast);
-  for (const SkillInfo& s : Skills())
-    if (s.level == c.field) return std::string(s.displayName) + " Level " + std::to_string(c.atLeast);
-  return "";
-}
 
 // The lines of a move's unlock conditions, one per condition.
 std::vector<std::string> RequirementLines(int moveNum) {
@@ -91,17 +83,18 @@ void BuildHoldPowerRow(SceneParts& parts, GameObject* list) {
   widgets::MakeSprite(s, "Icon_Gem", button->gameObject, {{50, 0}, {48, 48}}, palette::kGold, "gem");
 }
 
-// The buy button of a move: child 0 its price label, child 1 its lock.
+// The buy button of a move: child 0 its price label, child 1 its lock, then its price tag's parts.
 platform::Sprite* BuildMoveButton(SceneParts& parts, GameObject* row, const MoveInfo& move) {
   platform::Scene& s = parts.scene;
   const bool locked = move.unlockFlag != nullptr;
   platform::Sprite* button =
       widgets::MakeButton(s, std::string(move.button), row, {kButtonPos, kButtonSize}, palette::kBuyDim);
-  parts.ui->upgradeLabels[move.moveNum] =
-      widgets::MakeLabel(s, "Label_Cost", button->gameObject, {{0, 0}, {kButtonSize.x - 20, 60}}, locked ? "" : "1",
-                         {38, palette::kWhite, TextAlign::Center, true, true});
+  platform::Text* label = widgets::MakeLabel(s, "Label_Cost", button->gameObject, {{0, 0}, {kButtonSize.x - 20, 60}},
+                                             locked ? "" : "1", {38, palette::kWhite, TextAlign::Center, true, true});
+  parts.ui->upgradeLabels[move.moveNum] = label;
   platform::Sprite* lock = widgets::MakeSprite(s, "Lock", button->gameObject, {{0, 0}, {48, 48}}, palette::kWhite, "lock");
   lock->SetEnabled(locked);
+  BuildPriceTag(parts, button, label);
   return button;
 }
 
@@ -165,6 +158,30 @@ void BuildMoveRow(SceneParts& parts, GameObject* list, const MoveInfo& move) {
 }
 
 }  // namespace
+
+PriceTag* BuildPriceTag(SceneParts& parts, platform::Sprite* button, platform::Text* label) {
+  platform::Scene& s = parts.scene;
+  constexpr float kIcon = 38, kMargin = 10;
+  const Vec2 half = button->size * 0.5f;
+  auto* tag = button->gameObject->AddComponent<PriceTag>();
+  tag->label = label;
+  tag->aloneX = label->transform().localPosition.x;
+  tag->aloneWidth = label->size.x;
+  const float iconX = -half.x + kMargin + kIcon * 0.5f;
+  const float textLeft = iconX + kIcon * 0.5f + 4, textRight = half.x - kMargin;
+  tag->besideIconX = (textLeft + textRight) * 0.5f;
+  tag->besideIconWidth = textRight - textLeft;
+  tag->icon = widgets::MakeSprite(s, "Icon_Price", button->gameObject, {{iconX, 0}, {kIcon, kIcon}}, palette::kWhite,
+                                  "energy")->gameObject;
+  // The badge stands on the button's top left corner, inside the row.
+  constexpr Vec2 kBadge{96, 46};
+  platform::Sprite* badge = widgets::MakeSprite(s, "Badge_Levels", button->gameObject,
+                                                {{-half.x + kBadge.x * 0.5f - 6, half.y - 6}, kBadge}, palette::kNavy);
+  tag->count = widgets::MakeLabel(s, "Label_Levels", badge->gameObject, {{0, 0}, kBadge - Vec2(8, 0)}, "",
+                                  {widgets::kMinFontSize, palette::kWhite, TextAlign::Center, true, true});
+  badge->gameObject->SetActive(false);
+  return tag;
+}
 
 void BuildUpgradesPanel(SceneParts& parts) {
   platform::Scene& s = parts.scene;

@@ -353,7 +353,8 @@ TEST_F(FontFixture, IconsAreSolidInTheMiddleAndEmptyAtTheEdge) {
     EXPECT_GT(inside, 0) << "shape " << shape;
     EXPECT_GT(render::IconShapeDistance(shape, 1.3f, 1.3f), 0) << "shape " << shape;
   }
-  for (const char* name : {"energy", "gem", "lock", "arrow", "pointer", "hand", "star", "check", "speaker", "speaker off", "gear"})
+  for (const char* name : {"energy", "gem", "lock", "arrow", "pointer", "hand", "star", "check", "speaker", "speaker off",
+                           "gear", "drink", "fruit", "pasta", "coach", "yoga", "doctor"})
     EXPECT_NE(icons.Find(name), nullptr) << name;
 }
 
