@@ -1,6 +1,5 @@
 // XPManager: move and skill prices with the prestige discount, unlock requirements, cost labels.
 #include <algorithm>
-#include <utility>
 
 #include "economy/economy_tables.h"
 #include "economy/xp_manager.h"
@@ -26,12 +25,6 @@ bool EverythingMaxed(const SaveGameData& d) {
 
 void Paint(int moveNum, int label) {
   UIManager::instance->moves[moveNum - 2]->requirements[label]->color = palette::kRequirementMet;
-}
-// Whether each condition of a move's unlock holds: the first (for the last move, everything
-// maxed) and the second (true where there is none).
-std::pair<bool, bool> ConditionsHeld(const MoveEconomy& e, const SaveGameData& d) {
-  if (e.allMaxed) return {EverythingMaxed(d), true};
-  return {Holds(e.first, d), !e.second.field || Holds(e.second, d)};
 }
 }  // namespace
 
@@ -64,18 +57,20 @@ int64_t XPManager::SkillCostAt(int32_t skillNum, int32_t level) {
 }
 
 bool XPManager::Requirement(int32_t moveNum) {
+  const SaveGameData& d = *SaveManager::data;
   if (moveNum < 2 || moveNum > 17) return false;
   const MoveEconomy& e = *FindMoveEconomy(moveNum);
-  const auto [first, second] = ConditionsHeld(e, *SaveManager::data);
-  if (first) Paint(moveNum, 0);
-  if (second && e.second.field) Paint(moveNum, 1);
-  return first && second;
-}
-
-bool XPManager::RequirementHolds(int32_t moveNum) {
-  if (moveNum < 2 || moveNum > 17) return false;
-  const auto [first, second] = ConditionsHeld(*FindMoveEconomy(moveNum), *SaveManager::data);
-  return first && second;
+  if (e.allMaxed) {
+    if (!EverythingMaxed(d)) return false;
+    Paint(moveNum, 0);
+    return true;
+  }
+  const bool a = Holds(e.first, d);
+  if (a) Paint(moveNum, 0);
+  if (!e.second.field) return a;
+  const bool b = Holds(e.second, d);
+  if (b) Paint(moveNum, 1);
+  return a && b;
 }
 
 void XPManager::DisplayCost(int32_t moveNum) {

@@ -74,7 +74,7 @@ void XPManager::UpgradeMove(int32_t moveNum) {
 PurchasePlan XPManager::PlanMoveUpgrades(int32_t moveNum, int32_t presses) {
   PurchasePlan plan;
   const MoveInfo* move = FindMove(moveNum);
-  if (!move || moveNum < 1 || !PreviousUnlocked(moveNum) || (moveNum >= 2 && !RequirementHolds(moveNum))) return plan;
+  if (!move || moveNum < 1 || !PreviousUnlocked(moveNum) || (moveNum >= 2 && !Requirement(moveNum))) return plan;
   // Neither condition above changes with the move's own level or the balance.
   int64_t balance = SaveManager::data->currentEnergy;
   for (int32_t level = SaveManager::data->*move->level; plan.levels < presses && level < kMaxMoveLevel; ++level) {

@@ -58,8 +58,6 @@ class XPManager : public platform::Component {
   float PrestigeCost(float val);
   // Whether the move's unlock conditions hold now; paints the labels of the conditions met.
   bool Requirement(int32_t moveNum);
-  // What Requirement answers, painting nothing.
-  bool RequirementHolds(int32_t moveNum);
   // Writes the whole-number price into the move's cost label.
   void DisplayCost(int32_t moveNum);
 
@@ -77,7 +75,8 @@ class XPManager : public platform::Component {
   // Buys one level of a skill if allowed; always repaints its button and saves.
   void UpgradeSkill(int32_t skillNum);
   // What `presses` calls of UpgradeMove or UpgradeSkill in a row would buy now, by their rules,
-  // stopping at the first one refused; nothing changes.
+  // stopping at the first one refused. Nothing changes but what Requirement paints, as a purchase
+  // would paint it.
   PurchasePlan PlanMoveUpgrades(int32_t moveNum, int32_t presses);
   PurchasePlan PlanSkillUpgrades(int32_t skillNum, int32_t presses);
 

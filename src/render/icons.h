@@ -11,12 +11,12 @@
 namespace render {
 
 // Which colour a layer takes, from the sprite's colour.
-enum class IconRole { Main, Dark, Light, Ink, White };
+enum class IconRole { None, Main, Dark, Light, Ink, White };
 
 struct IconLayer {
-  int shape;      // index into Icons::shapes()
-  IconRole role;
-  float dilate;   // grows the shape by this much of the icon's half size (outlines)
+  int shape = 0;                  // index into Icons::shapes()
+  IconRole role = IconRole::None;
+  float dilate = 0;               // grows the shape by this much of the icon's half size (outlines)
 };
 
 struct Icon {
