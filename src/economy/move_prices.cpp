@@ -77,5 +77,5 @@ void XPManager::DisplayCost(int32_t moveNum) {
   const int32_t presses = GameSettings::PurchasesPerPress();
   const bool maxed = SaveManager::data->*FindMove(moveNum)->level >= kMaxMoveLevel;
   const PurchasePlan plan = presses > 1 ? PlanMoveUpgrades(moveNum, presses) : PurchasePlan{};
-  PriceTag::OfMove(moveNum).ShowPurchase(num::TruncToInt64(GetMoveCost(moveNum)), plan, maxed, presses);
+  UIManager::instance->priceTags[moveNum].ShowPurchase(num::TruncToInt64(GetMoveCost(moveNum)), plan, maxed, presses);
 }

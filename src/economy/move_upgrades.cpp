@@ -123,11 +123,11 @@ void XPManager::DisplaySkillUI(bool valid, int32_t n) {
   if (valid) {
     // With a buy amount above one the press unlocks and goes on buying levels.
     const int32_t presses = GameSettings::PurchasesPerPress();
-    PriceTag::OfMove(n).ShowText("UNLOCK", presses > 1 ? std::max(PlanMoveUpgrades(n, presses).levels, 1) : 0);
+    ui->priceTags[n].ShowText("UNLOCK", presses > 1 ? std::max(PlanMoveUpgrades(n, presses).levels, 1) : 0);
     ui->upgradeButtons[n]->color = palette::kBuy;
     ui->CheckArrow(upgrade_arrow::upgrades);
   } else {
-    PriceTag::OfMove(n).ShowText("", 0);
+    ui->priceTags[n].ShowText("", 0);
     ui->upgradeButtons[n]->color = palette::kBuyDim;
   }
 }

@@ -48,13 +48,12 @@ bool HandstandAtOne() { return SaveManager::data->handstandLevel == 1; }
 // One press with the buy amount: as many single purchases as it asks for, each by the rules of a
 // single press, while the game runs and `panel` stays shown, stopping at the first one refused
 // (the one that leaves the record's `level` as it was).
-template <class Buy>
-void BuyRepeatedly(int panel, int32_t SaveGameData::*level, Buy buy) {
+void BuyRepeatedly(int panel, int32_t SaveGameData::*level, void (XPManager::*buy)(int32_t), int32_t number) {
   const platform::Scene& s = Ui().scene();
   const int32_t presses = GameSettings::PurchasesPerPress();
   for (int32_t i = 0; i < presses && s.time.timeScale >= 1 && Ui().Shown(panel); ++i) {
     const int32_t before = SaveManager::data->*level;
-    buy();
+    (XPManager::instance->*buy)(number);
     if (SaveManager::data->*level == before) break;
   }
 }
@@ -333,10 +332,8 @@ const ButtonCommand* Buttons::Dispatch() {
         CurrencyManager::instance->UpgradeHold();
         CheckTutorialAsset();
       } else {
-        BuyRepeatedly(panel::upgrades, FindMove(command->number)->level, [n = command->number] {
-          XPManager::instance->UpgradeMove(n);
-          CheckTutorialAsset();
-        });
+        BuyRepeatedly(panel::upgrades, FindMove(command->number)->level, &XPManager::UpgradeMove, command->number);
+        CheckTutorialAsset();
       }
     }
     PluginsManager::instance->TriggerHaptic(platform::HapticKind::Selection);
@@ -345,8 +342,7 @@ const ButtonCommand* Buttons::Dispatch() {
   if (running && ui.Shown(panel::skills)) {
     if (command && command->kind == Kind::skill) {
       purchaseTried_ = true;
-      BuyRepeatedly(panel::skills, FindSkill(command->number)->level,
-                    [n = command->number] { XPManager::instance->UpgradeSkill(n); });
+      BuyRepeatedly(panel::skills, FindSkill(command->number)->level, &XPManager::UpgradeSkill, command->number);
     }
   }
   // Stage 3: boosts and general commands.

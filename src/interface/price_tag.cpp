@@ -15,10 +15,6 @@ void PriceTag::ShowPurchase(int64_t nextPrice, const PurchasePlan& plan, bool ma
 
 void PriceTag::ShowText(const std::string& text, int32_t levels) { Show(text, false, levels); }
 
-PriceTag& PriceTag::OfMove(int moveNum) {
-  return *UIManager::instance->upgradeButtons[moveNum]->gameObject->GetComponent<PriceTag>();
-}
-
 bool PriceTag::ShowsMaxed(bool maxed) { return maxed && GameSettings::PurchasesPerPress() > 1; }
 
 void PriceTag::Show(const std::string& text, bool priced, int32_t levels) {

@@ -8,8 +8,7 @@
 
 struct PurchasePlan;
 
-class PriceTag : public platform::Component {
- public:
+struct PriceTag {
   // Set by the scene.
   platform::Text* label = nullptr;        // the price, or a word ("UNLOCK", "Maxed")
   platform::GameObject* icon = nullptr;   // the currency's, shown beside a price
@@ -24,12 +23,9 @@ class PriceTag : public platform::Component {
   void ShowPurchase(int64_t nextPrice, const PurchasePlan& plan, bool maxed, int32_t presses);
   // A word or nothing, without the icon, and `levels` on the badge (0: no badge).
   void ShowText(const std::string& text, int32_t levels);
-  // The tag on the buy button of move `moveNum` (1 to 17).
-  static PriceTag& OfMove(int moveNum);
   // Whether a row at its top level shows "Maxed" in the unaffordable colour instead of its price:
   // with a buy amount above one.
   static bool ShowsMaxed(bool maxed);
 
- private:
   void Show(const std::string& text, bool priced, int32_t levels);
 };

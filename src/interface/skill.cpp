@@ -30,9 +30,18 @@ std::string Purpose(const SkillInfo& skill, int32_t level) {
         ahead = c;
       }
   }
-  if (ahead) return "The " + std::string(move->displayName) + " needs " + ConditionText(*ahead);
-  if (level < kMaxSkillLevel) return "The " + std::string(last->displayName) + " needs every skill Maxed";
-  return "Trained to the top";
+  std::string text = "The ";
+  if (ahead) {
+    text += move->displayName;
+    text += " needs ";
+    text += ConditionText(*ahead);
+  } else if (level < kMaxSkillLevel) {
+    text += last->displayName;
+    text += " needs every skill Maxed";
+  } else {
+    text = "Trained to the top";
+  }
+  return text;
 }
 
 }  // namespace
@@ -57,26 +66,25 @@ void Skill::Initialize() {
     label_Value->text = levelText();
   }
   label_Purpose->text = Purpose(info, level);
-  label_LevelNote->text = "";
   XPManager* xp = XPManager::instance;
   const int64_t price = xp->GetSkillCost(info.skillNum);
   const int32_t presses = GameSettings::PurchasesPerPress();
   const bool maxed = level >= kMaxSkillLevel;
-  priceTag->ShowPurchase(price, presses > 1 ? xp->PlanSkillUpgrades(info.skillNum, presses) : PurchasePlan{}, maxed,
+  priceTag.ShowPurchase(price, presses > 1 ? xp->PlanSkillUpgrades(info.skillNum, presses) : PurchasePlan{}, maxed,
                          presses);
   buttonSprite->color = d.currentEnergy >= price && !PriceTag::ShowsMaxed(maxed) ? defaultButtonColor : greyButtonColor;
 }
 
 void Skill::SkillLocked() {
   buttonLock->SetEnabled(true);
-  priceTag->ShowText("", 0);
+  priceTag.ShowText("", 0);
   buttonSprite->color = greyButtonColor;
   label_Value->text = "";
   label_Purpose->text = "";
   if (skillType == SkillType::strength) return;
   requirements[0]->text = "Required:";
   requirements[1]->text = std::string(FindSkill(static_cast<int>(skillType) + 1)->lockedText);
-  label_LevelNote->text = kLevelNote;
+  label_Purpose->text = kLevelNote;
 }
 
 void Skill::SkillUnlocked() {

@@ -2,10 +2,9 @@
 // One skill button of the skills panel.
 #include <vector>
 
+#include "interface/price_tag.h"
 #include "platform/ui.h"
 #include "record/catalogue.h"
-
-class PriceTag;
 
 class Skill : public platform::Component {
  public:
@@ -16,11 +15,10 @@ class Skill : public platform::Component {
   platform::Text* label_Value = nullptr;
   std::vector<platform::Text*> requirements;  // 2
   platform::Sprite* buttonLock = nullptr;
-  // Set by the scene too: the price's tag (its label is buttonLabel_Cost), the line that says
-  // what training the skill opens, and the note under a locked skill's requirement.
-  PriceTag* priceTag = nullptr;
+  // Set by the scene too: the price's tag (its label is buttonLabel_Cost), and the line that says
+  // what training the skill opens, or under a locked skill's requirement which level it is.
+  PriceTag priceTag;
   platform::Text* label_Purpose = nullptr;
-  platform::Text* label_LevelNote = nullptr;
 
   // Shows the button's full state from the record.
   void Initialize();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "interface/price_tag.h"
 #include "interface/ui_slots.h"
 #include "platform/components.h"
 #include "platform/ui.h"
@@ -29,6 +30,7 @@ class UIManager : public platform::Component {
   std::vector<platform::Text*> skillLabels;      // 18, index moveNum: [0] hold power, else earnings
   std::vector<platform::Text*> upgradeLabels;    // 18, index moveNum; parents are the upgrade buttons
   std::vector<platform::Sprite*> upgradeButtons; // 18, index moveNum
+  std::vector<PriceTag> priceTags;               // 18, index moveNum: the moves' upgradeLabels with their icon and badge
   ProgressBar_Tournament* tournamentProgressBar = nullptr;
   platform::Text* awayText = nullptr;
   platform::Text* rewardText = nullptr;

@@ -12,7 +12,7 @@ class Feedback;
 class GameSceneManager;
 class OfflineManagement;
 class PluginsManager;
-class PriceTag;
+struct PriceTag;
 class PowerManager;
 class SaveManager;
 class SettingsPanel;
@@ -50,9 +50,9 @@ void BuildWorld(SceneParts& parts);
 
 // Interface, in drawing order (later ones are drawn and hit on top).
 void BuildUpgradesPanel(SceneParts& parts);    // panel::upgrades (upgrades_panel.cpp)
-// The price tag of a buy button whose price is `label` (a child of the button): the energy icon
-// beside the price and the badge of the levels a press buys (upgrades_panel.cpp).
-PriceTag* BuildPriceTag(SceneParts& parts, platform::Sprite* button, platform::Text* label);
+// Fills `tag`, the price of a buy button whose price is `label` (a child of the button), with the
+// energy icon beside the price and the badge of the levels a press buys (upgrades_panel.cpp).
+void BuildPriceTag(SceneParts& parts, platform::Sprite* button, platform::Text* label, PriceTag& tag);
 void BuildSkillsPanel(SceneParts& parts);      // panel::skills (skills_panel.cpp)
 void BuildBoostsPanel(SceneParts& parts);      // panel::boosts (boosts_panel.cpp)
 void BuildTopBar(SceneParts& parts);           // panel::topBar (hud.cpp)

@@ -20,9 +20,8 @@ constexpr float kRowHeight = 170;
 constexpr Vec2 kButtonPos{370, 0};
 constexpr Vec2 kButtonSize{260, widgets::kMinTouchSize};
 constexpr float kSmall = widgets::kMinFontSize;
-// The text column between the level badge and the button, and its three lines from the top.
-constexpr float kTextLeft = -340, kTextWidth = 560;
-constexpr float kLineY[3] = {44, 0, -44};
+// The text column between the level badge and the button, and the name's line at its top.
+constexpr float kTextLeft = -340, kTextWidth = 560, kNameY = 44;
 // A label left-aligned at `left` in the text column, `width` wide.
 widgets::Box TextBox(float left, float y, float width, float height = 40) {
   return {{left + width * 0.5f, y}, {width, height}};
@@ -40,21 +39,18 @@ Skill* BuildSkillRow(SceneParts& parts, GameObject* list, const SkillInfo& info,
                      {kSmall, palette::kTextMuted, TextAlign::Center, true});
   platform::Text* value = widgets::MakeLabel(s, "Label_Value", badge->gameObject, {{0, -22}, {130, 50}}, "1",
                                              {40, palette::kWhite, TextAlign::Center, true, true});
-  widgets::MakeLabel(s, "Label_SkillName", row, TextBox(kTextLeft, kLineY[0], kTextWidth, 44),
+  widgets::MakeLabel(s, "Label_SkillName", row, TextBox(kTextLeft, kNameY, kTextWidth, 44),
                      widgets::UpperCase(info.displayName), {36, palette::kInk, TextAlign::Left, true});
-  // Unlocked: what training it opens, on up to two lines under the name.
-  platform::Text* purpose = widgets::MakeLabel(s, "Label_Purpose", row,
-                                               TextBox(kTextLeft, (kLineY[1] + kLineY[2]) / 2, kTextWidth, 88), "",
-                                               {kSmall, palette::kInkMuted, TextAlign::Left});
-  // Locked: "Required:" and the level on one line, and which level that is under them.
-  constexpr float kRequiredWidth = 200;
-  platform::Text* required = widgets::MakeLabel(s, "Requirement_1", row, TextBox(kTextLeft, kLineY[1], kRequiredWidth),
+  // Locked: "Required:" and the level on one line. Under it what training the skill opens, on up to
+  // two lines, or for a locked skill which level that is.
+  constexpr float kRequiredWidth = 200, kRequiredY = 2;
+  platform::Text* required = widgets::MakeLabel(s, "Requirement_1", row, TextBox(kTextLeft, kRequiredY, kRequiredWidth),
                                                 "", {kSmall, palette::kInkMuted, TextAlign::Left});
   platform::Text* level =
-      widgets::MakeLabel(s, "Requirement_2", row, TextBox(kTextLeft + kRequiredWidth, kLineY[1], kTextWidth - kRequiredWidth),
+      widgets::MakeLabel(s, "Requirement_2", row, TextBox(kTextLeft + kRequiredWidth, kRequiredY, kTextWidth - kRequiredWidth),
                          "", {kSmall, palette::kInk, TextAlign::Left, true});
-  platform::Text* note = widgets::MakeLabel(s, "Label_LevelNote", row, TextBox(kTextLeft, kLineY[2], kTextWidth), "",
-                                            {kSmall, palette::kInkMuted, TextAlign::Left});
+  platform::Text* purpose = widgets::MakeLabel(s, "Label_Purpose", row, TextBox(kTextLeft, -34, kTextWidth, 88), "",
+                                               {kSmall, palette::kInkMuted, TextAlign::Left});
 
   platform::Sprite* button =
       widgets::MakeButton(s, std::string(info.button), row, {kButtonPos, kButtonSize}, palette::kSkillDim);
@@ -67,9 +63,8 @@ Skill* BuildSkillRow(SceneParts& parts, GameObject* list, const SkillInfo& info,
   skill->requirements = {required, level};
   skill->buttonLock = widgets::MakeSprite(s, "Lock", button->gameObject, {{0, 0}, {44, 44}}, palette::kWhite, "lock");
   skill->buttonLock->SetEnabled(info.availableFromLevel > 1);
-  skill->priceTag = BuildPriceTag(parts, button, skill->buttonLabel_Cost);
+  BuildPriceTag(parts, button, skill->buttonLabel_Cost, skill->priceTag);
   skill->label_Purpose = purpose;
-  skill->label_LevelNote = note;
   return skill;
 }
 

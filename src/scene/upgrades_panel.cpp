@@ -94,7 +94,7 @@ platform::Sprite* BuildMoveButton(SceneParts& parts, GameObject* row, const Move
   parts.ui->upgradeLabels[move.moveNum] = label;
   platform::Sprite* lock = widgets::MakeSprite(s, "Lock", button->gameObject, {{0, 0}, {48, 48}}, palette::kWhite, "lock");
   lock->SetEnabled(locked);
-  BuildPriceTag(parts, button, label);
+  BuildPriceTag(parts, button, label, parts.ui->priceTags[move.moveNum]);
   return button;
 }
 
@@ -159,28 +159,26 @@ void BuildMoveRow(SceneParts& parts, GameObject* list, const MoveInfo& move) {
 
 }  // namespace
 
-PriceTag* BuildPriceTag(SceneParts& parts, platform::Sprite* button, platform::Text* label) {
+void BuildPriceTag(SceneParts& parts, platform::Sprite* button, platform::Text* label, PriceTag& tag) {
   platform::Scene& s = parts.scene;
   constexpr float kIcon = 38, kMargin = 10;
   const Vec2 half = button->size * 0.5f;
-  auto* tag = button->gameObject->AddComponent<PriceTag>();
-  tag->label = label;
-  tag->aloneX = label->transform().localPosition.x;
-  tag->aloneWidth = label->size.x;
+  tag.label = label;
+  tag.aloneX = label->transform().localPosition.x;
+  tag.aloneWidth = label->size.x;
   const float iconX = -half.x + kMargin + kIcon * 0.5f;
   const float textLeft = iconX + kIcon * 0.5f + 4, textRight = half.x - kMargin;
-  tag->besideIconX = (textLeft + textRight) * 0.5f;
-  tag->besideIconWidth = textRight - textLeft;
-  tag->icon = widgets::MakeSprite(s, "Icon_Price", button->gameObject, {{iconX, 0}, {kIcon, kIcon}}, palette::kWhite,
+  tag.besideIconX = (textLeft + textRight) * 0.5f;
+  tag.besideIconWidth = textRight - textLeft;
+  tag.icon = widgets::MakeSprite(s, "Icon_Price", button->gameObject, {{iconX, 0}, {kIcon, kIcon}}, palette::kWhite,
                                   "energy")->gameObject;
   // The badge stands on the button's top left corner, inside the row.
   constexpr Vec2 kBadge{96, 46};
   platform::Sprite* badge = widgets::MakeSprite(s, "Badge_Levels", button->gameObject,
                                                 {{-half.x + kBadge.x * 0.5f - 6, half.y - 6}, kBadge}, palette::kNavy);
-  tag->count = widgets::MakeLabel(s, "Label_Levels", badge->gameObject, {{0, 0}, kBadge - Vec2(8, 0)}, "",
+  tag.count = widgets::MakeLabel(s, "Label_Levels", badge->gameObject, {{0, 0}, kBadge - Vec2(8, 0)}, "",
                                   {widgets::kMinFontSize, palette::kWhite, TextAlign::Center, true, true});
   badge->gameObject->SetActive(false);
-  return tag;
 }
 
 void BuildUpgradesPanel(SceneParts& parts) {
@@ -191,6 +189,7 @@ void BuildUpgradesPanel(SceneParts& parts) {
   ui->skillLabels.resize(kRows);
   ui->upgradeLabels.resize(kRows);
   ui->upgradeButtons.resize(kRows);
+  ui->priceTags.resize(kRows);
   ui->skillPointers.resize(16);
   ui->moves.resize(16);
 

@@ -43,9 +43,9 @@ void ExpectShown(const Shown& got, const Shown& want) {
 class PriceLabelsTest : public ChosenGymnastFixture {
  protected:
   void Amount(BuyAmount amount) { GameSettings::instance->Set(Setting::buyAmount, amount); }
-  Shown Handstand() { return Read(PriceTag::OfMove(1), *ui().upgradeButtons[1]); }
+  Shown Handstand() { return Read(ui().priceTags[1], *ui().upgradeButtons[1]); }
   Skill& Strength() { return *ui().skills[0]; }
-  Shown StrengthShown() { return Read(*Strength().priceTag, *Strength().buttonSprite); }
+  Shown StrengthShown() { return Read(Strength().priceTag, *Strength().buttonSprite); }
   void OpenSkills() {
     Click("Button_Skills");
     Run(0.3);  // the tab's debounce
@@ -119,7 +119,7 @@ TEST_F(PriceLabelsTest, AnUnlockCountsAsTheFirstOfThePressesPurchases) {
   data().handstandLevel = 10;
   data().currentEnergy = 1000000;
   Amount(buyOne);
-  const PriceTag& roll = PriceTag::OfMove(2);
+  const PriceTag& roll = ui().priceTags[2];
   ExpectShown(Read(roll, *ui().upgradeButtons[2]), {"UNLOCK", "", false, kMoveBright});
   Amount(buyTen);
   ExpectShown(Read(roll, *ui().upgradeButtons[2]), {"UNLOCK", "\u00D710", false, kMoveBright});
@@ -127,7 +127,7 @@ TEST_F(PriceLabelsTest, AnUnlockCountsAsTheFirstOfThePressesPurchases) {
   EXPECT_TRUE(data().anim_HandstandRoll);
   EXPECT_EQ(data().handstandRollLevel, 11);
   // A locked move whose conditions do not hold shows nothing.
-  ExpectShown(Read(PriceTag::OfMove(4), *ui().upgradeButtons[4]), {"", "", false, kMoveDim});
+  ExpectShown(Read(ui().priceTags[4], *ui().upgradeButtons[4]), {"", "", false, kMoveDim});
 }
 
 // Strength costs 1000 a level (less a tenth a prestige, truncated); a skill tops out at 100.
@@ -195,19 +195,16 @@ TEST_F(PriceLabelsTest, ASkillSaysWhatTrainingItOpensOrWhichLevelItWaitsFor) {
     data().strength = c.level;
     Strength().Initialize();
     EXPECT_EQ(Strength().label_Purpose->text, c.purpose);
-    EXPECT_EQ(Strength().label_LevelNote->text, "");
   }
   // Flexibility waits for the game's level 2; once there it names its nearest move.
   Skill& flexibility = *ui().skills[1];
   flexibility.Initialize();
   EXPECT_EQ(flexibility.requirements[0]->text, "Required:");
   EXPECT_EQ(flexibility.requirements[1]->text, "Level 2");
-  EXPECT_EQ(flexibility.label_LevelNote->text, "The level in the top bar");
-  EXPECT_EQ(flexibility.label_Purpose->text, "");
+  EXPECT_EQ(flexibility.label_Purpose->text, "The level in the top bar");
   data().currentLevel = 2;
   flexibility.Initialize();
   EXPECT_EQ(flexibility.requirements[1]->text, "");
-  EXPECT_EQ(flexibility.label_LevelNote->text, "");
   EXPECT_EQ(flexibility.label_Purpose->text, "The Front Layout needs Flexibility Level 20");
 }
 
