@@ -60,10 +60,11 @@ set(TUMBLE_WEB_COMPILE_OPTIONS -Oz -flto -fno-exceptions -Wno-deprecated-experim
 target_compile_options(tumble_platform PUBLIC ${TUMBLE_WEB_COMPILE_OPTIONS})
 target_include_directories(tumble_platform SYSTEM PUBLIC ${TUMBLE_WEB_INCLUDE})
 
-# Glyphs at the size the phone shows them: body text (36 canvas units) is about 28 device pixels
-# in a drawing buffer of two device pixels per CSS pixel, titles up to twice that, which the
-# distance field scales up cleanly. Under half the atlas of the desktop's 48 pixels.
-set(TUMBLE_FONT_PIXEL_HEIGHT 32 CACHE STRING "Pixel height of the baked glyphs")
+# Glyphs near the size the phone shows them: body text (36 canvas units) is about 28 device
+# pixels in a drawing buffer of two device pixels per CSS pixel, titles up to twice that, which
+# the distance field scales up cleanly. A line of 30 pixels (an em of 26) keeps the page within
+# its budget; under half the atlas of the desktop's 48 pixels.
+set(TUMBLE_FONT_PIXEL_HEIGHT 30 CACHE STRING "Pixel height of the baked glyphs")
 set(TUMBLE_FONT_PAD 4 CACHE STRING "Distance range of the baked glyphs, in pixels around each")
 # The font carries only the glyphs the game can show: printable ASCII and whatever the game's
 # string literals hold beyond it (tools/glyph_scan.h), unless TUMBLE_FONT_CODEPOINTS is given.
