@@ -215,7 +215,7 @@ const std::vector<ShapeFn>& Shapes() {
   return shapes;
 }
 
-// Each icon's layers, bottom first; a row ends at its first layer of no role.
+// Each icon's layers, bottom first; the unused places of a row have no shape.
 struct IconRow {
   const char* name;
   IconLayer layers[5];
@@ -268,7 +268,7 @@ bool Icons::Load(Atlas& atlas) {
   for (const IconRow& row : kIconRows) {
     Icon& icon = icons_.emplace_back(Icon{row.name, {}});
     for (const IconLayer& layer : row.layers)
-      if (layer.role != IconRole::None) icon.layers.push_back(layer);
+      if (layer.shape >= 0) icon.layers.push_back(layer);
   }
   return true;
 }

@@ -11,11 +11,11 @@
 namespace render {
 
 // Which colour a layer takes, from the sprite's colour.
-enum class IconRole { None, Main, Dark, Light, Ink, White };
+enum class IconRole { Main, Dark, Light, Ink, White };
 
 struct IconLayer {
-  int shape = 0;                  // index into Icons::shapes()
-  IconRole role = IconRole::None;
+  int shape = -1;                 // index into Icons::shapes(); -1 in the icon table: no layer
+  IconRole role = IconRole::Main;
   float dilate = 0;               // grows the shape by this much of the icon's half size (outlines)
 };
 
