@@ -12,7 +12,8 @@
 # same turns, for a before and after.
 #
 # The screens: the main screen with nothing pressed; the same behind the "Welcome back" dialog
-# (the record was left two hours ago); the character selection of a first start.
+# (the record was left two hours ago); the character selection of a first start; the main screen
+# again, played by a script that only waits (a script's window keeps the game's pace).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -53,6 +54,7 @@ EOF
 "$tumble" sim --data "$work/away" --clock "$(date -d '-2 hours' '+%F %T')" "$work/setup.tumble" >/dev/null
 mkdir -p "$work/fresh"
 rm -f "$work"/*/tumble.lock
+printf 'frame\nwait 100000\n' > "$work/wait.tumble"
 
 cat > "$work/measure.sh" <<'EOF'
 set -euo pipefail
@@ -72,13 +74,15 @@ sample() {
   kill "$pid"; wait "$pid" 2>/dev/null || true
   echo "($b - $a) / $tick / $seconds * 60" | bc -l >> "$out"
 }
-play() {  # play BINARY SCREEN
-  rm -rf "$work/run"; cp -r "$work/$2" "$work/run"
-  sample "$work/$2.$3" "$1" play --data "$work/run"
+play() {  # play BINARY SCREEN NEW|OLD: SCREEN "scripted" is the main screen under a script
+  local record=$2 more=()
+  if [ "$2" = scripted ]; then record=main more=(--script "$work/wait.tumble"); fi
+  rm -rf "$work/run"; cp -r "$work/$record" "$work/run"
+  sample "$work/$2.$3" "$1" play --data "$work/run" "${more[@]}"
 }
 for i in $(seq 1 "$samples"); do
   sample "$work/bare" "$bare" --loop
-  for screen in main away fresh; do
+  for screen in main away fresh scripted; do
     play "$tumble" "$screen" new
     if [ -n "$baseline" ]; then play "$baseline" "$screen" old; fi
   done
@@ -103,3 +107,4 @@ row() {  # row LABEL SCREEN BUDGET
 row "main screen, idle, no input" main 2.5
 row "main screen behind the \"Welcome back\" dialog" away 1.5
 row "character selection" fresh 2
+row "main screen, a script waiting" scripted 2.5

@@ -42,15 +42,16 @@ constexpr const char* kUsage =
 
 constexpr const char* kPlayUsage =
     "usage: tumble play [--data DIR] [--window WxH | --fullscreen] [--script FILE] [--screenshots DIR]\n"
-    "                   [--exit-after-first-frame]\n"
+    "                   [--fast] [--exit-after-first-frame]\n"
     "Plays the game in a window. It needs a display (DISPLAY or WAYLAND_DISPLAY); without one, play\n"
     "in a browser with `./run web`, or headless with `tumble sim`.\n"
     "  --data DIR          the data folder (default $XDG_DATA_HOME/tumble, else ~/.local/share/tumble)\n"
     "  --window WxH        the window's size in screen pixels, e.g. 540x960 (default: the size it had\n"
     "                      when last closed, else 540x960); the position is remembered too\n"
     "  --fullscreen        fill the screen; the windowed size and position are kept for later\n"
-    "  --script FILE       play a `tumble sim` script in the window as fast as it draws, then close\n"
-    "                      (exit code 2 if the script fails)\n"
+    "  --script FILE       play a `tumble sim` script in the window, at the game's frame rate, then\n"
+    "                      close (exit code 2 if the script fails)\n"
+    "  --fast              with --script: run its frames as fast as they draw, not 60 a second\n"
     "  --screenshots DIR   write the pictures of `shot NAME` and of the I/O keys there, not in the\n"
     "                      data folder\n"
     "  --exit-after-first-frame\n"
@@ -322,6 +323,8 @@ int RunPlay(int argc, char** argv) {
         return bad("--window takes WIDTHxHEIGHT, each from 100 to 16384, for example 540x960");
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--fast") {
+      o.fast = true;
     } else if (a == "--exit-after-first-frame") {
       o.exitAfterFirstFrame = true;
     } else if (!a.empty() && a[0] == '-') {

@@ -1,11 +1,13 @@
-// The game in a real window under a virtual X display: `tumble play` plays a script (character
-// selection, the first touch, holding the meter, the tabs, the level-1 tournament and its bonus
-// offer, the level-up) and the screenshots it takes are checked by their pixels.
+// The game in a real window under a virtual X display: `tumble play --fast` plays a script
+// (character selection, the first touch, holding the meter, the tabs, the level-1 tournament and
+// its bonus offer, the level-up) and the screenshots it takes are checked by their pixels.
+// Without --fast a script plays at the game's pace.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -104,7 +106,7 @@ struct PlayRun {
     // renderer's own code is leak-checked in this test binary.
     const std::string cmd = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
                             "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x1024x24' '" +
-                            std::string(TUMBLE_BINARY) + "' play --data '" + (dir / "data").string() +
+                            std::string(TUMBLE_BINARY) + "' play --fast --data '" + (dir / "data").string() +
                             "' --script '" + (dir / "tour.tumble").string() + "' --screenshots '" +
                             (dir / "shots").string() + "'" + (window.empty() ? "" : " --window " + window) + " > '" +
                             out.string() + "' 2>&1";
@@ -285,7 +287,7 @@ shot upgrades
     fs::create_directories(dir / name);
     const std::string cmd = std::string("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" ") + env +
                             " LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x1024x24' '" +
-                            std::string(TUMBLE_BINARY) + "' play --data '" + (dir / name / "data").string() +
+                            std::string(TUMBLE_BINARY) + "' play --fast --data '" + (dir / name / "data").string() +
                             "' --script '" + (dir / "short.tumble").string() + "' --screenshots '" +
                             (dir / name).string() + "' > /dev/null 2>&1";
     return std::system(cmd.c_str());
@@ -301,6 +303,29 @@ shot upgrades
     EXPECT_FALSE(a.empty()) << shot;
     EXPECT_TRUE(a == bytes(dir / "whole" / (std::string(shot) + ".png"))) << shot << " differs";
   }
+  fs::remove_all(dir);
+}
+
+// A script's game time takes at least as long on the wall clock, as a player's game does: three
+// seconds of waiting on the main screen, where almost nothing is drawn, are not run flat out.
+TEST(WindowPlay, AScriptPlaysAtTheGamesPace) {
+  if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed";
+  const fs::path dir = fs::temp_directory_path() / ("tumble_paced_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "wait.tumble") << "frame\npick Female_HP\nwait 3\nprint record.player\n";
+  const std::string cmd = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" LIBGL_ALWAYS_SOFTWARE=1 "
+                          "xvfb-run -a -s '-screen 0 1280x1024x24' '" + std::string(TUMBLE_BINARY) +
+                          "' play --data '" + (dir / "data").string() + "' --script '" +
+                          (dir / "wait.tumble").string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
+  const auto start = std::chrono::steady_clock::now();
+  const int code = std::system(cmd.c_str());
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::ifstream in(dir / "out.txt");
+  const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(code, 0) << output;
+  EXPECT_NE(output.find("record.player 2"), std::string::npos) << output;
+  EXPECT_GE(seconds, 3.0);
   fs::remove_all(dir);
 }
 

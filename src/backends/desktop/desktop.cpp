@@ -88,6 +88,24 @@ void KeepPlacement(const WindowPlacement& p, platform::IPreferenceStore& prefs) 
 
 using Clock = std::chrono::steady_clock;
 
+// Keeps frames apart in wall time: each has its own deadline, one period after the last one, so
+// the rate is exact rather than cut to whole milliseconds, whether or not the display waits for
+// its refresh. A frame that ran late starts the count afresh.
+class FramePacer {
+ public:
+  void Wait(double seconds) {
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    const Clock::time_point t = Clock::now();
+    deadline_ = deadline_ + period < t ? t + period : deadline_ + period;
+    std::this_thread::sleep_until(deadline_);
+  }
+  // The next period counts from now (after a time in the background).
+  void Restart() { deadline_ = Clock::now(); }
+
+ private:
+  Clock::time_point deadline_ = Clock::now();
+};
+
 // Runs the game in the window: events, frames, drawing, pacing, pause and quit; and is the
 // game's device and clipboard (SDL's).
 class Player final : public Device, public Clipboard {
@@ -337,7 +355,7 @@ class Player final : public Device, public Clipboard {
   int RunInteractive(GameSession& session) {
     uint64_t last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    Clock::time_point deadline = Clock::now();
+    FramePacer pacer;
     bool running = true;
     while (running) {
       GameHost& host = session.host();
@@ -357,7 +375,7 @@ class Player final : public Device, public Clipboard {
           }
         }
         last = SDL_GetPerformanceCounter();
-        deadline = Clock::now();
+        pacer.Restart();
         continue;
       }
       while (LettingGo([&] { return SDL_PollEvent(&e); })) {
@@ -376,14 +394,9 @@ class Player final : public Device, public Clipboard {
       if (options_.exitAfterFirstFrame) break;
       if (session.RestartIfAsked()) continue;  // a new record: the game starts again
       if (host.quit()) break;
-      // At most the game's frame rate (60, or half of it under the battery saver), whether or
-      // not the display waits for its refresh: each frame has its own deadline, one period after
-      // the last one, so the rate is exact rather than cut to whole milliseconds. A frame that
-      // ran late starts the count afresh.
-      const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(host.DrawPeriod()));
-      const Clock::time_point t = Clock::now();
-      deadline = deadline + period < t ? t + period : deadline + period;
-      LettingGo([&] { std::this_thread::sleep_until(deadline); });
+      // At most the game's frame rate (60, or half of it under the battery saver).
+      const double period = host.DrawPeriod();
+      LettingGo([&] { pacer.Wait(period); });
     }
     session.host().Quit();
     return 0;
@@ -394,6 +407,7 @@ class Player final : public Device, public Clipboard {
     runner.errorPrefix = options_.scriptPath + ": ";
     float dt = 0;
     bool open = true;
+    FramePacer pacer;
     while (open && !watchdog_.requested() && runner.Step(dt)) {
       GameHost& host = session.host();
       SDL_Event e;
@@ -403,6 +417,12 @@ class Player final : public Device, public Clipboard {
       // The script plays the game; the frame is drawn as soon as it has run.
       if (!runner.paused()) Frame(host, dt);
       if (options_.exitAfterFirstFrame) break;
+      // As a player's game runs: a frame's game time takes as long on the wall clock, a long
+      // one at most a drawn frame's period. --fast runs the next frame at once.
+      if (!options_.fast && !runner.paused()) {
+        const double period = std::min<double>(dt, host.DrawPeriod());
+        LettingGo([&] { pacer.Wait(period); });
+      }
     }
     runner.Finish();
     std::cout.flush();

@@ -6,6 +6,7 @@
 struct PlayOptions {
   std::string dataDir;         // the persistent data folder; empty: $XDG_DATA_HOME/tumble or ~/.local/share/tumble
   std::string scriptPath;      // plays a `tumble sim` script in the window, then closes the game
+  bool fast = false;           // the script's frames as fast as they draw, not at the game's frame rate
   std::string screenshotsDir;  // PNGs of `shot NAME` and the screenshot keys go here, not the data folder
   bool exitAfterFirstFrame = false;  // closes the game once the first frame is on screen (start-up measurements)
   int width = 0, height = 0;         // --window WxH; 0: the size remembered from the last run, else 540 x 960
