@@ -41,6 +41,13 @@ struct Input {
   }
 };
 
+// An upright rectangle of the canvas: its lower left corner and its size.
+struct Area {
+  Vec2 low, size;
+  Vec2 centre() const { return low + size * 0.5f; }
+  float top() const { return low.y + size.y; }
+};
+
 // What the window shows of the canvas, in reference-canvas units with the origin at the bottom left of
 // the reference screen: the visible rectangle, which may reach past the reference screen on any side
 // (a taller, wider or landscape window), and the insets of its safe area (notches, rounded corners,
@@ -59,6 +66,11 @@ struct Screen {
   // viewScale canvas units to one of its units; otherwise it is the reference screen itself.
   bool column = false;
   float viewX = 0, viewY = 0, viewScale = 1;
+  // Beside a landscape column: the safe part of the screen left of it (the column starts at
+  // canvas x 0), the space the 3D view has to itself.
+  Area BesideColumn() const {
+    return {{left + safeLeft, bottom + safeBottom}, {-(left + safeLeft), height() - safeBottom - safeTop}};
+  }
   Vec2 ViewToCanvas(Vec2 v) const { return {viewX + v.x * viewScale, viewY + v.y * viewScale}; }
   Vec2 CanvasToView(Vec2 c) const { return {(c.x - viewX) / viewScale, (c.y - viewY) / viewScale}; }
   bool operator==(const Screen&) const = default;

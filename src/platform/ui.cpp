@@ -85,7 +85,7 @@ void ScreenAnchor::Apply() {
       Vec2 at(basePosition_);
       if (screen.column) {
         const Vec2 half(kReferenceWidth * 0.5f, kReferenceHeight * 0.5f);
-        at = besideColumn.value_or(at) + screen.ViewToCanvas(half) - half;
+        at = besideColumn.value_or(at) + screen.BesideColumn().centre() - half;
       }
       p.x = at.x, p.y = at.y;
       break;

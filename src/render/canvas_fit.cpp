@@ -13,6 +13,13 @@ namespace {
 // and the tabs, with a strip between), and at most this share of the width.
 constexpr float kColumnHeight = 1280;
 constexpr float kColumnShare = 0.6f;
+// Beside the column the upright frame, fitted inside, would leave the gymnast small in a wide
+// space: it is drawn up to this much larger, as far as the space's width allows, and cut at the
+// top and bottom around the band she performs in. Close up (no panel open) she still fits.
+constexpr float kViewZoom = 1.4f;
+// The height in the frame, from its bottom, that goes to the middle of the space: between her
+// head close up and her feet from farther back.
+constexpr float kViewFocus = 0.58f;
 }  // namespace
 
 Viewport FitCanvas(int w, int h) {
@@ -45,12 +52,18 @@ platform::Screen ScreenOf(int w, int h, float insetLeft, float insetBottom, floa
   sc.safeRight = insetRight / vp.scale;
   sc.safeTop = insetTop / vp.scale;
   if (w > h) {
-    // The view's reference frame fits inside the part left of the column, centred in it.
+    // The view's reference frame stands in the safe part left of the column, centred across it;
+    // upright it covers the part's height, around the gymnast's band, or is centred where it
+    // is less tall.
     sc.column = true;
-    const float width = -sc.left, height = sc.height();
-    sc.viewScale = std::min(width / kReferenceWidth, height / kReferenceHeight);
-    sc.viewX = sc.left + (width - kReferenceWidth * sc.viewScale) * 0.5f;
-    sc.viewY = sc.bottom + (height - kReferenceHeight * sc.viewScale) * 0.5f;
+    const platform::Area space = sc.BesideColumn();
+    const float fit = std::min(space.size.x / kReferenceWidth, space.size.y / kReferenceHeight);
+    sc.viewScale = fit * std::clamp(space.size.x / (kReferenceWidth * fit), 1.f, kViewZoom);
+    const float frameH = kReferenceHeight * sc.viewScale;
+    sc.viewX = space.centre().x - kReferenceWidth * sc.viewScale * 0.5f;
+    sc.viewY = frameH < space.size.y
+                   ? space.centre().y - frameH * 0.5f
+                   : std::clamp(space.centre().y - frameH * kViewFocus, space.top() - frameH, space.low.y);
   }
   return sc;
 }

@@ -53,7 +53,10 @@ bool SceneRenderer::Draw(const platform::Scene& scene, int w, int h, bool force)
   // The whole drawable is drawn; the reference screen lies centred in it.
   m.at.reference = FitCanvas(w, h);
   m.at.drawable = Viewport{0, 0, std::max(w, 1), std::max(h, 1), m.at.reference.scale};
-  m.at.screen = ScreenOf(w, h);
+  // With the safe insets the backend gave the scene: they place the view beside a column.
+  const platform::Screen& given = scene.screen;
+  const float k = m.at.reference.scale;
+  m.at.screen = ScreenOf(w, h, given.safeLeft * k, given.safeBottom * k, given.safeRight * k, given.safeTop * k);
   const Viewport& vp = m.at.drawable;
   // What the frame would draw, recorded without drawing.
   FrameRecord& f = m.next;

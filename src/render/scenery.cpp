@@ -17,6 +17,12 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
+// How far each room's floor and walls reach to either side of the gymnastics floor: past what the
+// widest screen sees beside a landscape column (a 32:9 one), so no edge of a room ever shows.
+constexpr float kRoomReach = 40;
+// How far the rows of spectators reach: past what a 21:9 screen sees of them.
+constexpr float kStandsReach = 24;
+
 // A small deterministic random source, so every build of a room looks the same.
 struct Rng {
   uint32_t s;
@@ -136,10 +142,16 @@ void Ring(MeshBuilder& mb, float inner, float outer, float y) {
 void FloorMat(MeshData& out) {
   MeshBuilder mb(out);
   const Color carpet(0.2f, 0.43f, 0.84f), border(0.9f, 0.36f, 0.3f), line(0.97f, 0.97f, 1.f);
+  // The four sides; the top is the strips below, side by side without overlaps (a face under them
+  // would fight them for depth): safety border, white boundary line, then the carpet in the faint
+  // strips of its panels.
   mb.color = Shade(carpet, 0.7f);
-  mb.Box({-0.5f, -0.5f, -0.5f}, {0.5f, 0.499f, 0.5f});
-  // The top, side by side without overlaps: safety border, white boundary line, then the carpet
-  // in the faint strips of its panels.
+  const Vec3 a(-0.5f, -0.5f, -0.5f), b(0.5f, -0.5f, -0.5f), c(0.5f, 0.5f, -0.5f), d(-0.5f, 0.5f, -0.5f);
+  const Vec3 back(0, 0, 1);
+  mb.Quad(a, d, c, b);
+  mb.Quad(a + back, b + back, c + back, d + back);
+  mb.Quad(a, a + back, d + back, d);
+  mb.Quad(b, c, c + back, b + back);
   mb.color = border;
   Ring(mb, 0.45f, 0.5f, 0.5f);
   mb.color = line;
@@ -308,11 +320,12 @@ void Gem(MeshData& out) {
 
 // ---- rooms ----
 
-// Wooden floor boards running away from the camera, from x0 to x1 and z0 to z1.
+// Wooden floor boards running away from the camera, from x0 to x1 and z0 to z1, edge to edge (a
+// gap between two would show the empty space under the floor).
 void Boards(MeshBuilder& mb, float x0, float x1, float z0, float z1, Color wood, Rng& rng) {
   for (float x = x0; x < x1; x += 0.22f) {
     mb.color = Shade(wood, rng.Range(0.9f, 1.06f));
-    Top(mb, x, z0, std::min(x + 0.215f, x1), z1, 0);
+    Top(mb, x, z0, std::min(x + 0.22f, x1), z1, 0);
   }
 }
 
@@ -321,25 +334,24 @@ void SchoolGym(MeshData& out) {
   Rng rng{11};
   const float wallZ = 7;
   const Color wood(0.82f, 0.6f, 0.37f), wainscot(0.3f, 0.44f, 0.64f), brick(0.94f, 0.88f, 0.77f);
-  Boards(mb, -10, 10, -8, wallZ, wood, rng);
+  Boards(mb, -kRoomReach, kRoomReach, -8, wallZ, wood, rng);
   mb.color = Color(0.95f, 0.95f, 0.95f);
-  Top(mb, -10, 4.0f, 10, 4.06f, 0.003f);  // court lines
-  Top(mb, -10, -3.0f, 10, -2.94f, 0.003f);
+  Top(mb, -kRoomReach, 4.0f, kRoomReach, 4.06f, 0.003f);  // court lines
+  Top(mb, -kRoomReach, -3.0f, kRoomReach, -2.94f, 0.003f);
   mb.color = Color(0.85f, 0.3f, 0.25f);
   Top(mb, 3.9f, -8, 3.96f, wallZ, 0.003f);
   Top(mb, -4.6f, -8, -4.54f, wallZ, 0.003f);
   // Back wall: painted lower part, brick above with mortar lines.
   mb.color = wainscot;
-  Front(mb, -12, 0, 12, 1.3f, wallZ);
+  Front(mb, -kRoomReach, 0, kRoomReach, 1.3f, wallZ);
   mb.color = Shade(wainscot, 0.7f);
-  Front(mb, -12, 1.3f, 12, 1.38f, wallZ - 0.01f);
+  Front(mb, -kRoomReach, 1.3f, kRoomReach, 1.38f, wallZ - 0.01f);
   mb.color = brick;
-  Front(mb, -12, 1.38f, 12, 9, wallZ);
+  Front(mb, -kRoomReach, 1.38f, kRoomReach, 9, wallZ);
   mb.color = Shade(brick, 0.9f);
-  for (float y = 1.5f; y < 9; y += 0.18f) Front(mb, -12, y, 12, y + 0.025f, wallZ - 0.005f);
-  // High windows.
-  for (int i = 0; i < 6; ++i) {
-    const float x = -6.5f + i * 2.6f;
+  for (float y = 1.5f; y < 9; y += 0.18f) Front(mb, -kRoomReach, y, kRoomReach, y + 0.025f, wallZ - 0.005f);
+  // High windows along the whole wall.
+  for (float x = -6.5f - 2.6f * 12; x + 0.85f < kRoomReach; x += 2.6f) {
     mb.color = Color(0.97f, 0.97f, 0.98f);
     Front(mb, x - 0.85f, 3.6f, x + 0.85f, 5.6f, wallZ - 0.02f);
     mb.glow = true;
@@ -372,18 +384,20 @@ void SchoolGym(MeshData& out) {
   Front(mb, 2.71f, 2.91f, 3.09f, 3.19f, wallZ - 1.04f);
   mb.color = Color(0.95f, 0.45f, 0.12f);
   mb.Torus({2.9f, 2.75f, wallZ - 1.35f}, {0, 1, 0}, 0.3f, 0.025f, 20, 6);
-  // Clock.
+  // Clock, low between the wall bars and the bunting: the top bar of an upright screen hides the
+  // wall above the windows' middle, and would cut it in two there.
+  const Vec3 clock(-1.9f, 2.0f, wallZ);
   mb.color = Color(0.2f, 0.2f, 0.25f);
-  mb.Cylinder({-0.6f, 6.4f, wallZ - 0.01f}, {-0.6f, 6.4f, wallZ - 0.06f}, 0.42f, 0.42f, 24, true);
+  mb.Cylinder(clock - Vec3(0, 0, 0.01f), clock - Vec3(0, 0, 0.06f), 0.38f, 0.38f, 24, true);
   mb.color = Color(1, 1, 1);
-  mb.Cylinder({-0.6f, 6.4f, wallZ - 0.06f}, {-0.6f, 6.4f, wallZ - 0.07f}, 0.36f, 0.36f, 24, true);
+  mb.Cylinder(clock - Vec3(0, 0, 0.06f), clock - Vec3(0, 0, 0.07f), 0.32f, 0.32f, 24, true);
   mb.color = Color(0.1f, 0.1f, 0.12f);
-  Front(mb, -0.62f, 6.4f, -0.58f, 6.7f, wallZ - 0.08f);
-  Front(mb, -0.6f, 6.38f, -0.38f, 6.42f, wallZ - 0.08f);
+  Front(mb, clock.x - 0.02f, clock.y, clock.x + 0.02f, clock.y + 0.27f, wallZ - 0.08f);
+  Front(mb, clock.x, clock.y - 0.02f, clock.x + 0.2f, clock.y + 0.02f, wallZ - 0.08f);
   // Bunting across the wall.
   const Color flags[4] = {{0.95f, 0.3f, 0.3f}, {1.f, 0.8f, 0.2f}, {0.3f, 0.7f, 0.95f}, {0.4f, 0.85f, 0.45f}};
-  for (int i = 0; i < 40; ++i) {
-    const float x = -10 + i * 0.5f;
+  for (int i = 0; i < 4 * kRoomReach; ++i) {
+    const float x = -kRoomReach + i * 0.5f;
     const float sag = 0.3f * std::cos((x / 10.f) * kPi * 1.5f);
     mb.color = flags[i % 4];
     const uint16_t a = mb.AddVertex({x - 0.2f, 3.25f + sag, wallZ - 0.3f}, {0, 0, -1});
@@ -415,28 +429,30 @@ void ClubHall(MeshData& out) {
   const Color floor(0.42f, 0.47f, 0.56f), panel(0.84f, 0.86f, 0.9f), teal(0.1f, 0.62f, 0.62f),
       orange(0.98f, 0.55f, 0.18f);
   mb.color = floor;
-  Top(mb, -12, -8, 12, wallZ, 0);
+  Top(mb, -kRoomReach, -8, kRoomReach, wallZ, 0);
   mb.color = Shade(floor, 0.9f);
-  for (float z = -8; z < wallZ; z += 1.2f) Top(mb, -12, z, 12, z + 0.02f, 0.002f);
+  for (float z = -8; z < wallZ; z += 1.2f) Top(mb, -kRoomReach, z, kRoomReach, z + 0.02f, 0.002f);
   mb.color = panel;
-  Front(mb, -12, 0, 12, 10, wallZ);
+  Front(mb, -kRoomReach, 0, kRoomReach, 10, wallZ);
   mb.color = Shade(panel, 0.9f);
-  for (float x = -12; x < 12; x += 1.5f) Front(mb, x, 0, x + 0.03f, 10, wallZ - 0.005f);
-  // Club colours along the wall and a big banner.
+  for (float x = -kRoomReach; x < kRoomReach; x += 1.5f) Front(mb, x, 0, x + 0.03f, 10, wallZ - 0.005f);
+  // Club colours along the wall and a big banner, low enough that an upright screen's top bar
+  // never cuts its star.
   mb.color = orange;
-  Front(mb, -12, 1.0f, 12, 1.5f, wallZ - 0.01f);
+  Front(mb, -kRoomReach, 1.0f, kRoomReach, 1.5f, wallZ - 0.01f);
   mb.color = teal;
-  Front(mb, -12, 1.5f, 12, 1.75f, wallZ - 0.01f);
-  Front(mb, -1.6f, 3.0f, 1.6f, 5.6f, wallZ - 0.02f);
+  Front(mb, -kRoomReach, 1.5f, kRoomReach, 1.75f, wallZ - 0.01f);
+  const float starY = 2.95f;
+  Front(mb, -1.4f, starY - 1.0f, 1.4f, starY + 0.95f, wallZ - 0.02f);
   mb.color = Color(1, 1, 1);
   {
     std::vector<Vec2> star;
     for (int i = 0; i < 10; ++i) {
-      const float a = kPi * 0.5f + kPi * 0.2f * i, r = i % 2 ? 0.36f : 0.85f;
-      star.push_back({std::cos(a) * r, 4.4f + std::sin(a) * r});
+      const float a = kPi * 0.5f + kPi * 0.2f * i, r = i % 2 ? 0.32f : 0.75f;
+      star.push_back({std::cos(a) * r, starY + std::sin(a) * r});
     }
     // The star as a fan from its centre (it is not convex).
-    const uint16_t c = mb.AddVertex({0, 4.4f, wallZ - 0.03f}, {0, 0, -1});
+    const uint16_t c = mb.AddVertex({0, starY, wallZ - 0.03f}, {0, 0, -1});
     for (size_t i = 0; i < star.size(); ++i) {
       const Vec2 p = star[i], q = star[(i + 1) % star.size()];
       const uint16_t a = mb.AddVertex({p.x, p.y, wallZ - 0.03f}, {0, 0, -1});
@@ -484,7 +500,7 @@ void ClubHall(MeshData& out) {
     for (float z : {wallZ - 2.6f, wallZ - 1.0f}) mb.Box({x - 0.03f, 0, z - 0.03f}, {x + 0.03f, 0.48f, z + 0.03f});
   // Light rail.
   mb.color = Color(0.2f, 0.21f, 0.25f);
-  mb.Box({-10, 8.0f, 2.5f}, {10, 8.1f, 2.7f});
+  mb.Box({-kRoomReach, 8.0f, 2.5f}, {kRoomReach, 8.1f, 2.7f});
   Lights(mb, -7, 7, 7.98f, 2.6f, 8, 0.25f, Color(1, 0.97f, 0.88f));
 }
 
@@ -500,11 +516,11 @@ void Arena(MeshData& out, int level) {
                                      {1.f, 0.8f, 0.25f},   {0.2f, 0.2f, 0.25f},   {0.4f, 0.8f, 0.45f},
                                      {0.95f, 0.55f, 0.2f}, {0.6f, 0.4f, 0.8f}};
   mb.color = floor;
-  Top(mb, -14, -8, 14, 6, 0);
+  Top(mb, -kRoomReach, -8, kRoomReach, 6, 0);
   // Advertising boards in front of the stands.
   const Color boards[4] = {{0.95f, 0.78f, 0.2f}, {0.2f, 0.55f, 0.95f}, {0.95f, 0.95f, 0.97f}, {0.9f, 0.3f, 0.35f}};
-  for (int i = 0; i < 14; ++i) {
-    const float x = -14 + i * 2;
+  for (int i = 0; i < static_cast<int>(kStandsReach); ++i) {
+    const float x = -kStandsReach + i * 2;
     mb.color = Shade(boards[i % 4], 0.5f);
     mb.Box({x, 0, 5.3f}, {x + 1.98f, 0.5f, 5.4f});
     mb.glow = true;
@@ -515,40 +531,43 @@ void Arena(MeshData& out, int level) {
     mb.glow = false;
   }
   const int rows = national ? 14 : 10;
-  Crowd(mb, rng, -14, 14, 5.8f, 0.7f, rows, 0.45f, 0.32f, 0.26f, bench, shirts);
+  Crowd(mb, rng, -kStandsReach, kStandsReach, 5.8f, 0.7f, rows, 0.45f, 0.32f, 0.26f, bench, shirts);
   const float topY = 0.7f + rows * 0.32f, topZ = 5.8f + rows * 0.45f;
   mb.color = wall;
-  Front(mb, -16, topY - 0.3f, 16, 14, topZ);
+  Front(mb, -kRoomReach, 0, kRoomReach, 14, topZ);
   // A glowing band of lights along the top of the stands.
   mb.glow = true;
   mb.color = national ? Color(0.5f, 0.7f, 1.f) : Color(1.f, 0.85f, 0.55f);
-  Front(mb, -16, topY, 16, topY + 0.12f, topZ - 0.02f);
+  Front(mb, -kStandsReach, topY, kStandsReach, topY + 0.12f, topZ - 0.02f);
   mb.glow = false;
   if (national) {
-    // Flags hanging in a row above the stands.
+    // Flags hanging in a row over the top of the stands, low enough that an upright screen's top
+    // bar never cuts them.
     const Color stripes[7][3] = {
         {{0.9f, 0.2f, 0.25f}, {1, 1, 1}, {0.2f, 0.35f, 0.8f}},       {{0.1f, 0.55f, 0.3f}, {1, 1, 1}, {0.9f, 0.25f, 0.2f}},
         {{0.1f, 0.1f, 0.12f}, {0.9f, 0.2f, 0.2f}, {1.f, 0.8f, 0.1f}}, {{0.2f, 0.35f, 0.8f}, {1.f, 0.85f, 0.1f}, {0.2f, 0.35f, 0.8f}},
         {{1, 1, 1}, {0.9f, 0.2f, 0.25f}, {1, 1, 1}},                  {{0.95f, 0.55f, 0.1f}, {1, 1, 1}, {0.1f, 0.6f, 0.3f}},
         {{0.85f, 0.15f, 0.2f}, {0.1f, 0.1f, 0.15f}, {1.f, 0.8f, 0.15f}}};
     mb.color = Color(0.7f, 0.72f, 0.78f);
-    mb.Box({-10, 6.2f, topZ - 2.5f}, {10, 6.24f, topZ - 2.46f});
+    const float rope = 4.8f;
+    mb.Box({-kStandsReach, rope, topZ - 2.5f}, {kStandsReach, rope + 0.04f, topZ - 2.46f});
     for (int i = 0; i < 7; ++i) {
-      const float x = -6 + i * 2.0f;
+      const float x = -4.8f + i * 1.6f;
       for (int s = 0; s < 3; ++s) {
         mb.color = stripes[i][s];
-        Front(mb, x - 0.7f, 6.2f - (s + 1) * 0.4f, x + 0.7f, 6.2f - s * 0.4f, topZ - 2.5f);
+        Front(mb, x - 0.6f, rope - (s + 1) * 0.4f, x + 0.6f, rope - s * 0.4f, topZ - 2.5f);
       }
     }
-    // Giant screens either side.
-    for (float x : {-6.5f, 6.5f}) {
+    // Giant screens either side, beyond what an upright screen sees: a turned one shows them whole
+    // beside its column.
+    for (float x : {-8.f, 8.f}) {
       mb.color = Color(0.1f, 0.1f, 0.12f);
-      Front(mb, x - 1.6f, 7.6f, x + 1.6f, 9.6f, topZ - 0.05f);
+      Front(mb, x - 1.3f, 5.4f, x + 1.3f, 7.0f, topZ - 0.05f);
       mb.glow = true;
       mb.color = Color(0.2f, 0.45f, 0.95f);
-      Front(mb, x - 1.5f, 7.7f, x + 1.5f, 9.5f, topZ - 0.06f);
+      Front(mb, x - 1.2f, 5.5f, x + 1.2f, 6.9f, topZ - 0.06f);
       mb.color = Color(1, 1, 1);
-      Front(mb, x - 1.1f, 8.4f, x + 1.1f, 8.8f, topZ - 0.07f);
+      Front(mb, x - 0.9f, 6.05f, x + 0.9f, 6.35f, topZ - 0.07f);
       mb.glow = false;
     }
   }
@@ -576,20 +595,21 @@ void Stadium(MeshData& out) {
   const std::vector<Color> shirts = {{0.98f, 0.98f, 0.98f}, {0.95f, 0.3f, 0.3f}, {0.25f, 0.45f, 0.9f},
                                      {1.f, 0.8f, 0.25f},    {0.3f, 0.3f, 0.35f}, {0.4f, 0.8f, 0.45f},
                                      {0.95f, 0.55f, 0.2f},  {0.65f, 0.4f, 0.85f}, {0.3f, 0.85f, 0.9f}};
-  // Night sky behind it all.
+  // Night sky behind it all, as far to the sides as a room's walls are seen at its distance.
+  const float sky = kRoomReach * 4;
   mb.glow = true;
   mb.color = Color(0.06f, 0.08f, 0.2f);
-  Front(mb, -60, 10, 60, 60, 40);
+  Front(mb, -sky, 10, sky, 60, 40);
   mb.color = Color(0.12f, 0.16f, 0.36f);
-  Front(mb, -60, -2, 60, 10, 40);
+  Front(mb, -sky, -2, sky, 10, 40);
   mb.glow = false;
   // The field and a running track around the gymnastics floor.
   mb.color = Color(0.2f, 0.5f, 0.28f);
-  Top(mb, -30, -10, 30, 30, -0.002f);
+  Top(mb, -kRoomReach, -10, kRoomReach, 30, -0.002f);
   mb.color = Color(0.78f, 0.32f, 0.26f);
-  Top(mb, -30, 5.2f, 30, 6.6f, 0.0f);
+  Top(mb, -kRoomReach, 5.2f, kRoomReach, 6.6f, 0.0f);
   mb.color = Color(0.95f, 0.95f, 0.95f);
-  for (float z = 5.4f; z < 6.6f; z += 0.3f) Top(mb, -30, z, 30, z + 0.03f, 0.002f);
+  for (float z = 5.4f; z < 6.6f; z += 0.3f) Top(mb, -kRoomReach, z, kRoomReach, z + 0.03f, 0.002f);
   // A ring of banners along the first tier.
   const Color banners[5] = {{0.2f, 0.5f, 0.95f}, {1.f, 0.8f, 0.2f}, {0.1f, 0.1f, 0.15f}, {0.3f, 0.75f, 0.4f},
                             {0.95f, 0.28f, 0.3f}};
@@ -614,7 +634,7 @@ void Stadium(MeshData& out) {
       mb.Quad(p0, p0 + Vec3(0, 0.8f, 0), p1 + Vec3(0, 0.8f, 0), p1);
     }
   }
-  Crowd(mb, rng, -13, 13, 13.4f, 5.6f, 12, 0.5f, 0.42f, 0.32f, Color(0.3f, 0.33f, 0.42f), shirts, 1.f, 0.9f);
+  Crowd(mb, rng, -16, 16, 13.4f, 5.6f, 12, 0.5f, 0.42f, 0.32f, Color(0.3f, 0.33f, 0.42f), shirts, 1.f, 0.9f);
   // Roof rim with floodlights.
   {
     const float r = 20.f, y = 11.f;

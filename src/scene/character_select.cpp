@@ -31,7 +31,8 @@ GameObject* BuildConfirmBar(SceneParts& parts, GameObject* panel) {
 GameObject* BuildPickHint(SceneParts& parts, GameObject* panel) {
   platform::Scene& s = parts.scene;
   GameObject* hint = widgets::Group(s, "CharacterSelect_PickHint", panel);
-  widgets::AnchorToView(hint, {0, 150});
+  // Beside a landscape column: under the models' feet, who are drawn larger there.
+  widgets::AnchorToView(hint, {0, 110});
   platform::Sprite* hand =
       widgets::MakeSprite(s, "CharacterSelect_PickHint_Hand", hint, {{0, -450}, {110, 110}}, palette::kWhite, "hand");
   hand->gameObject->AddComponent<HandSlide>();

@@ -34,6 +34,9 @@ constexpr float kTabIconY = 18;  // a tab's icon, above its caption
 // The meter's group: the needle rests at local y -75 and stops at 675, so the body spans about
 // -100..700 around it.
 constexpr platform::Vec2 kMeterGroup{-478, 0};
+// Beside a landscape column, from the centre of the space there: near the gymnast, who is drawn
+// larger there, and whole on a column-high screen.
+constexpr platform::Vec2 kMeterBesideColumn{-390, -320};
 constexpr float kNeedleRest = -75;
 
 void BuildEnergyReadout(SceneParts& parts, GameObject* bar) {
@@ -94,7 +97,7 @@ platform::Sprite* BuildTab(SceneParts& parts, GameObject* parent, const std::str
 void BuildPowerMeter(SceneParts& parts, GameObject* controls) {
   platform::Scene& s = parts.scene;
   GameObject* group = widgets::Group(s, "PowerMeter_Group", controls, kMeterGroup);
-  widgets::AnchorToView(group, {kMeterGroup.x, -320});
+  widgets::AnchorToView(group, kMeterBesideColumn);
   // Beside the meter's top, under the top bar.
   parts.overhead.push_back(widgets::MakeLabel(s, "PowerMeter_Caption", group, {{115, 660}, {150, 40}}, "POWER",
                                               {widgets::kMinFontSize, palette::kTextMuted, TextAlign::Left, true})

@@ -87,7 +87,7 @@ constexpr float ListRowY(int row, float rowHeight, float rowStep) {
 // Keeps `obj` at an edge of the screen as the window's shape changes (platform::ScreenAnchor).
 void Anchor(GameObject* obj, platform::ScreenAnchor::Edge edge, bool stretch = false, bool bleed = false);
 // Keeps `obj` over the 3D view; beside a landscape column it stands at `besideColumn` from the
-// centre of the view's frame, a place that keeps it whole on a column-high screen.
+// centre of the safe space there, a place that keeps it whole on a column-high screen.
 void AnchorToView(GameObject* obj, Vec2 besideColumn);
 // Anchors the children of `parent` designed along the reference screen's top edge (y 600 and up) to
 // the top and those along its bottom edge (y -600 and down) to the bottom; screen-wide bars among

@@ -12,6 +12,7 @@
 #include "performance/camera_follow_player.h"
 #include "platform/pointer_router.h"
 #include "platform/ui.h"
+#include "record/mesh_names.h"
 #include "render/atlas.h"
 #include "render/font.h"
 #include "render/icons.h"
@@ -153,7 +154,9 @@ TEST_F(ScreenLayoutTest, TheReferenceScreenLeavesEverythingWhereItWasDesigned) {
 // Turned to landscape, the interface is a column at the right edge at least as wide as a small phone
 // upright (320 CSS pixels), and the 3D view's frame with the gymnast in it stands beside it, the meter
 // and the start hint whole on the screen there, at the size they are drawn upright (the needle moves
-// in the meter's units); turning back puts everything where it was.
+// in the meter's units); the gymnast is drawn larger than in the frame fitted to the screen's height,
+// a third of it tall, whole on the screen, and no farther from the meter than her height; turning
+// back puts everything where it was.
 TEST_F(ScreenLayoutTest, TurnedTheInterfaceIsAReadableColumnBesideTheView) {
   Frame();
   const Vec2 meter = platform::Scene::CanvasPosition(scene().Find("PowerMeter"));
@@ -199,11 +202,20 @@ TEST_F(ScreenLayoutTest, TurnedTheInterfaceIsAReadableColumnBesideTheView) {
     Run(0.5);
     const auto* follow = scene().mainCamera->gameObject->GetComponent<CameraFollowPlayer>();
     ASSERT_TRUE(follow && follow->target);
-    const std::optional<Vec2> gymnast = ProjectToScreen(*scene().mainCamera, follow->target->position());
-    ASSERT_TRUE(gymnast.has_value());
-    const float gx = Pixel(*gymnast - Vec2(540, 960)).x;
-    EXPECT_GT(gx, frameLeft) << t.shape.name;
-    EXPECT_LT(gx, frameRight) << t.shape.name;
+    Run(3);  // the camera settles at its framing
+    const platform::Vec3 feet = follow->target->position();
+    const std::optional<Vec2> foot = ProjectToScreen(*scene().mainCamera, feet);
+    const std::optional<Vec2> head = ProjectToScreen(*scene().mainCamera, feet + platform::Vec3(0, mesh::kGymnastHeight, 0));
+    ASSERT_TRUE(foot.has_value() && head.has_value());
+    const Vec2 footPx = Pixel(*foot - Vec2(540, 960)), headPx = Pixel(*head - Vec2(540, 960));
+    EXPECT_GT(footPx.x, frameLeft) << t.shape.name;
+    EXPECT_LT(footPx.x, frameRight) << t.shape.name;
+    EXPECT_GE(headPx.y, 0) << t.shape.name;
+    EXPECT_LE(footPx.y, t.shape.h) << t.shape.name;
+    const float tall = footPx.y - headPx.y;
+    EXPECT_GT(tall, t.shape.h * 0.3f) << t.shape.name;
+    const Vec2 meterPx = Pixel(platform::Scene::CanvasPosition(scene().Find("PowerMeter")));
+    EXPECT_LT(footPx.x - meterPx.x, tall) << t.shape.name;
   }
   Use(kShapes[6]);
   Frame();

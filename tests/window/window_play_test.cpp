@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "images.h"
 
@@ -105,7 +108,7 @@ struct PlayRun {
     // and GL libraries (some unloaded by then) keep allocations that are not the game's; the
     // renderer's own code is leak-checked in this test binary.
     const std::string cmd = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
-                            "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x1024x24' '" +
+                            "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1600x1200x24' '" +
                             std::string(TUMBLE_BINARY) + "' play --fast --data '" + (dir / "data").string() +
                             "' --script '" + (dir / "tour.tumble").string() + "' --screenshots '" +
                             (dir / "shots").string() + "'" + (window.empty() ? "" : " --window " + window) + " > '" +
@@ -431,6 +434,64 @@ TEST(WindowPlay, ADialogsBackdropCoversTheScrolledListTheHintsAndTheTabBar) {
         // The lightest backdrop lets 38 % through: 97 of 255.
         EXPECT_LE(brightest(img, region), 100) << dialog << ": something over the backdrop on the " << part;
       }
+    }
+  }
+}
+
+// Turned to landscape, every room reaches every edge of the window, beside the interface column and
+// behind it: the character selection, the training floor from both of the camera's framings and
+// each level's backdrop show no pixel of the camera's own background colour (the room's end, or the
+// empty space under the floor between its boards).
+constexpr const char* kRoomsScript = R"(frame
+wait 0.5
+print scene.mainCamera
+shot select
+pick Male_HP
+wait 1
+click Button_ConfirmSelection
+click Button_ConfirmSelection
+wait 2.5
+shot level1
+click Button_Upgrades
+wait 1.5
+shot close
+set record.currentLevel 2
+restart
+wait 2
+shot level2
+set record.currentLevel 3
+restart
+wait 2
+shot level3
+set record.currentLevel 4
+restart
+wait 2
+shot level4
+set record.currentLevel 5
+restart
+wait 2
+shot level5
+)";
+
+TEST(WindowPlay, TurnedEveryRoomReachesEveryEdgeOfTheWindow) {
+  if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed";
+  for (const char* window : {"844x390", "1366x768"}) {
+    SCOPED_TRACE(window);
+    const PlayRun run(kRoomsScript, window);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const size_t line = run.output.find("scene.mainCamera ");
+    ASSERT_NE(line, std::string::npos) << run.output;
+    const auto camera = nlohmann::json::parse(run.output.substr(line + 17, run.output.find('\n', line) - line - 17));
+    const auto channel = [&](const char* c) { return static_cast<int>(std::lround(camera["background"][c].get<double>() * 255)); };
+    const Rgb background{channel("r"), channel("g"), channel("b")};
+    const auto isBackground = [&](Rgb p) {
+      return std::abs(p.r - background.r) <= 1 && std::abs(p.g - background.g) <= 1 && std::abs(p.b - background.b) <= 1;
+    };
+    for (const char* shot : {"select", "level1", "close", "level2", "level3", "level4", "level5"}) {
+      const Image img = run.Shot(shot);
+      ASSERT_FALSE(img.empty()) << shot;
+      EXPECT_GT(img.width, img.height) << shot;
+      EXPECT_EQ(shots::Find(img, {0, 0, 1, 1}, isBackground).count, 0) << shot;
     }
   }
 }

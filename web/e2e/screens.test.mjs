@@ -1,9 +1,11 @@
 // The game on every shape of screen, end to end: phones upright and turned, a small phone, a tablet
 // and a desktop page, with the safe areas of notched phones. Each fills the screen with no black band,
-// keeps its top bar at the safe top and its tabs at the safe bottom, draws its texts and buttons large
-// enough to read and press (measured from the rectangles the game lays out), and answers taps on the
-// buttons at both edges; a phone turned mid-play keeps taps exact. The screenshots and the measured
-// sizes are kept beside the site (SITE/../screens/*.png, sizes.json).
+// its scenery reaching every edge (no pixel of the camera's own background shows, on the character
+// selection or the main screen), keeps its top bar at the safe top and its tabs at the safe bottom,
+// draws its texts and buttons large enough to read and press (measured from the rectangles the game
+// lays out), and answers taps on the buttons at both edges; a phone turned mid-play keeps taps exact.
+// The screenshots (NAME-select.png the selection, NAME.png the main screen) and the measured sizes are
+// kept beside the site (SITE/../screens/*.png, sizes.json).
 //   node e2e/screens.test.mjs SITE      (SITE: the build's site folder; or TUMBLE_WEB_SITE)
 import assert from "node:assert/strict";
 import { mkdirSync, writeFileSync } from "node:fs";
@@ -11,7 +13,7 @@ import { join, resolve } from "node:path";
 import { after, before, test } from "node:test";
 
 import { GamePage, start } from "./harness.mjs";
-import { colourCount, decodePng } from "./png.mjs";
+import { colourCount, decodePng, share } from "./png.mjs";
 
 const site = process.argv[2] || process.env.TUMBLE_WEB_SITE;
 if (!site) {
@@ -75,6 +77,15 @@ function blackBand(img) {
   const rows = Math.max(run(img.height, rowBlack, 0, 1), run(img.height, rowBlack, img.height - 1, -1));
   const cols = Math.max(run(img.width, colBlack, 0, 1), run(img.width, colBlack, img.width - 1, -1));
   return Math.max(rows / img.height, cols / img.width);
+}
+
+// The share of the screenshot in the camera's background colour (each channel within 1 of it):
+// where no scenery covers the view.
+async function backgroundShown(game, img) {
+  const c = (await game.q("scene.mainCamera")).background;
+  const [r0, g0, b0] = [c.r, c.g, c.b].map((v) => Math.round(v * 255));
+  const near = (a, b) => Math.abs(a - b) <= 1;
+  return share(img, { x: 0, y: 0, w: img.width, h: img.height }, (r, g, b) => near(r, r0) && near(g, g0) && near(b, b0));
 }
 
 class ScreenGame {
@@ -177,6 +188,8 @@ for (const screen of SCREENS) {
     const { game } = s;
 
     // The three steps of the character selection, by tapping a gymnast and the confirm button.
+    const select = await s.shot(`${screen.name}-select`);
+    assert.equal(await backgroundShown(game, select), 0, "the selection's scenery leaves a gap");
     await s.tap("Male_HP");
     await game.until("the pick", async () => (await game.q("record.player")) === 1);
     await game.play(0.6);
@@ -189,6 +202,7 @@ for (const screen of SCREENS) {
     const img = await s.shot(screen.name);
     const band = blackBand(img);
     assert.ok(band < 0.02, `a black band over ${(band * 100).toFixed(1)}% of the screen`);
+    assert.equal(await backgroundShown(game, img), 0, "the main screen's scenery leaves a gap");
     assert.ok(colourCount(img, { x: 0, y: 0, w: img.width, h: img.height }) > 200, "a drawn scene");
     await s.checkEdges("main screen");
     await s.checkSizes("main screen");
@@ -205,6 +219,7 @@ for (const screen of SCREENS) {
       await s.setInsets({ top: 0, bottom: 21, left: 47, right: 47 });
       const turned = await s.shot(`${screen.name}-turned`);
       assert.ok(blackBand(turned) < 0.02, "no black band when turned");
+      assert.equal(await backgroundShown(game, turned), 0, "the turned screen's scenery leaves a gap");
       await s.checkEdges("turned");
       await s.settings("turned");
       await s.tap("Button_Boosts");

@@ -129,6 +129,7 @@ Json ComponentProperties(const Component* c) {
     v["velocity"] = Vec3Json(rb->velocity);
   } else if (auto* cam = dynamic_cast<const platform::Camera*>(c)) {
     v["fieldOfView"] = FloatJson(cam->fieldOfView);
+    v["background"] = ColorJson(cam->background);
     if (o) v["position"] = Vec3Json(o->transform.position());
   } else if (auto* list = dynamic_cast<const platform::ScrollView*>(c)) {
     v["scroll"] = FloatJson(list->scroll);
