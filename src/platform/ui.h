@@ -100,8 +100,8 @@ class ColorPicker : public Component {
 // Top and Bottom move its designed y by as much as the safe top or bottom edge lies from the reference
 // screen's; Fill centres it on the visible rectangle; View keeps it where it was designed over the 3D
 // view, and when a landscape column puts the view beside it, moves it to `besideColumn` from the
-// centre of the safe space left of the column (its designed place when unset). Nothing is scaled: an object's units
-// stay the game's (the meter's needle moves in them).
+// centre of the safe space left of the column (its designed place when unset). Nothing is scaled:
+// an object's units stay the game's (the meter's needle moves in them).
 // Middle keeps its designed offset from the visible rectangle's vertical centre, keeping x.
 // `stretch` widens its Graphic to the visible width (Fill: and height; Top and Bottom: not past a
 // landscape column), and `bleed` grows an edge bar's height out to the screen's edge past the inset.

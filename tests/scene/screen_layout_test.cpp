@@ -205,7 +205,8 @@ TEST_F(ScreenLayoutTest, TurnedTheInterfaceIsAReadableColumnBesideTheView) {
     Run(3);  // the camera settles at its framing
     const platform::Vec3 feet = follow->target->position();
     const std::optional<Vec2> foot = ProjectToScreen(*scene().mainCamera, feet);
-    const std::optional<Vec2> head = ProjectToScreen(*scene().mainCamera, feet + platform::Vec3(0, mesh::kGymnastHeight, 0));
+    const std::optional<Vec2> head =
+        ProjectToScreen(*scene().mainCamera, feet + platform::Vec3(0, mesh::kGymnastHeight, 0));
     ASSERT_TRUE(foot.has_value() && head.has_value());
     const Vec2 footPx = Pixel(*foot - Vec2(540, 960)), headPx = Pixel(*head - Vec2(540, 960));
     EXPECT_GT(footPx.x, frameLeft) << t.shape.name;

@@ -479,13 +479,18 @@ TEST(WindowPlay, TurnedEveryRoomReachesEveryEdgeOfTheWindow) {
     SCOPED_TRACE(window);
     const PlayRun run(kRoomsScript, window);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    const size_t line = run.output.find("scene.mainCamera ");
+    const std::string printed = "scene.mainCamera ";
+    const size_t line = run.output.find(printed);
     ASSERT_NE(line, std::string::npos) << run.output;
-    const auto camera = nlohmann::json::parse(run.output.substr(line + 17, run.output.find('\n', line) - line - 17));
-    const auto channel = [&](const char* c) { return static_cast<int>(std::lround(camera["background"][c].get<double>() * 255)); };
+    const size_t from = line + printed.size();
+    const auto camera = nlohmann::json::parse(run.output.substr(from, run.output.find('\n', from) - from));
+    const auto channel = [&](const char* c) {
+      return static_cast<int>(std::lround(camera["background"][c].get<double>() * 255));
+    };
     const Rgb background{channel("r"), channel("g"), channel("b")};
     const auto isBackground = [&](Rgb p) {
-      return std::abs(p.r - background.r) <= 1 && std::abs(p.g - background.g) <= 1 && std::abs(p.b - background.b) <= 1;
+      return std::abs(p.r - background.r) <= 1 && std::abs(p.g - background.g) <= 1 &&
+             std::abs(p.b - background.b) <= 1;
     };
     for (const char* shot : {"select", "level1", "close", "level2", "level3", "level4", "level5"}) {
       const Image img = run.Shot(shot);
