@@ -1,6 +1,7 @@
-// The game's sound in a phone's browser: Web Audio starts suspended and runs from the player's
-// first touch, the mixer's blocks carry a purchase's chime, a hidden page suspends it, and a
-// browser without Web Audio (or one that refuses it) plays the game in silence, with no error.
+// The game's sound in a phone's browser: Web Audio starts at the player's first touch, its
+// worklet plays the mixer's blocks with a purchase's chime in them, a hidden page suspends it, and
+// a browser without Web Audio or its worklets (or one that refuses it) plays the game in silence,
+// with no error.
 //   node e2e/sound.test.mjs SITE      (SITE: the build's site folder; or TUMBLE_WEB_SITE)
 import assert from "node:assert/strict";
 import { test } from "node:test";
@@ -30,7 +31,7 @@ const quietMusic = () => localStorage.setItem("tumble.MusicVolume", "0");
 
 test("the sound runs from the first touch, carries a purchase and stops while hidden", async () => {
   const game = await GamePage.open(env, {}, { initScript: quietMusic });
-  assert.equal(await state(game), "suspended", "no sound before the player touches the page");
+  assert.equal(await state(game), "none", "no sound before the player touches the page");
   await chooseGymnast(game);
   await game.until("the context runs", async () => (await state(game)) === "running");
 
@@ -41,6 +42,7 @@ test("the sound runs from the first touch, carries a purchase and stops while hi
   await game.tap("Button_Upgrade_1");
   await game.until("the purchase", async () => (await game.q("record.handstandLevel")) === level + 1);
   await game.until("the chime in the played blocks", async () => (await peak(game)) > 0.05);
+  assert.ok(!game.log.some((l) => /ScriptProcessorNode/.test(l)), "played by the worklet, not a script processor");
 
   await muteBoth(game);
   await game.play(0.5);
@@ -57,9 +59,10 @@ test("the sound runs from the first touch, carries a purchase and stops while hi
   await game.close();
 });
 
-test("without Web Audio, or where it is refused, the game plays in silence", async () => {
+test("without Web Audio or its worklets, or where it is refused, the game plays in silence", async () => {
   const cases = [
     () => { delete window.AudioContext; delete window.webkitAudioContext; },
+    () => { delete window.AudioWorkletNode; },
     () => { window.AudioContext = function () { throw new Error("not allowed"); }; delete window.webkitAudioContext; },
   ];
   for (const initScript of cases) {

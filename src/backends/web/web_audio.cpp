@@ -7,44 +7,44 @@
 namespace web {
 
 namespace {
-EM_JS(int, tumble_audio_open, (), { return Module["tumbleAudioOpen"](); });
+EM_JS(int, tumble_audio_available, (), { return Module["tumbleAudioAvailable"]() ? 1 : 0; });
+EM_JS(int, tumble_audio_rate, (), { return Module["tumbleAudioRate"](); });
+EM_JS(int, tumble_audio_wanted, (), { return Module["tumbleAudioWanted"](); });
+EM_JS(void, tumble_audio_post, (const float* samples, int frames), { Module["tumbleAudioPost"](samples, frames); });
 }  // namespace
 
-WebAudio* pageAudio = nullptr;
-
-bool WebAudio::Open() {
-  if (engine_) return true;
-  const int rate = tumble_audio_open();
-  if (rate <= 0) return false;
-  block_.assign(static_cast<size_t>(kMaxFrames) * 2, 0.f);
-  engine_ = std::make_unique<audio::AudioEngine>(rate, false);
-  pageAudio = this;
-  return true;
-}
-
-platform::IAudio& WebAudio::service() {
-  if (engine_) return *engine_;
-  return silent_;
-}
+bool WebAudio::Available() { return tumble_audio_available() != 0; }
 
 void WebAudio::Tick() {
-  if (engine_) engine_->RenderSome(1);
+  if (!engine_) {
+    const int rate = tumble_audio_rate();
+    if (rate <= 0) return;
+    engine_ = std::make_unique<audio::AudioEngine>(rate, false);
+    block_.assign(static_cast<size_t>(kMaxFrames) * 2, 0.f);
+    OnSettings();
+    engine_->PlayMusic(settings().track);
+  }
+  engine_->RenderSome(1);
+  const int frames = std::min(tumble_audio_wanted(), kMaxFrames);
+  if (frames <= 0) return;
+  engine_->Mix(block_.data(), frames, 2);
+  tumble_audio_post(block_.data(), frames);
 }
 
-const float* WebAudio::Fill(int frames) {
-  if (!engine_ || frames <= 0) return nullptr;
-  frames = std::min(frames, kMaxFrames);
-  engine_->Mix(block_.data(), frames, 2);
-  return block_.data();
+void WebAudio::OnPlay(platform::Sound sound, float pitch) {
+  if (engine_) engine_->Play(sound, pitch);
+}
+
+void WebAudio::OnMusic(platform::Music track) {
+  if (engine_) engine_->PlayMusic(track);
+}
+
+void WebAudio::OnSettings() {
+  if (!engine_) return;
+  const audio::AudioSettings& s = settings();
+  engine_->SetVolumes(s.effectsVolume, s.musicVolume);
+  engine_->SetMuted(s.effectsMuted, s.musicMuted);
+  engine_->SetDucked(s.ducked);
 }
 
 }  // namespace web
-
-extern "C" {
-
-// The processor's block: a pointer to `frames` interleaved stereo frames, or 0 for silence.
-EMSCRIPTEN_KEEPALIVE const float* tumble_audio_fill(int frames) {
-  return web::pageAudio ? web::pageAudio->Fill(frames) : nullptr;
-}
-
-}  // extern "C"

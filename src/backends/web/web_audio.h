@@ -1,7 +1,8 @@
 #pragma once
-// The browser's speaker: the audio engine played through Web Audio (web_audio.js), whose
-// processor asks the mixer for each block. Without Web Audio, or where the browser refuses it,
-// the game keeps a silent service that still holds its settings.
+// The browser's speaker (web_audio.js): the game's audio service from the start, which keeps its
+// settings and, once the page's speaker plays (from the player's first touch), hands everything
+// on to an audio engine whose mixer it runs a little ahead of what is heard. Without Web Audio,
+// or where the browser refuses it, the game plays on in silence with its settings kept.
 #include <memory>
 #include <vector>
 
@@ -10,28 +11,24 @@
 
 namespace web {
 
-class WebAudio {
+class WebAudio final : public audio::AudioControls {
  public:
-  // Opens the page's audio context; false without one.
-  bool Open();
-  // The service to hand to the game: the engine when the context is open.
-  platform::IAudio& service();
-  // Renders an effect not rendered yet, if any: there are no threads on the web, so the game's
-  // frames do it, one each, after the first frame is drawn.
+  // Whether the page can play at all (Web Audio with its worklets).
+  static bool Available();
+  // Once a display refresh: makes the engine once the page's speaker plays, renders an effect
+  // not rendered yet (there are no threads on the web), and mixes what the speaker needs next.
   void Tick();
-  // `frames` stereo frames, interleaved, for the processor; nullptr when there is nothing to play.
-  const float* Fill(int frames);
 
-  // The processor's block (web_audio.js) and the most it may ask for.
-  static constexpr int kMaxFrames = 16384;
+  // The most frames one refresh mixes (the speaker's lead is a tenth of a second).
+  static constexpr int kMaxFrames = 8192;
 
  private:
-  std::unique_ptr<audio::AudioEngine> engine_;
-  audio::NullAudio silent_;
-  std::vector<float> block_;
-};
+  void OnPlay(platform::Sound sound, float pitch) override;
+  void OnMusic(platform::Music track) override;
+  void OnSettings() override;
 
-// The page's audio, for the processor's calls.
-extern WebAudio* pageAudio;
+  std::unique_ptr<audio::AudioEngine> engine_;
+  std::vector<float> block_;  // interleaved stereo, kMaxFrames frames
+};
 
 }  // namespace web

@@ -54,8 +54,8 @@ WebGame::~WebGame() {
 
 bool WebGame::CreateRenderer(std::string* error) {
   renderer_ = std::make_unique<render::SceneRenderer>();
-  // The page's drawing buffer is not kept between frames: a changed frame is drawn whole.
-  renderer_->SetTarget(render::SceneRenderer::Target::freshBackBuffer);
+  // The page keeps its drawing buffer between frames: a frame draws only what changed.
+  renderer_->SetTarget(render::SceneRenderer::Target::keptBackBuffer);
   if (renderer_->Init(error)) return true;
   renderer_.reset();
   return false;
@@ -67,6 +67,7 @@ bool WebGame::Start() {
   attrs.alpha = EM_FALSE;
   attrs.depth = EM_TRUE;
   attrs.stencil = EM_FALSE;
+  attrs.preserveDrawingBuffer = EM_TRUE;
   // At two device pixels per CSS pixel and more, edges are fine without multisampling, which
   // would cost a phone's GPU (or a software WebGL) much of its frame time at that resolution.
   attrs.antialias = emscripten_get_device_pixel_ratio() < 2 ? EM_TRUE : EM_FALSE;
@@ -93,9 +94,9 @@ bool WebGame::Start() {
                                                   4294967296.0));
   prefersReducedMotion_ = BrowserPrefersReducedMotion();
   // Without Web Audio the game plays on in silence; the toggles still keep their settings.
-  if (!audio_.Open()) std::puts("tumble: this browser offers no Web Audio; playing without sound");
+  if (!WebAudio::Available()) std::puts("tumble: this browser offers no Web Audio; playing without sound");
   services_.prefs = &prefs_;
-  services_.audio = &audio_.service();
+  services_.audio = &audio_;
   services_.device = this;
   services_.clipboard = this;
   services_.clock = &clock_;
@@ -207,6 +208,7 @@ platform::Vec2 WebGame::ToCanvas(double cssX, double cssY) const {
 }
 
 void WebGame::Frame() {
+  audio_.Tick();
   const double now = emscripten_get_now();
   // Drawn frames at the game's own rate (half of it under the battery saver) whatever the
   // display's: the time since the last one accumulates over refreshes, and each takes whole
@@ -238,7 +240,6 @@ void WebGame::Frame() {
     FirstFrameDrawn();
   }
   SyncIfSaved();
-  if (firstFrameDrawn_) audio_.Tick();  // one effect rendered a frame, once the game shows
 }
 
 void WebGame::Draw() {
