@@ -2,7 +2,7 @@
 # emscripten into <build>/web), the size budget of the page that ships (built into
 # <build>/web-ship) and the balance report's page. They belong to the suite: registered unless
 # TUMBLE_WEB_TESTS is OFF (`./run test --no-web`). The test web_setup installs what they need
-# (tools/run-web setup: emscripten, node, chromium, playwright-core), once, before any of them
+# (tools/run-web setup: emscripten, node, chromium, playwright-core, lighthouse), once, before any of them
 # starts; when it fails they do not run, and the run fails.
 option(TUMBLE_WEB_TESTS "Register the browser tests and the page-size check" ON)
 if(NOT TUMBLE_WEB_TESTS)

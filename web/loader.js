@@ -241,6 +241,7 @@
       onFirstFrame: function () {
         window.tumbleFirstFrame = performance.now();
         cover.className = "gone";
+        Module.canvas.className = "shown";
         if (fresh) item("localStorage", FRESH, false);
         registerWorker();
       },

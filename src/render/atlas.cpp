@@ -17,7 +17,7 @@ bool Atlas::Add(int w, int h, const uint8_t* pixels, AtlasRect* where) {
     shelfH_ = 0;
   }
   if (shelfY_ + h + kGap > height_ || w + 2 * kGap > width_) return false;
-  for (int row = 0; row < h; ++row)
+  for (int row = 0; row < h && pixels; ++row)
     std::memcpy(&pixels_[static_cast<size_t>(shelfY_ + row) * width_ + shelfX_], pixels + static_cast<size_t>(row) * w, w);
   *where = AtlasRect{shelfX_, shelfY_, w, h};
   shelfX_ += w + kGap;

@@ -15,7 +15,8 @@ class Atlas {
  public:
   Atlas(int width, int height) : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height) {}
 
-  // Copies a w x h image (rows top to bottom) into free space; false when full.
+  // Copies a w x h image (rows top to bottom) into free space; false when full. Null `pixels`
+  // only takes the space, left empty to be filled later.
   bool Add(int w, int h, const uint8_t* pixels, AtlasRect* where);
   int width() const { return width_; }
   int height() const { return height_; }

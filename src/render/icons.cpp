@@ -247,23 +247,9 @@ float IconShapeDistance(int shape, float x, float y) { return Shapes().at(shape)
 int IconShapeCount() { return static_cast<int>(Shapes().size()); }
 
 bool Icons::Load(Atlas& atlas) {
-  constexpr int kSize = 72;
-  std::vector<uint8_t> img(kSize * kSize);
-  shapes_.clear();
-  for (const ShapeFn& fn : Shapes()) {
-    for (int row = 0; row < kSize; ++row) {
-      for (int col = 0; col < kSize; ++col) {
-        const float x = ((col + 0.5f) / kSize * 2 - 1) * kExtent;
-        const float y = (1 - (row + 0.5f) / kSize * 2) * kExtent;
-        const float d = fn(Vec2(x, y));
-        const float v = 128.f - d / kRange * 128.f;
-        img[row * kSize + col] = static_cast<uint8_t>(std::clamp(v, 0.f, 255.f));
-      }
-    }
-    AtlasRect r;
-    if (!atlas.Add(kSize, kSize, img.data(), &r)) return false;
-    shapes_.push_back(r);
-  }
+  shapes_.assign(Shapes().size(), {});
+  for (Shape& s : shapes_)
+    if (!atlas.Add(kImageSize, kImageSize, nullptr, &s.where)) return false;
   icons_.clear();
   for (const IconRow& row : kIconRows) {
     Icon& icon = icons_.emplace_back(Icon{row.name, {}});
@@ -271,6 +257,25 @@ bool Icons::Load(Atlas& atlas) {
       if (layer.shape >= 0) icon.layers.push_back(layer);
   }
   return true;
+}
+
+int Icons::NextToRasterise(bool wanted) const {
+  for (size_t i = 0; i < shapes_.size(); ++i)
+    if (!shapes_[i].rasterised && (shapes_[i].wanted || !wanted)) return static_cast<int>(i);
+  return -1;
+}
+
+void Icons::Rasterise(int i, uint8_t* out) {
+  shapes_[i].rasterised = true;
+  const ShapeFn fn = Shapes()[i];
+  for (int row = 0; row < kImageSize; ++row) {
+    for (int col = 0; col < kImageSize; ++col) {
+      const float x = ((col + 0.5f) / kImageSize * 2 - 1) * kExtent;
+      const float y = (1 - (row + 0.5f) / kImageSize * 2) * kExtent;
+      const float v = 128.f - fn(Vec2(x, y)) / kRange * 128.f;
+      out[row * kImageSize + col] = static_cast<uint8_t>(std::clamp(v, 0.f, 255.f));
+    }
+  }
 }
 
 const Icon* Icons::Find(const std::string& name) const {

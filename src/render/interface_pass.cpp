@@ -53,6 +53,18 @@ void InterfacePass::Record(UiBatch& out, const platform::Scene& scene, float pix
 }
 
 void InterfacePass::Upload(const UiBatch& batch) {
+  // The icon shapes this batch draws for the first time, and one more, into the atlas.
+  uint8_t image[Icons::kImageSize * Icons::kImageSize];
+  glBindTexture(GL_TEXTURE_2D, atlasTex_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  auto put = [&](int i) {
+    icons_.Rasterise(i, image);
+    const AtlasRect& r = icons_.shape(i);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.w, r.h, GL_ALPHA, GL_UNSIGNED_BYTE, image);
+  };
+  int i;
+  while ((i = icons_.NextToRasterise(true)) >= 0) put(i);
+  if ((i = icons_.NextToRasterise(false)) >= 0) put(i);
   if (batch.indices.empty()) return;
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(UiVertex)),

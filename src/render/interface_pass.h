@@ -24,7 +24,7 @@ class InterfacePass {
   InterfacePass();
   ~InterfacePass();
 
-  // Makes the font's and the icons' images on the CPU alone.
+  // Makes the font's image on the CPU alone, with room for the icons' (rasterised as drawn).
   void Prepare();
   // Builds the program (through `programs` when given) and uploads the images Prepare made;
   // needs the current GL context. On failure returns false with the reason in `error`.
@@ -33,7 +33,8 @@ class InterfacePass {
   // unit, and with `laidOut` lists its texts and buttons (UiPainter::Paint).
   void Record(UiBatch& out, const platform::Scene& scene, float pixelsPerUnit,
               std::vector<LaidOut>* laidOut = nullptr);
-  // Uploads the batch to be drawn.
+  // Uploads the batch to be drawn, with the icon shapes it draws for the first time (rasterised
+  // now) and one more.
   void Upload(const UiBatch& batch);
   // Draws the uploaded batch inside `area` of a frame laid out at `at`.
   void Draw(const UiBatch& batch, const Rect& area, const FrameLayout& at, FrameStats& stats);

@@ -27,6 +27,7 @@ struct SceneRenderer::Impl {
   FrameLayout at;  // where the frame being made lies
   FrameStats stats;
   int64_t frame = 0;
+  GLuint submitFbo = 0, submitTex = 0;  // a pixel to clear, which ends the drawable's render pass
 };
 
 SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
@@ -118,6 +119,22 @@ bool SceneRenderer::Draw(const platform::Scene& scene, int w, int h, bool force)
   std::swap(m.shown, m.next);
   m.shownValid = true;
   return true;
+}
+
+void SceneRenderer::Submit() {
+  Impl& m = *impl_;
+  if (!m.submitFbo) {
+    glGenTextures(1, &m.submitTex);
+    glBindTexture(GL_TEXTURE_2D, m.submitTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &m.submitFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m.submitFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m.submitTex, 0);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, m.submitFbo);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glFlush();
 }
 
 std::vector<uint8_t> SceneRenderer::ReadPixels(int* width, int* height) const {

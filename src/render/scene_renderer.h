@@ -26,12 +26,12 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  // Makes on the CPU alone what Init uploads: the font's and the icons' images and the gymnasts'
-  // bodies. Needs no GL context, so it may run on another thread while the window and its context
-  // are being made. Init does it otherwise.
+  // Makes on the CPU alone what Init uploads: the font's image and the gymnasts' bodies (the
+  // icons are rasterised as they are first drawn). Needs no GL context, so it may run on another
+  // thread while the window and its context are being made. Init does it otherwise.
   void Prepare();
   // Builds the shaders (through `programs`, when given, which may have them built already) and
-  // uploads the font and icons; needs a current GL ES 2 (or WebGL 1) context. On failure returns
+  // uploads the font and the bodies; needs a current GL ES 2 (or WebGL 1) context. On failure returns
   // false with the reason in `error`. `programs` is used until the renderer goes.
   bool Init(std::string* error, ProgramCache* programs = nullptr);
   // Draws one frame into the current framebuffer of the given size, if anything it shows
@@ -51,6 +51,10 @@ class SceneRenderer {
   // default). A browser's drawing buffer is fresh every frame: a changed frame is drawn whole.
   enum class Target { offscreen, keptBackBuffer, freshBackBuffer };
   void SetTarget(Target target);
+  // Hands what has been drawn to the GPU now, rather than when the frame is shown: a WebGL over
+  // Vulkan keeps a frame's drawing until its render pass ends, which showing the frame does. A
+  // page whose canvas is hidden lets the GPU work through the frames it draws there meanwhile.
+  void Submit();
   // The frame just drawn: RGBA, rows top to bottom, opaque.
   std::vector<uint8_t> ReadPixels(int* width, int* height) const;
 

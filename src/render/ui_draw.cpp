@@ -167,6 +167,7 @@ void UiPainter::DrawIcon(const Icon& icon, Vec2 c, float size, Color color, floa
   // Atlas values per drawable pixel: one icon unit spans size/2 canvas units.
   const float valuePerPixel = px_ / (size * 0.5f) / (2 * Icons::kRange);
   for (const IconLayer& layer : icon.layers) {
+    icons_.Want(layer.shape);
     const AtlasRect& r = icons_.shape(layer.shape);
     float u0 = static_cast<float>(r.x) / atlasW_, u1 = static_cast<float>(r.x + r.w) / atlasW_;
     const float v0 = static_cast<float>(r.y) / atlasH_, v1 = static_cast<float>(r.y + r.h) / atlasH_;

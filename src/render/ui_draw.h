@@ -68,7 +68,8 @@ struct LaidOut {
 
 class UiPainter {
  public:
-  UiPainter(const Font& font, const Icons& icons, int atlasWidth, int atlasHeight)
+  // Asks `icons` for each shape it draws (Icons::Want).
+  UiPainter(const Font& font, Icons& icons, int atlasWidth, int atlasHeight)
       : font_(font), icons_(icons), atlasW_(atlasWidth), atlasH_(atlasHeight) {}
 
   // Fills `out` with every visible interface object of the scene; `pixelsPerUnit` is how many
@@ -109,7 +110,7 @@ class UiPainter {
   void Report(const platform::GameObject* obj, platform::Vec2 centre, platform::Vec2 size, float fontSize);
 
   const Font& font_;
-  const Icons& icons_;
+  Icons& icons_;
   int atlasW_, atlasH_;
   UiBatch* out_ = nullptr;
   std::vector<LaidOut>* laidOut_ = nullptr;

@@ -128,6 +128,12 @@ EM_JS(void, tumble_take_new_version, (), {
   if (Module["onNewVersion"]) Module["onNewVersion"]();
 });
 
+EM_JS(int, tumble_software_webgl, (const char* selector), {
+  var gl = document.querySelector(UTF8ToString(selector)).getContext("webgl");
+  var info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+  var name = info ? String(gl.getParameter(info["UNMASKED_RENDERER_WEBGL"])) : "";
+  return /SwiftShader|llvmpipe|Software|Basic Render/i.test(name) ? 1 : 0;
+});
 EM_JS(void, tumble_first_frame, (), {
   if (Module["onFirstFrame"]) Module["onFirstFrame"]();
 });
@@ -241,6 +247,7 @@ SafeInsets PageSafeInsets() {
   return SafeInsets{v[3], v[2], v[1], v[0]};
 }
 
+bool SoftwareWebGL(const char* selector) { return tumble_software_webgl(selector) != 0; }
 void FirstFrameDrawn() { tumble_first_frame(); }
 void ShowFatal(const std::string& message) { tumble_show_fatal(message.c_str()); }
 void ShowNotice(Notice notice, bool shown) { tumble_notice(static_cast<int>(notice), shown ? 1 : 0); }

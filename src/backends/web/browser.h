@@ -85,7 +85,9 @@ struct SafeInsets {
   double left = 0, bottom = 0, right = 0, top = 0;
 };
 SafeInsets PageSafeInsets();
-// Tells the page that the first frame is drawn (the loading screen goes away).
+// Whether the canvas `selector`'s WebGL draws on the CPU (a software rasteriser in place of a GPU).
+bool SoftwareWebGL(const char* selector);
+// Tells the page that the first frame is drawn: the loading screen goes and the canvas shows.
 void FirstFrameDrawn();
 // Shows a message in place of the game, for a failure the game cannot continue after.
 void ShowFatal(const std::string& message);

@@ -7,10 +7,11 @@
 namespace web {
 
 namespace {
-EM_JS(int, tumble_audio_available, (), { return Module["tumbleAudioAvailable"]() ? 1 : 0; });
-EM_JS(int, tumble_audio_rate, (), { return Module["tumbleAudioRate"](); });
-EM_JS(int, tumble_audio_wanted, (), { return Module["tumbleAudioWanted"](); });
-EM_JS(void, tumble_audio_post, (const float* samples, int frames), { Module["tumbleAudioPost"](samples, frames); });
+// web_audio.js's functions.
+EM_JS(int, tumble_audio_available, (), { return tumbleAudioAvailable() ? 1 : 0; });
+EM_JS(int, tumble_audio_rate, (), { return tumbleAudioRate(); });
+EM_JS(int, tumble_audio_wanted, (), { return tumbleAudioWanted(); });
+EM_JS(void, tumble_audio_post, (const float* samples, int frames), { tumbleAudioPost(samples, frames); });
 }  // namespace
 
 bool WebAudio::Available() { return tumble_audio_available() != 0; }

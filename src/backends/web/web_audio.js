@@ -18,56 +18,25 @@ var tumbleAudioEnd = 0;         // the context's sample frame at which what was 
 var tumbleAudioLoudest = 0;     // the loudest sample played since the test last asked
 
 // The processor, run in the audio thread's own scope (a module of its own, so a string the
-// minifier leaves as it is). It plays the posted blocks of interleaved stereo one after the
-// other, silence when they run out, and every 4096 frames reports the loudest sample it played
-// (for the browser test).
-var tumbleSpeakerSource = [
-  'registerProcessor("tumble-speaker", class extends AudioWorkletProcessor {',
-  '  constructor() {',
-  '    super();',
-  '    this.blocks = [];',
-  '    this.at = 0;',
-  '    this.loudest = 0;',
-  '    this.played = 0;',
-  '    this.port.onmessage = (e) => this.blocks.push(e.data);',
-  '  }',
-  '  process(inputs, outputs) {',
-  '    const left = outputs[0][0], right = outputs[0][1];',
-  '    let i = 0;',
-  '    while (i < left.length && this.blocks.length) {',
-  '      const block = this.blocks[0], n = Math.min(left.length - i, block.length / 2 - this.at);',
-  '      for (let k = 2 * this.at, end = k + 2 * n; k < end; k += 2, i++) {',
-  '        left[i] = block[k];',
-  '        right[i] = block[k + 1];',
-  '        this.loudest = Math.max(this.loudest, Math.abs(block[k]), Math.abs(block[k + 1]));',
-  '      }',
-  '      this.at += n;',
-  '      if (2 * this.at >= block.length) {',
-  '        this.blocks.shift();',
-  '        this.at = 0;',
-  '      }',
-  '    }',
-  '    left.fill(0, i);',
-  '    right.fill(0, i);',
-  '    this.played += left.length;',
-  '    if (this.played >= 4096) {',
-  '      if (this.loudest > 0) this.port.postMessage(this.loudest);',
-  '      this.loudest = 0;',
-  '      this.played = 0;',
-  '    }',
-  '    return true;',
-  '  }',
-  '});'
-].join("\n");
-
-function tumbleAudioClass() {
-  return window["AudioContext"] || window["webkitAudioContext"];
-}
+// minifier leaves as it is): it plays the posted blocks of interleaved stereo (b, the first one
+// played up to frame a) one after the other, silence when they run out, and every 4096 frames (n)
+// reports the loudest sample it played (m) for the browser test.
+var tumbleSpeakerSource =
+  'registerProcessor("tumble-speaker",class extends AudioWorkletProcessor{' +
+  'constructor(){super();this.b=[];this.a=this.m=this.n=0;this.port.onmessage=e=>this.b.push(e.data)}' +
+  'process(i,o){const l=o[0][0],r=o[0][1];let k=0;' +
+  'while(k<l.length&&this.b.length){const b=this.b[0];' +
+  'for(;k<l.length&&2*this.a<b.length;k++,this.a++){' +
+  'l[k]=b[2*this.a];r[k]=b[2*this.a+1];this.m=Math.max(this.m,Math.abs(l[k]),Math.abs(r[k]))}' +
+  'if(2*this.a>=b.length){this.b.shift();this.a=0}}' +
+  'l.fill(0,k);r.fill(0,k);this.n+=l.length;' +
+  'if(this.n>=4096){if(this.m>0)this.port.postMessage(this.m);this.m=this.n=0}' +
+  'return true}});';
 
 // Whether the page can play: Web Audio with its worklets.
-Module["tumbleAudioAvailable"] = function () {
-  return !!tumbleAudioClass() && typeof window["AudioWorkletNode"] === "function";
-};
+function tumbleAudioAvailable() {
+  return typeof window["AudioContext"] === "function" && typeof window["AudioWorkletNode"] === "function";
+}
 
 // Runs or suspends the context as the page allows; a refusal leaves it as it is.
 function tumbleAudioUpdate() {
@@ -82,9 +51,9 @@ function tumbleAudioUpdate() {
 // Makes the context and loads the processor, once, inside the player's first touch.
 function tumbleAudioStart() {
   tumbleAudioTried = true;
-  if (!Module["tumbleAudioAvailable"]()) return;
+  if (!tumbleAudioAvailable()) return;
   try {
-    var ctx = new (tumbleAudioClass())();
+    var ctx = new window["AudioContext"]();
     tumbleAudioContext = ctx;
     var url = URL.createObjectURL(new Blob([tumbleSpeakerSource], { "type": "text/javascript" }));
     ctx["audioWorklet"]["addModule"](url).then(function () {
@@ -104,38 +73,26 @@ function tumbleAudioStart() {
 }
 
 // The context's sample rate once the speaker plays, or 0.
-Module["tumbleAudioRate"] = function () {
+function tumbleAudioRate() {
   return tumbleAudioSpeaker ? tumbleAudioContext["sampleRate"] | 0 : 0;
-};
+}
 
 // How many frames the mixer should make now to keep the speaker `tumbleAudioLead` ahead of the
 // context's clock (whole render quanta); 0 while there is no speaker or the context stands still.
-Module["tumbleAudioWanted"] = function () {
+function tumbleAudioWanted() {
   if (!tumbleAudioSpeaker) return 0;
   var ctx = tumbleAudioContext, rate = ctx["sampleRate"];
   var now = Math.floor(ctx["currentTime"] * rate);
   if (tumbleAudioEnd < now) tumbleAudioEnd = now;  // the speaker ran dry: that silence is past
   return Math.max(0, Math.ceil((now + tumbleAudioLead * rate - tumbleAudioEnd) / 128) * 128);
-};
+}
 
 // Hands the speaker `frames` interleaved stereo frames from the heap at byte address `at`.
-Module["tumbleAudioPost"] = function (at, frames) {
+function tumbleAudioPost(at, frames) {
   var block = HEAPF32.slice(at >> 2, (at >> 2) + 2 * frames);
   tumbleAudioSpeaker["port"]["postMessage"](block, [block.buffer]);
   tumbleAudioEnd += frames;
-};
-
-// The context's state for the browser test: "running", "suspended", "closed" or "none".
-Module["tumbleAudioState"] = function () {
-  return tumbleAudioContext ? String(tumbleAudioContext["state"]) : "none";
-};
-
-// The loudest sample played since the last call, for the browser test.
-Module["tumbleAudioPeak"] = function () {
-  var loudest = tumbleAudioLoudest;
-  tumbleAudioLoudest = 0;
-  return loudest;
-};
+}
 
 ["pointerdown", "touchend", "keydown"].forEach(function (type) {
   // Every such event until the context runs: a browser may count only some as the player's own.

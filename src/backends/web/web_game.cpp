@@ -1,6 +1,7 @@
 #include "backends/web/web_game.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <algorithm>
 #include <cctype>
@@ -20,6 +21,9 @@ namespace {
 constexpr double kMaxFrameSeconds = 0.1;  // a longer stall (a busy tab) counts as one short frame
 // Refreshes come a millisecond or so early or late; a game frame may start that much early.
 constexpr double kPacingSlackMs = 2.0;
+// How long after the renderer's shaders are built a software WebGL's canvas is shown at the
+// earliest (WebGame::Show).
+constexpr double kSoftwareShowDelayMs = 200;
 // Device pixels per CSS pixel of the drawing buffer at most: a phone's third pixel per CSS pixel
 // costs more than twice the fill for no difference one can see at arm's length.
 constexpr double kMaxPixelRatio = 2.0;
@@ -52,10 +56,13 @@ WebGame::~WebGame() {
   if (context_ > 0) emscripten_webgl_destroy_context(context_);
 }
 
-bool WebGame::CreateRenderer(std::string* error) {
+void WebGame::NewRenderer() {
   renderer_ = std::make_unique<render::SceneRenderer>();
   // The page keeps its drawing buffer between frames: a frame draws only what changed.
   renderer_->SetTarget(render::SceneRenderer::Target::keptBackBuffer);
+}
+
+bool WebGame::InitRenderer(std::string* error) {
   if (renderer_->Init(error)) return true;
   renderer_.reset();
   return false;
@@ -74,18 +81,14 @@ bool WebGame::Start() {
   attrs.majorVersion = 1;
   attrs.minorVersion = 0;
   attrs.failIfMajorPerformanceCaveat = EM_FALSE;  // a software WebGL still plays
+  FitCanvasToPage();  // before the context, whose buffers are then made once at their size
   context_ = emscripten_webgl_create_context(kCanvas, &attrs);
   if (context_ <= 0) {
     ShowFatal("This game needs WebGL, and this browser has it turned off or does not offer it.");
     return false;
   }
   emscripten_webgl_make_context_current(context_);
-  FitCanvasToPage();
-  std::string error;
-  if (!CreateRenderer(&error)) {
-    ShowFatal("The game cannot draw in this browser: " + error);
-    return false;
-  }
+  showDelayMs_ = SoftwareWebGL(kCanvas) ? kSoftwareShowDelayMs : 0;
 
   options_.dataDir = kDataDir;
   options_.culture = BrowserCultureName();
@@ -101,8 +104,39 @@ bool WebGame::Start() {
   services_.clipboard = this;
   services_.clock = &clock_;
   services_.haptics = &haptics_;
-  StartHost();
+  // The rest of the start runs in steps, each a task of its own, so that the page stays free
+  // to answer between them.
+  emscripten_set_timeout(StartStep, 0, this);
+  return true;
+}
 
+void WebGame::StartStep(void* self) {
+  auto* g = static_cast<WebGame*>(self);
+  if (g->hidden_) return;  // stopped: another tab took the game over
+  std::string error;
+  switch (g->startStep_++) {
+    case 0:  // the font's image and the bodies, on the CPU
+      g->NewRenderer();
+      g->renderer_->Prepare();
+      break;
+    case 1:  // the shaders, and the image and bodies uploaded
+      if (!g->InitRenderer(&error)) {
+        ShowFatal("The game cannot draw in this browser: " + error);
+        return;
+      }
+      g->showAt_ = emscripten_get_now() + g->showDelayMs_;
+      break;
+    case 2:  // the game
+      g->StartHost();
+      break;
+    default:
+      g->Listen();
+      return;
+  }
+  emscripten_set_timeout(StartStep, 0, self);
+}
+
+void WebGame::Listen() {
   emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, OnTouch);
   emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, OnTouch);
   emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, OnTouch);
@@ -121,7 +155,6 @@ bool WebGame::Start() {
   EmscriptenVisibilityChangeEvent visibility;
   if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden)
     SetHidden(true);
-  return true;
 }
 
 void WebGame::StartHost() {
@@ -235,11 +268,18 @@ void WebGame::Frame() {
   }
   if (host_->app().restartRequested) Restart();
   Draw();
-  if (!firstFrameDrawn_ && !contextLost_) {
-    firstFrameDrawn_ = true;
-    FirstFrameDrawn();
-  }
+  if (!shown_ && !contextLost_) Show(now);
   SyncIfSaved();
+}
+
+void WebGame::Show(double now) {
+  firstFrameDrawn_ = true;
+  if (now < showAt_) {
+    renderer_->Submit();
+    return;
+  }
+  shown_ = true;
+  FirstFrameDrawn();
 }
 
 void WebGame::Draw() {
@@ -441,7 +481,8 @@ EM_BOOL WebGame::OnContextRestored(int, const void*, void* self) {
   auto* g = static_cast<WebGame*>(self);
   emscripten_webgl_make_context_current(g->context_);
   std::string error;
-  if (!g->CreateRenderer(&error)) {
+  g->NewRenderer();
+  if (!g->InitRenderer(&error)) {
     ShowFatal("The game lost its drawing surface and cannot get it back: " + error);
     return EM_TRUE;
   }

@@ -71,8 +71,20 @@ class WebGame final : public Device, public Clipboard {
   void AskForText(const std::string& prompt, std::function<void(const std::string&)> done) override;
 
  private:
+  // The start after the context is made, one step a task (Start).
+  static void StartStep(void* self);
+  // Takes the page's input and starts the frames, the start's last step.
+  void Listen();
   void Frame();
   void Draw();
+  // The canvas is hidden under the loading screen while the first frames are drawn, where the
+  // browser never reads it back, each handed to the GPU at once (SceneRenderer::Submit). The page
+  // shows it with the first frame drawn at least `showDelayMs_` after the renderer's shaders were
+  // built (0 on a GPU, kSoftwareShowDelayMs on a software WebGL), by when the GPU has drawn the
+  // first frames. A shown canvas is read back after every frame that changed it, the page waiting
+  // for the GPU to finish the frame: a software WebGL's first frames, setting up its pipelines,
+  // take it long enough to hold up the page.
+  void Show(double now);
   // Starts or stops the frames: one a display refresh (requestAnimationFrame) while running.
   void RunFrames(bool run);
   // Sizes the canvas's drawing buffer to its CSS size at the device's pixel ratio, at most 2, and
@@ -84,7 +96,10 @@ class WebGame final : public Device, public Clipboard {
   // Writes the data folder to IndexedDB when the game saved since the last write. (The save
   // store writes synchronously on the web, so a save is in /data when it returns.)
   void SyncIfSaved();
-  bool CreateRenderer(std::string* error);
+  // A renderer for the page's drawing buffer, and its shaders and uploads (false: `error` says
+  // why it cannot draw).
+  void NewRenderer();
+  bool InitRenderer(std::string* error);
   // Creates the game host on the data folder and connects it to the page.
   void StartHost();
   // The game asked to start again on a new record (an import, a reset): it is closed as at a
@@ -131,6 +146,10 @@ class WebGame final : public Device, public Clipboard {
   bool firstFrameDrawn_ = false;
   bool newVersionReady_ = false;
   bool storageAsked_ = false;  // the browser was asked to keep the storage in this visit
+  bool shown_ = false;      // the page shows the canvas
+  double showDelayMs_ = 0;  // see Show
+  double showAt_ = 0;       // ms, emscripten_get_now: the earliest the canvas shows
+  int startStep_ = 0;
   std::vector<std::string> pendingShots_;
 };
 
