@@ -63,7 +63,9 @@ const sent = (file, suffix) => {
 function pageSize(folder) {
   const files = [];
   const total = { raw: 0, gz: 0, br: 0 };
-  const page = readFileSync(join(folder, "index.html"), "utf8");
+  // What names the build's files: the page, and the loader where a build has one of its own.
+  const page = ["index.html", "loader.js"].filter((n) => existsSync(join(folder, n)))
+    .map((n) => readFileSync(join(folder, n), "utf8")).join("");
   for (const name of readdirSync(folder).sort()) {
     const file = join(folder, name);
     if (!statSync(file).isFile() || /\.(br|gz)$/.test(name)) continue;
