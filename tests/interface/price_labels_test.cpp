@@ -52,18 +52,21 @@ class PriceLabelsTest : public ChosenGymnastFixture {
   }
 };
 
+// One row of a label table: the buy amount, the row's level, the balance and prestiges, and
+// what the row then shows.
+struct LabelCase {
+  const char* name;
+  BuyAmount amount;
+  int32_t level;
+  int64_t balance;
+  int32_t prestige;
+  Shown shown;
+};
+
 // The Handstand's price is 1.78 a level (less a tenth a prestige); each level is charged its
 // whole-number part, and is bought only while its unrounded price is at most what is left.
 TEST_F(PriceLabelsTest, AMovesLabelShowsWhatOnePressBuys) {
-  struct Case {
-    const char* name;
-    BuyAmount amount;
-    int32_t level;
-    int64_t balance;
-    int32_t prestige;
-    Shown shown;
-  };
-  const Case cases[] = {
+  const LabelCase cases[] = {
       {"x1: the next level", buyOne, 1, 100, 0, {"1", "", true, kMoveBright}},
       {"x1 at the top: still its price", buyOne, 500, 1000, 0, {"890", "", true, kMoveBright}},
       {"x1 unaffordable", buyOne, 10, 10, 0, {"17", "", true, kMoveDim}},
@@ -77,7 +80,7 @@ TEST_F(PriceLabelsTest, AMovesLabelShowsWhatOnePressBuys) {
       {"Max at the top", buyMax, 500, 1000000000, 0, {"Maxed", "", false, kMoveDim}},
       {"x10 at the top", buyTen, 500, 1000000000, 0, {"Maxed", "", false, kMoveDim}},
   };
-  for (const Case& c : cases) {
+  for (const LabelCase& c : cases) {
     SCOPED_TRACE(c.name);
     data().handstandLevel = c.level;
     data().currentEnergy = c.balance;
@@ -133,15 +136,7 @@ TEST_F(PriceLabelsTest, AnUnlockCountsAsTheFirstOfThePressesPurchases) {
 // Strength costs 1000 a level (less a tenth a prestige, truncated); a skill tops out at 100.
 TEST_F(PriceLabelsTest, SkillsFollowTheBuyAmount) {
   OpenSkills();
-  struct Case {
-    const char* name;
-    BuyAmount amount;
-    int32_t level;
-    int64_t balance;
-    int32_t prestige;
-    Shown shown;
-  };
-  const Case cases[] = {
+  const LabelCase cases[] = {
       {"x1", buyOne, 1, 500, 0, {"1.00K", "", true, kSkillDim}},
       {"x1 at the top: still its price", buyOne, 100, 1000000, 0, {"100.00K", "", true, kSkillBright}},
       {"x10 with enough", buyTen, 1, 55000, 0, {"55.00K", "\u00D710", true, kSkillBright}},
@@ -151,7 +146,7 @@ TEST_F(PriceLabelsTest, SkillsFollowTheBuyAmount) {
       {"Max with nothing to spend", buyMax, 3, 0, 0, {"3.00K", "\u00D71", true, kSkillDim}},
       {"Max at the top", buyMax, 100, 1000000000, 0, {"Maxed", "", false, kSkillDim}},
   };
-  for (const Case& c : cases) {
+  for (const LabelCase& c : cases) {
     SCOPED_TRACE(c.name);
     data().strength = c.level;
     data().currentEnergy = c.balance;
