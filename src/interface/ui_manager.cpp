@@ -62,13 +62,7 @@ void UIManager::Update() {
   if (Active(panel::characterSelection) && uiCam) {
     platform::RaycastHit hit;
     const platform::Ray ray = uiCam->ScreenPointToRay(s.input.pointerPosition);
-    if (s.Raycast(ray, 1e30f, kCharacterLayerMask, &hit) && s.input.pointerDown) {
-      platform::GameObject* picked = hit.collider->gameObject;
-      if (picked->name == "Male_HP" || picked->name == "Female_HP") {
-        hit.collider->SetEnabled(false);
-        StartCoroutine(SelectCharacter(&picked->transform));
-      }
-    }
+    if (s.Raycast(ray, 1e30f, kCharacterLayerMask, &hit) && s.input.pointerDown) PickCharacter(hit.collider->gameObject);
   }
   // The one-off gem gift.
   if (GameSceneManager::instance->gameState == GameState::playing && canCountDown) {
@@ -80,6 +74,15 @@ void UIManager::Update() {
       rewardTimer -= s.time.deltaTime;
     }
   }
+}
+
+bool UIManager::PickCharacter(platform::GameObject* model) {
+  if (model->name != "Male_HP" && model->name != "Female_HP") return false;
+  auto* hit = model->GetComponent<platform::Collider>();
+  if (!hit || !hit->enabled()) return false;
+  hit->SetEnabled(false);
+  StartCoroutine(SelectCharacter(&model->transform));
+  return true;
 }
 
 std::string UIManager::ValueFormat(int64_t num) const {

@@ -96,6 +96,9 @@ class UIManager : public platform::Component {
   void DisplayBoostPanel(bool display);
 
   // ---- character selection ----
+  // Picks the model (one of charSelectCharacters) as a tap on it does, once: false when it is
+  // not one of them or was picked already.
+  bool PickCharacter(platform::GameObject* model);
   // The selection sequence for the picked model's root.
   platform::Task SelectCharacter(platform::Transform* character);
   void SetSkinColor(float val);

@@ -17,6 +17,13 @@ Ray Camera::ScreenPointToRay(Vec2 canvasPoint) const {
   return Ray{transform().position(), glm::normalize(transform().rotation() * local)};
 }
 
+std::optional<Vec2> Camera::WorldToScreenPoint(const Vec3& world) const {
+  const glm::vec4 clip = ProjectionMatrix() * ViewMatrix() * glm::vec4(world, 1.f);
+  if (clip.w <= 0) return std::nullopt;
+  const float nx = clip.x / clip.w, ny = clip.y / clip.w;
+  return scene().screen.ViewToCanvas({(nx + 1.f) * 0.5f * kReferenceWidth, (ny + 1.f) * 0.5f * kReferenceHeight});
+}
+
 Mat4 Camera::ViewMatrix() const {
   // World is left-handed with +z forward; GL looks down -z: mirror z after the inverse pose.
   const Mat4 pose = glm::translate(Mat4(1.f), transform().position()) * glm::mat4_cast(transform().rotation());

@@ -3,6 +3,7 @@
 // rigid bodies and animators. UI widgets are in ui.h.
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ class Camera : public Component {
   // Ray from the camera through a point of the screen, in reference-canvas units with
   // the origin at the bottom left (see Input), seen where the scene's screen shows the view.
   Ray ScreenPointToRay(Vec2 canvasPoint) const;
+  // The canvas point (origin at the bottom left) at which the camera sees the world point `world`;
+  // nullopt when the point is behind the camera.
+  std::optional<Vec2> WorldToScreenPoint(const Vec3& world) const;
   Mat4 ViewMatrix() const;
   Mat4 ProjectionMatrix() const;
 };

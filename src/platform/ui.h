@@ -135,6 +135,10 @@ class ScreenAnchor : public Component {
 // hit-testing matches the new shape before the next frame runs.
 void SetScreen(class Scene& scene, const struct Screen& screen);
 
+// Marks a dialog: while its object is shown only the widgets under it can be pressed (its backdrop
+// covers the screen and swallows the clicks beneath), and the widget list names it as a dialog.
+class Modal : public Component {};
+
 // Reports clicks to its listeners. Clickable while its object is active in the scene and a
 // Collider on the same object is enabled.
 class Button : public Component {

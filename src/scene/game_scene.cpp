@@ -12,6 +12,7 @@
 #include "interface/effects.h"
 #include "interface/feedback.h"
 #include "interface/game_settings.h"
+#include "interface/screen_widgets.h"
 #include "interface/settings_panel.h"
 #include "interface/sound_cues.h"
 #include "interface/ui_manager.h"
@@ -53,6 +54,7 @@ void BuildManagers(SceneParts& parts, const SceneOptions& options) {
   parts.plugins = managers->AddComponent<PluginsManager>();
   parts.sound = managers->AddComponent<SoundCues>();
   parts.settingsPanel = managers->AddComponent<SettingsPanel>();
+  managers->AddComponent<ScreenWidgets>();
 }
 
 // The canvas object and its first child, the camera that looks at the interface.

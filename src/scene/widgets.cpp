@@ -115,6 +115,7 @@ platform::Sprite* MakeDimBackdrop(Scene& scene, GameObject* parent) {
                  {{0, 0}, {platform::kReferenceWidth, platform::kReferenceHeight}}, palette::kDim,
                  "rect");
   BlockClicks(dim);
+  parent->AddComponent<platform::Modal>();
   Anchor(dim->gameObject, platform::ScreenAnchor::Edge::Fill, true);
   return dim;
 }

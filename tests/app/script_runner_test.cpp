@@ -146,20 +146,20 @@ TEST_F(ScriptRunnerTest, APickOfAModelThatIsNotShownIsReported) {
       << out_.str();
 }
 
-TEST(ProjectToScreen, AgreesWithTheCamerasRayThroughThePoint) {
+TEST(WorldToScreenPoint, AgreesWithTheCamerasRayThroughThePoint) {
   platform::Scene scene{platform::Services{}};
   platform::GameObject* o = scene.CreateObject("Camera");
   auto* cam = o->AddComponent<platform::Camera>();
   o->transform.localPosition = {1, 2, -5};
   o->transform.SetLocalEulerAngles({10, 20, 0});
   const platform::Vec3 target{1.5f, 1.2f, 3};
-  const std::optional<platform::Vec2> p = ProjectToScreen(*cam, target);
+  const std::optional<platform::Vec2> p = cam->WorldToScreenPoint(target);
   ASSERT_TRUE(p);
   const platform::Ray ray = cam->ScreenPointToRay(*p);
   const platform::Vec3 toTarget = glm::normalize(target - ray.origin);
   EXPECT_NEAR(glm::dot(toTarget, ray.direction), 1.f, 1e-6f);
   // A point behind the camera has no place on the screen.
-  EXPECT_FALSE(ProjectToScreen(*cam, o->transform.position() - o->transform.forward()));
+  EXPECT_FALSE(cam->WorldToScreenPoint(o->transform.position() - o->transform.forward()));
 }
 
 }  // namespace

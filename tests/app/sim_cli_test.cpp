@@ -79,6 +79,28 @@ TEST(SimCli, AClickOnWhatCannotBeClickedIsReportedAndTheScriptGoesOn) {
   EXPECT_NE(r.err.find("\"Button_Nowhere\", and no button command goes by that name"), std::string::npos) << r.err;
 }
 
+TEST(SimCli, AClickFindsItsWidgetOnTheListOfWhatCanBePressed) {
+  const Result r = Sim(
+      "frame\n"
+      "print widgets[1].spoken\n"
+      "click Female_HP\n"  // a gymnast is on the list, and a click picks her
+      "wait 1\n"
+      "click Button_ConfirmSelection\n"
+      "click Button_ConfirmSelection\n"
+      "click Button_Settings\n"
+      "click Button_Upgrade_1\n"  // behind the settings' dialog
+      "print record.handstandLevel\n"
+      "click Button_Settings_Close\n"
+      "click Button_Upgrade_1\n"
+      "print record.player\n"
+      "print record.handstandLevel\n",
+      kClock);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.lines, (std::vector<std::string>{"widgets[1].spoken \"Female gymnast\"", "# not clickable: Button_Upgrade_1",
+                                               "record.handstandLevel 1", "record.player 2", "record.handstandLevel 2"}));
+  EXPECT_EQ(r.err.find("note:"), std::string::npos) << r.err;  // the button exists
+}
+
 TEST(SimCli, AnUnknownCommandStopsBeforeTheGameStartsAndTouchesNothing) {
   Folder dir;
   StoreRecord(dir, 12345);

@@ -17,6 +17,7 @@
 #include "interface/buttons.h"
 #include "interface/effects.h"
 #include "interface/game_settings.h"
+#include "interface/screen_widgets.h"
 #include "interface/settings_panel.h"
 #include "interface/skill.h"
 #include "interface/sound_cues.h"
@@ -84,7 +85,7 @@ TEST_F(BuiltScene, ManagersAreCreatedFirstInWakingOrder) {
   GameObject* managers = scene.objects().front().get();
   EXPECT_EQ(managers->name, "Managers");
   const auto& c = managers->components();
-  ASSERT_EQ(c.size(), 14u);
+  ASSERT_EQ(c.size(), 15u);
   EXPECT_NE(dynamic_cast<SaveManager*>(c[0].get()), nullptr);
   EXPECT_NE(dynamic_cast<Statistics*>(c[1].get()), nullptr);
   EXPECT_NE(dynamic_cast<SideStore*>(c[2].get()), nullptr);  // saves after the statistics counted at a pause
@@ -99,6 +100,7 @@ TEST_F(BuiltScene, ManagersAreCreatedFirstInWakingOrder) {
   EXPECT_NE(dynamic_cast<PluginsManager*>(c[11].get()), nullptr);
   EXPECT_NE(dynamic_cast<SoundCues*>(c[12].get()), nullptr);
   EXPECT_NE(dynamic_cast<SettingsPanel*>(c[13].get()), nullptr);
+  EXPECT_NE(dynamic_cast<ScreenWidgets*>(c[14].get()), nullptr);
   EXPECT_TRUE(Manager<SaveManager>()->deleteSave);
 
   Scene keep(platform::Services{});

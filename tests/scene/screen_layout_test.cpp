@@ -204,9 +204,9 @@ TEST_F(ScreenLayoutTest, TurnedTheInterfaceIsAReadableColumnBesideTheView) {
     ASSERT_TRUE(follow && follow->target);
     Run(3);  // the camera settles at its framing
     const platform::Vec3 feet = follow->target->position();
-    const std::optional<Vec2> foot = ProjectToScreen(*scene().mainCamera, feet);
+    const std::optional<Vec2> foot = scene().mainCamera->WorldToScreenPoint(feet);
     const std::optional<Vec2> head =
-        ProjectToScreen(*scene().mainCamera, feet + platform::Vec3(0, mesh::kGymnastHeight, 0));
+        scene().mainCamera->WorldToScreenPoint(feet + platform::Vec3(0, mesh::kGymnastHeight, 0));
     ASSERT_TRUE(foot.has_value() && head.has_value());
     const Vec2 footPx = Pixel(*foot - Vec2(540, 960)), headPx = Pixel(*head - Vec2(540, 960));
     EXPECT_GT(footPx.x, frameLeft) << t.shape.name;

@@ -12,6 +12,7 @@
 #include "economy/currency_manager.h"
 #include "economy/offline_management.h"
 #include "economy/xp_manager.h"
+#include "interface/screen_widgets.h"
 #include "interface/settings_panel.h"
 #include "interface/ui_manager.h"
 #include "interface/value_format.h"
@@ -26,6 +27,7 @@
 #include "platform/scene.h"
 #include "platform/scroll_view.h"
 #include "platform/ui.h"
+#include "platform/widget_list.h"
 #include "record/record_fields.h"
 #include "record/record_json.h"
 #include "record/save_manager.h"
@@ -725,6 +727,12 @@ std::string ReadFile(GameHost& host, const Path& path, Json& out) {
   return "";
 }
 
+std::string ReadWidgets(GameHost&, const Path&, Json& out) {
+  if (!ScreenWidgets::instance) return "there is no live interface";
+  out = Json::parse(platform::ToJson(ScreenWidgets::instance->Refresh()));
+  return "";
+}
+
 std::vector<Root> MakeRoots() {
   std::vector<Root> roots = {{.name = "record",
                               .usage = "record[.FIELD]",
@@ -774,6 +782,11 @@ std::vector<Root> MakeRoots() {
        .write = WriteAds,
        .check = CheckAds},
       {.name = "stats", .usage = "stats", .help = "the statistics", .parse = ParseSteps, .read = ReadStats},
+      {.name = "widgets",
+       .usage = "widgets",
+       .help = "what a player can see and press: each widget's id, role, name, state and rectangle",
+       .parse = ParseSteps,
+       .read = ReadWidgets},
       {.name = "format", .usage = "format N", .help = "N as the game writes amounts", .parse = ParseFormat, .read = ReadFormat},
       {.name = "file",
        .usage = "file NAME",

@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "interface/buttons.h"
+#include "interface/screen_widgets.h"
 #include "interface/ui_manager.h"
 #include "platform/components.h"
 #include "platform/datetime.h"
@@ -37,9 +38,9 @@ constexpr CommandSpec kCommands[] = {
     {"tap", CommandKind::Tap, "tap", "down in one frame, up in the next"},
     {"touches", CommandKind::Touches, "touches N", "N touches begin in one frame"},
     {"click", CommandKind::Click, "click NAME",
-     "a click on the object NAME, as the UI toolkit delivers it (only to an object\n"
-     "active in the scene with an enabled hit shape; otherwise prints\n"
-     "\"# not clickable: NAME\" and goes on)"},
+     "a press of the widget NAME of `print widgets`, as a tap on it delivers it\n"
+     "(only to one shown with its hit shape on and no dialog over it; otherwise\n"
+     "prints \"# not clickable: NAME\" and goes on)"},
     {"pick", CommandKind::Pick, "pick NAME",
      "taps the character model NAME where the interface camera sees it (prints\n"
      "\"# not pickable: NAME\" when the model is not shown)"},
@@ -320,14 +321,6 @@ bool GameSession::RestartIfAsked() {
 
 // ---------------------------------------------------------------------------------------------
 
-std::optional<platform::Vec2> ProjectToScreen(const platform::Camera& camera, const platform::Vec3& world) {
-  const glm::vec4 clip = camera.ProjectionMatrix() * camera.ViewMatrix() * glm::vec4(world, 1.f);
-  if (clip.w <= 0) return std::nullopt;
-  const float nx = clip.x / clip.w, ny = clip.y / clip.w;
-  return camera.scene().screen.ViewToCanvas(
-      {(nx + 1.f) * 0.5f * platform::kReferenceWidth, (ny + 1.f) * 0.5f * platform::kReferenceHeight});
-}
-
 ScriptRunner::ScriptRunner(GameSession& session, std::vector<ScriptCommand> commands, std::ostream& out,
                            std::ostream& err, float fps)
     : session_(session), commands_(std::move(commands)), out_(out), err_(err), fps_(fps), frameDt_(1.f / fps) {}
@@ -429,7 +422,7 @@ std::string ScriptRunner::Pick(const std::string& name) {
   std::optional<platform::Vec2> point;
   if (model && model->activeInHierarchy() && collider && camera) {
     const glm::vec4 world = collider->transform().localToWorld() * glm::vec4(collider->center, 1.f);
-    point = ProjectToScreen(*camera, platform::Vec3(world));
+    point = camera->WorldToScreenPoint(platform::Vec3(world));
   }
   const platform::Screen& screen = scene.screen;
   if (!point || point->x < screen.left || point->x > screen.right || point->y < screen.bottom ||
@@ -492,25 +485,12 @@ std::string ScriptRunner::Execute(const ScriptCommand& c) {
     }
     case CommandKind::Click: {
       if (std::string e = NeedRunning("click"); !e.empty()) return e;
-      platform::GameObject* target = nullptr;
-      bool exists = false;
-      for (const auto& o : host.scene().objects())
-        if (o->name == c.text) {
-          exists = true;
-          if (platform::Scene::IsClickable(o.get())) {
-            target = o.get();
-            break;
-          }
-        }
-      if (!target) {
-        out_ << "# not clickable: " << c.text << "\n";
-        out_.flush();
-        if (!exists)
-          err_ << errorPrefix << "line " << c.line << ": note: no object is named \"" << c.text << "\""
-               << (FindButtonCommand(c.text) ? "" : ", and no button command goes by that name") << "\n";
-        return "";
-      }
-      platform::Scene::Click(target);
+      if (ScreenWidgets::instance && ScreenWidgets::instance->Press(c.text)) return "";
+      out_ << "# not clickable: " << c.text << "\n";
+      out_.flush();
+      if (!host.scene().Find(c.text))
+        err_ << errorPrefix << "line " << c.line << ": note: no object is named \"" << c.text << "\""
+             << (FindButtonCommand(c.text) ? "" : ", and no button command goes by that name") << "\n";
       return "";
     }
     case CommandKind::Pick:

@@ -159,7 +159,3 @@ class ScriptRunner {
   bool stopped_ = false;
   int exitCode_ = 0;
 };
-
-// The canvas point (origin at the bottom left) at which `camera` sees the world point `world`;
-// nullopt when the point is behind the camera.
-std::optional<platform::Vec2> ProjectToScreen(const platform::Camera& camera, const platform::Vec3& world);
