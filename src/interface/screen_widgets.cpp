@@ -192,11 +192,6 @@ int8_t TabSelected(std::string_view id) {
 }
 
 void Describe(ScreenWidget& w) {
-  if (w.role == WidgetRole::dialog) {
-    // A dialog is named by its title, the first of its lines.
-    w.name = AsSpoken(w.name.substr(0, w.name.find(", ")));
-    return;
-  }
   if (const Naming* n = FindNaming(w.id)) {
     w.role = n->role;
     if (n->name) w.name = n->name;

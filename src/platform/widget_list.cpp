@@ -27,11 +27,11 @@ Area RectOf(const GameObject* obj, Vec2 offset, Vec2 size) {
   return {centre - extent * 0.5f, extent};
 }
 
-// The captions under an object that are shown, in drawing order, joined by ", ".
-std::string Captions(const GameObject* obj) {
+// The captions under an object that are shown, in drawing order, joined by ", "; or the first.
+std::string Captions(const GameObject* obj, bool firstOnly = false) {
   std::string out;
   auto walk = [&](auto& self, const GameObject* o) -> void {
-    if (!o->activeSelf()) return;
+    if (!o->activeSelf() || (firstOnly && !out.empty())) return;
     if (auto* p = o->GetComponent<Panel>(); p && p->enabled() && p->alpha <= 0) return;
     if (auto* t = o->GetComponent<Text>(); t && t->enabled() && !t->text.empty())
       out += (out.empty() ? "" : ", ") + t->text;
@@ -148,22 +148,21 @@ std::vector<ScreenWidget> CollectWidgets(const Scene& scene) {
   auto walk = [&](auto& self, GameObject* o, const std::string& dialog) -> void {
     if (!o->activeSelf()) return;
     if (auto* p = o->GetComponent<Panel>(); p && p->enabled() && p->alpha <= 0) return;
-    const std::string* within = &dialog;
+    std::string within = dialog;
     if (o->GetComponent<Modal>()) {
+      // A dialog is named by its title, the first of its lines.
       ScreenWidget d;
-      d.id = o->name;
+      d.id = within = o->name;
       d.role = WidgetRole::dialog;
-      d.name = Captions(o);
+      d.name = Captions(o, true);
       d.object = o;
-      if (auto* g = o->GetComponent<Graphic>()) d.rect = RectOf(o, {0, 0}, g->size);
-      else d.rect = {{0, 0}, {kReferenceWidth, kReferenceHeight}};
+      d.rect = {{0, 0}, {kReferenceWidth, kReferenceHeight}};
       out.push_back(std::move(d));
-      within = &out.back().id;
     }
     ScreenWidget w;
     w.object = o;
     w.id = o->name;
-    w.dialog = *within;
+    w.dialog = within;
     if (auto* s = o->GetComponent<Slider>(); s && s->enabled()) {
       w.role = WidgetRole::slider;
       w.value = s->value;
@@ -179,8 +178,7 @@ std::vector<ScreenWidget> CollectWidgets(const Scene& scene) {
       w.rect = RectOf(o, Vec2(col->center), Vec2(col->size));
       out.push_back(w);
     }
-    const std::string inherited = *within;  // `out` may grow and move the dialog's id
-    for (const Transform* ch : o->transform.children()) self(self, ch->gameObject, inherited);
+    for (const Transform* ch : o->transform.children()) self(self, ch->gameObject, within);
   };
   for (const auto& obj : scene.objects())
     if (!obj->transform.parent() && obj->GetComponent<Canvas>()) walk(walk, obj.get(), std::string());

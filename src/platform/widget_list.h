@@ -67,9 +67,9 @@ std::string ToJson(const WidgetList& list);
 
 // Every interactive widget shown on the scene's canvases, in drawing order: each Button with a hit
 // shape, Slider and ColorPicker (a slider across its hues) on an active object not hidden by a
-// panel's alpha, and each shown Modal as a dialog ahead of its widgets. Names are the captions under
-// a widget (its Text descendants, joined); roles are buttons and sliders. While a dialog is shown
-// only the widgets of the topmost one are reachable.
+// panel's alpha, and each shown Modal as a dialog (named by its first caption) ahead of its widgets.
+// Names are the captions under a widget (its Text descendants, joined); roles are buttons and
+// sliders. While a dialog is shown only the widgets of the topmost one are reachable.
 std::vector<ScreenWidget> CollectWidgets(const Scene& scene);
 
 // Scrolls the list that holds the widget, if it lies outside its viewport, until it is in view.
