@@ -1,8 +1,9 @@
 # Assets of the OpenGL ES renderer, and the window programs around it.
 #
-# tumble_render_assets(TARGET) bakes the interface font into signed-distance glyph bitmaps at build
-# time (src/render/font_bake.cpp, compiled with the host compiler so that a cross build such as
-# the web one can use it too), turns each shader of src/render/shaders/ into a C++ string
+# tumble_render_assets(TARGET) bakes the interface font at build time into its glyphs' outlines,
+# from which the game draws their signed-distance images (src/render/font_bake.cpp with
+# glyph_field.cpp, compiled with the host compiler so that a cross build such as the web one can
+# use it too), turns each shader of src/render/shaders/ into a C++ string
 # constant (src/render/shaders/embed.cmake, run by this CMake) and adds the generated sources to
 # TARGET.
 set(TUMBLE_FONT_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" CACHE FILEPATH
@@ -27,9 +28,11 @@ function(tumble_render_assets target)
   add_custom_command(
     OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${gen_dir}
-    COMMAND ${TUMBLE_HOST_CXX} -std=c++17 -O2 -DTUMBLE_FONT_BAKE_TOOL ${src} -o ${tool}
+    COMMAND ${TUMBLE_HOST_CXX} -std=c++17 -O2 -ffp-contract=off -DTUMBLE_FONT_BAKE_TOOL -I${CMAKE_SOURCE_DIR}/src ${src}
+            ${CMAKE_SOURCE_DIR}/src/render/glyph_field.cpp -o ${tool}
     COMMAND ${tool} ${TUMBLE_FONT_FILE} ${out} ${TUMBLE_FONT_PIXEL_HEIGHT} ${TUMBLE_FONT_PAD} ${codepoints}
-    DEPENDS ${src} ${TUMBLE_FONT_FILE}
+    DEPENDS ${src} ${CMAKE_SOURCE_DIR}/src/render/glyph_field.cpp ${CMAKE_SOURCE_DIR}/src/render/glyph_field.h
+            ${TUMBLE_FONT_FILE}
     COMMENT "Baking the interface font"
     VERBATIM)
   target_sources(${target} PRIVATE ${out})

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "render/font_data.h"
+#include "render/glyph_field.h"
 
 namespace render {
 
@@ -57,6 +58,7 @@ bool Font::Load(Atlas& atlas) {
   glyphs_.clear();
   glyphs_.reserve(fd::kGlyphCount);
   std::vector<uint8_t> bitmap;
+  std::vector<OutlineVertex> outline;
   for (int i = 0; i < fd::kGlyphCount; ++i) {
     const fd::Glyph& g = fd::kGlyphs[i];
     GlyphInfo info;
@@ -64,10 +66,10 @@ bool Font::Load(Atlas& atlas) {
     info.xoff = g.xoff;
     info.yoff = g.yoff;
     info.advance = g.advance;
-    // Rows after the first are stored as differences from the row above.
-    const size_t w = static_cast<size_t>(g.width), size = w * static_cast<size_t>(g.height);
-    bitmap.assign(fd::kBitmaps + g.offset, fd::kBitmaps + g.offset + size);
-    for (size_t p = w; p < size; ++p) bitmap[p] = static_cast<uint8_t>(bitmap[p] + bitmap[p - w]);
+    UnpackOutline(fd::kOutlines + g.outline, outline);
+    bitmap.resize(static_cast<size_t>(g.width) * static_cast<size_t>(g.height));
+    DrawDistanceField(outline, fd::kScale, g.xoff, g.yoff, g.width, g.height, fd::kPad, bitmap.data());
+    ApplyCorrections(fd::kFixes + g.fixes, bitmap.data());
     if (!atlas.Add(g.width, g.height, bitmap.data(), &info.rect)) return false;
     glyphs_.push_back(info);
   }

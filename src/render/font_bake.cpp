@@ -1,5 +1,6 @@
-// Build-time tool: bakes a TrueType font into signed-distance glyph bitmaps as C++ source, so the
-// game starts without rasterising anything. Compiled on its own with TUMBLE_FONT_BAKE_TOOL
+// Build-time tool: bakes a TrueType font into C++ source: each glyph's metrics, its outline and
+// the corrections that make the distance field the game draws from it (glyph_field.h) exactly
+// the one stb_truetype makes. Compiled on its own with glyph_field.cpp and TUMBLE_FONT_BAKE_TOOL
 // defined (cmake/render_assets.cmake); in the game's own build this file is empty.
 //   font_bake FONT.ttf OUT.cpp PIXEL_HEIGHT PAD [CODEPOINTS]
 // CODEPOINTS: comma-separated ranges such as 32-126,160-255,8364; the default covers ASCII,
@@ -17,6 +18,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "render/glyph_field.h"
 
 namespace {
 
@@ -41,6 +44,40 @@ std::string F(float v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.4ff", v);
   return buf;
+}
+
+// A float as a C++ literal of exactly its value.
+std::string Exact(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%af", v);
+  return buf;
+}
+
+// Bytes as C++ string literals, 40 to a line.
+std::string Bytes(const std::vector<uint8_t>& bytes) {
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (i % 40 == 0) out += i ? "\"\n\"" : "\"";
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "\\%03o", bytes[i]);
+    out += buf;
+  }
+  return (bytes.empty() ? "\"" : out) + "\"\n";
+}
+
+std::vector<render::OutlineVertex> Outline(const stbtt_fontinfo& font, int codepoint) {
+  stbtt_vertex* v = nullptr;
+  const int n = stbtt_GetCodepointShape(&font, codepoint, &v);
+  std::vector<render::OutlineVertex> out;
+  for (int i = 0; i < n; ++i) {
+    if (v[i].type != STBTT_vmove && v[i].type != STBTT_vline && v[i].type != STBTT_vcurve) {
+      std::fprintf(stderr, "font_bake: U+%04X has a cubic curve; only TrueType outlines are supported\n", codepoint);
+      std::exit(1);
+    }
+    out.push_back({static_cast<render::OutlineVertex::Kind>(v[i].type), v[i].x, v[i].y, v[i].cx, v[i].cy});
+  }
+  stbtt_FreeShape(&font, v);
+  return out;
 }
 
 }  // namespace
@@ -75,35 +112,25 @@ int main(int argc, char** argv) {
   for (int c : ParseRanges(ranges))
     if (stbtt_FindGlyphIndex(&font, c) != 0 || c == 32) cps.push_back(c);
 
-  std::ostringstream glyphs, bytes;
-  size_t offset = 0;
-  int column = 0;
+  std::ostringstream glyphs;
+  std::vector<uint8_t> outlines, fixes, drawn;
   for (int c : cps) {
     int w = 0, h = 0, xo = 0, yo = 0;
     unsigned char* sdf = stbtt_GetCodepointSDF(&font, scale, c, pad, 128, 128.f / pad, &w, &h, &xo, &yo);
     int adv, lsb;
     stbtt_GetCodepointHMetrics(&font, c, &adv, &lsb);
     glyphs << "    {" << c << ", " << (sdf ? w : 0) << ", " << (sdf ? h : 0) << ", " << xo << ", " << yo << ", "
-           << F(adv * scale) << ", " << offset << "},\n";
-    if (sdf) {
-      for (int i = 0; i < w * h; ++i) {
-        if (column == 0) bytes << "\"";
-        // Rows after the first as their difference from the row above (font_data.h).
-        const auto stored = static_cast<unsigned char>(i < w ? sdf[i] : sdf[i] - sdf[i - w]);
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "\\%03o", stored);
-        bytes << buf;
-        if (++column == 40) {
-          bytes << "\"\n";
-          column = 0;
-        }
-      }
-      offset += static_cast<size_t>(w) * h;
-      stbtt_FreeSDF(sdf, nullptr);
-    }
+           << F(adv * scale) << ", " << outlines.size() << ", " << fixes.size() << "},\n";
+    // Drawn from the packed outline, as the game will.
+    const size_t at = outlines.size();
+    render::PackOutline(sdf ? Outline(font, c) : std::vector<render::OutlineVertex>{}, outlines);
+    std::vector<render::OutlineVertex> outline;
+    render::UnpackOutline(outlines.data() + at, outline);
+    drawn.assign(static_cast<size_t>(w) * h, 0);
+    if (sdf) render::DrawDistanceField(outline, scale, xo, yo, w, h, pad, drawn.data());
+    render::PackCorrections(drawn.data(), sdf, sdf ? drawn.size() : 0, fixes);
+    if (sdf) stbtt_FreeSDF(sdf, nullptr);
   }
-  if (column) bytes << "\"\n";
-  if (offset == 0) bytes << "\"\"\n";
 
   std::ostringstream kerns;
   int kernCount = 0;
@@ -125,6 +152,7 @@ int main(int argc, char** argv) {
       << "namespace render::font_data {\n\n"
       << "const int kPixelHeight = " << pixelHeight << ";\n"
       << "const int kPad = " << pad << ";\n"
+      << "const float kScale = " << Exact(scale) << ";\n"
       << "const float kAscent = " << F(ascent * scale) << ";\n"
       << "const float kDescent = " << F(descent * scale) << ";\n"
       << "const float kLineGap = " << F(lineGap * scale) << ";\n"
@@ -133,7 +161,8 @@ int main(int argc, char** argv) {
       << "const int kKernCount = " << kernCount << ";\n"
       << "const Glyph kGlyphs[] = {\n" << glyphs.str() << "};\n"
       << "const Kern kKerns[] = {\n" << kerns.str() << "};\n"
-      << "const unsigned char kBitmaps[] =\n" << bytes.str() << ";\n\n"
+      << "const unsigned char kOutlines[] =\n" << Bytes(outlines) << ";\n"
+      << "const unsigned char kFixes[] =\n" << Bytes(fixes) << ";\n\n"
       << "}  // namespace render::font_data\n";
   if (!out) {
     std::fprintf(stderr, "font_bake: cannot write %s\n", argv[2]);
