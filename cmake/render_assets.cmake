@@ -57,7 +57,7 @@ if(TARGET tumble_desktop)
   # The renderer's own checks (motions, meshes, layout) and the window tests run in the test binary.
   if(TARGET tumble_tests)
     target_link_libraries(tumble_tests PRIVATE tumble_desktop)
-    target_compile_definitions(tumble_tests PRIVATE TUMBLE_HAS_WINDOW=1)
+    target_compile_definitions(tumble_tests PRIVATE TUMBLE_HAS_WINDOW=1 TUMBLE_FONT_FILE="${TUMBLE_FONT_FILE}")
   endif()
   # Frame-time benchmarks of the renderer.
   foreach(bench window_frame_bench)

@@ -49,8 +49,9 @@ float LineDistance(const Piece& p, float sx, float sy) {
 }
 
 // The nearest point of B(t) = P0 + 2tA + t^2 B, t in 0..1: the squared distance is smallest at
-// an end or where its slope, the cubic g below, rises through zero. Each of a few equal spans
-// where g does is halved down to a point.
+// an end or where its slope, the cubic g below, rises through zero. The turning points of g
+// (where its own slope, a quadratic, is zero) split 0..1 into parts where g is monotonic, so
+// each part holds at most one such zero, found by a few Newton steps kept inside the part.
 float CurveDistance(const Piece& p, float sx, float sy) {
   const float ax = p.cx - p.x0, ay = p.cy - p.y0;
   const float bx = p.x0 - 2.f * p.cx + p.x1, by = p.y0 - 2.f * p.cy + p.y1;
@@ -58,32 +59,43 @@ float CurveDistance(const Piece& p, float sx, float sy) {
   const float g3 = bx * bx + by * by, g2 = 3.f * (ax * bx + ay * by);
   const float g1 = 2.f * (ax * ax + ay * ay) + (mx * bx + my * by), g0 = mx * ax + my * ay;
   auto slope = [&](float t) { return ((g3 * t + g2) * t + g1) * t + g0; };
+  auto bend = [&](float t) { return (3.f * g3 * t + 2.f * g2) * t + g1; };
   auto dist2 = [&](float t) {
     const float ex = mx + 2.f * t * ax + t * t * bx, ey = my + 2.f * t * ay + t * t * by;
     return ex * ex + ey * ey;
   };
+  float ends[4] = {0.f, 0.f, 0.f, 1.f};
+  int n = 1;
+  // Zeros of bend: 3 g3 t^2 + 2 g2 t + g1 (g3 >= 0).
+  const float disc = g2 * g2 - 3.f * g3 * g1;
+  if (g3 > 0 && disc > 0) {
+    const float root = std::sqrt(disc);
+    for (float t : {(-g2 - root) / (3.f * g3), (-g2 + root) / (3.f * g3)})
+      if (t > ends[n - 1] && t < 1.f) ends[n++] = t;
+  }
+  ends[n] = 1.f;
   float best = std::fmin(dist2(0.f), dist2(1.f));
-  constexpr int kSpans = 8;
-  float lo = 0.f, gLo = slope(0.f);
-  for (int k = 1; k <= kSpans; ++k) {
-    const float hi = static_cast<float>(k) / kSpans, gHi = slope(hi);
-    if (gLo < 0 && gHi > 0) {
-      float a = lo, b = hi;
-      for (int i = 0; i < 14; ++i) {
-        const float m = 0.5f * (a + b);
-        (slope(m) < 0 ? a : b) = m;
-      }
-      best = std::fmin(best, dist2(0.5f * (a + b)));
+  for (int k = 0; k < n; ++k) {
+    float lo = ends[k], hi = ends[k + 1];
+    if (!(slope(lo) < 0 && slope(hi) > 0)) continue;
+    float t = 0.5f * (lo + hi);
+    for (int i = 0; i < 8; ++i) {
+      const float g = slope(t);
+      if (g == 0) break;
+      (g < 0 ? lo : hi) = t;
+      const float d = bend(t);
+      const float next = d > 0 ? t - g / d : lo;
+      t = next > lo && next < hi ? next : 0.5f * (lo + hi);
     }
-    lo = hi;
-    gLo = gHi;
+    best = std::fmin(best, dist2(t));
   }
   return std::sqrt(best);
 }
 
-// +1 or -1 when the part of a curve from (ta, ya) to (tb, yb), y monotonic, crosses the ray
-// from (sx, sy) towards +x; the same half-open rule as lines, so a shared end counts once.
-int CurveSpanCrossing(const Piece& p, float ta, float ya, float tb, float yb, float sx, float sy) {
+// The x where the part of a curve from (ta, ya) to (tb, yb), y monotonic, meets the line y = sy,
+// with +1 or -1 for the way it crosses it, or 0 when it does not: the same half-open rule as
+// for lines, so an end shared by two pieces counts once.
+int CurveSpanCrossing(const Piece& p, float ta, float ya, float tb, float yb, float sy, float* x) {
   if ((ya > sy) == (yb > sy)) return 0;
   for (int i = 0; i < 20; ++i) {
     const float m = 0.5f * (ta + tb), u = 1.f - m;
@@ -92,24 +104,36 @@ int CurveSpanCrossing(const Piece& p, float ta, float ya, float tb, float yb, fl
     else tb = m;
   }
   const float t = 0.5f * (ta + tb), u = 1.f - t;
-  const float x = u * u * p.x0 + 2.f * u * t * p.cx + t * t * p.x1;
-  return x > sx ? (yb > ya ? 1 : -1) : 0;
+  *x = u * u * p.x0 + 2.f * u * t * p.cx + t * t * p.x1;
+  return yb > ya ? 1 : -1;
 }
 
-int Crossing(const Piece& p, float sx, float sy) {
-  if (p.right <= sx || p.top > sy || p.bottom <= sy) return 0;
+// Where a piece meets the line y = sy (at most two places), appended to `out` with the way it
+// crosses.
+struct RowCrossing {
+  float x;
+  int way;
+};
+
+void Crossings(const Piece& p, float sy, std::vector<RowCrossing>& out) {
+  if (p.top > sy || p.bottom <= sy) return;
+  float x = 0;
   if (!p.curved) {
-    if ((p.y0 > sy) == (p.y1 > sy)) return 0;
-    const float x = p.x0 + (sy - p.y0) * (p.x1 - p.x0) / (p.y1 - p.y0);
-    return x > sx ? (p.y1 > p.y0 ? 1 : -1) : 0;
+    if ((p.y0 > sy) == (p.y1 > sy)) return;
+    out.push_back({p.x0 + (sy - p.y0) * (p.x1 - p.x0) / (p.y1 - p.y0), p.y1 > p.y0 ? 1 : -1});
+    return;
   }
   // Split where y turns, so that each part is monotonic.
   const float a = p.y0 - 2.f * p.cy + p.y1;
   const float turn = a != 0 ? (p.y0 - p.cy) / a : -1.f;
-  if (!(turn > 0.f && turn < 1.f)) return CurveSpanCrossing(p, 0.f, p.y0, 1.f, p.y1, sx, sy);
+  if (!(turn > 0.f && turn < 1.f)) {
+    if (int way = CurveSpanCrossing(p, 0.f, p.y0, 1.f, p.y1, sy, &x)) out.push_back({x, way});
+    return;
+  }
   const float u = 1.f - turn;
   const float yt = u * u * p.y0 + 2.f * u * turn * p.cy + turn * turn * p.y1;
-  return CurveSpanCrossing(p, 0.f, p.y0, turn, yt, sx, sy) + CurveSpanCrossing(p, turn, yt, 1.f, p.y1, sx, sy);
+  if (int way = CurveSpanCrossing(p, 0.f, p.y0, turn, yt, sy, &x)) out.push_back({x, way});
+  if (int way = CurveSpanCrossing(p, turn, yt, 1.f, p.y1, sy, &x)) out.push_back({x, way});
 }
 
 }  // namespace
@@ -191,18 +215,36 @@ void DrawDistanceField(const std::vector<OutlineVertex>& vertices, float scale, 
   }
   // Farther than `pad` from the outline a pixel is 0 or 255 whatever the distance.
   const float range = static_cast<float>(pad), perPixel = 128.f / range;
+  std::vector<RowCrossing> row;
+  std::vector<const Piece*> near;  // the pieces within range of the row
   for (int j = 0; j < h; ++j) {
     const float sy = static_cast<float>(yoff + j) + 0.5f;
+    // A pixel is inside when the outline's crossings to its right do not cancel out.
+    row.clear();
+    near.clear();
+    for (const Piece& p : pieces) {
+      Crossings(p, sy, row);
+      if (sy > p.top - range && sy < p.bottom + range) near.push_back(&p);
+    }
+    const Piece* last = nullptr;  // the nearest piece to the pixel before, likely the nearest again
     for (int i = 0; i < w; ++i) {
       const float sx = static_cast<float>(xoff + i) + 0.5f;
-      float nearest = range;
       int winding = 0;
-      for (const Piece& p : pieces) {
-        winding += Crossing(p, sx, sy);
-        if (sx < p.left - nearest || sx > p.right + nearest || sy < p.top - nearest || sy > p.bottom + nearest)
-          continue;
-        nearest = std::fmin(nearest, p.curved ? CurveDistance(p, sx, sy) : LineDistance(p, sx, sy));
-      }
+      for (const RowCrossing& c : row)
+        if (c.x > sx) winding += c.way;
+      float nearest = range;
+      auto measure = [&](const Piece* p) {
+        // Skipped when its box is no nearer than the nearest piece so far.
+        const float dx = sx < p->left ? p->left - sx : sx > p->right ? sx - p->right : 0.f;
+        const float dy = sy < p->top ? p->top - sy : sy > p->bottom ? sy - p->bottom : 0.f;
+        if (dx * dx + dy * dy >= nearest * nearest) return;
+        const float d = p->curved ? CurveDistance(*p, sx, sy) : LineDistance(*p, sx, sy);
+        if (d < nearest) nearest = d, last = p;
+      };
+      const Piece* first = last;
+      if (first) measure(first);
+      for (const Piece* p : near)
+        if (p != first) measure(p);
       const float value = 128.f + perPixel * (winding != 0 ? nearest : -nearest);
       pixels[j * w + i] = value <= 0.f ? 0 : value >= 255.f ? 255 : static_cast<uint8_t>(value);
     }
