@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "record/catalogue.h"
+
 namespace {
 
 using S = SaveGameData;
@@ -47,4 +49,14 @@ const SkillEconomy* FindSkillEconomy(int skillNum) {
 
 const BoostEconomy* FindBoostEconomy(int boostNum) {
   return boostNum >= 1 && boostNum <= static_cast<int>(kBoosts.size()) ? &kBoosts[boostNum - 1] : nullptr;
+}
+
+bool Holds(const LevelCondition& c, const SaveGameData& record) { return c.field && record.*c.field >= c.atLeast; }
+
+bool EverythingMaxed(const SaveGameData& record) {
+  for (const MoveInfo& m : Moves())
+    if (m.moveNum >= 1 && m.moveNum <= 16 && record.*m.level < kMaxMoveLevel) return false;
+  for (const SkillInfo& s : Skills())
+    if (record.*s.level < kMaxSkillLevel) return false;
+  return true;
 }

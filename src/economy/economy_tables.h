@@ -36,6 +36,11 @@ struct BoostEconomy {
   float incomeTerm = 0;   // added to the income multiplier; boost 1's replaces the base 1.0
 };
 
+// Whether `c` holds in `record`; a condition without a field never does.
+bool Holds(const LevelCondition& c, const SaveGameData& record);
+// Whether moves 1..16 and every skill are at their top levels: the last move's condition.
+bool EverythingMaxed(const SaveGameData& record);
+
 inline constexpr int64_t kEnergyCap = 100000000000;  // AddXP never leaves the balance above this
 
 // By moveNum (0..17; row 0 has no price in energy), skillNum and boostNum; null out of range.

@@ -1,5 +1,6 @@
 // XPManager: move and skill prices with the prestige discount, unlock requirements, cost labels.
 #include <algorithm>
+#include <cmath>
 
 #include "economy/economy_tables.h"
 #include "economy/xp_manager.h"
@@ -13,16 +14,6 @@
 #include "record/save_manager.h"
 
 namespace {
-bool Holds(const LevelCondition& c, const SaveGameData& d) { return c.field && d.*c.field >= c.atLeast; }
-
-bool EverythingMaxed(const SaveGameData& d) {
-  for (const MoveInfo& m : Moves())
-    if (m.moveNum >= 1 && m.moveNum <= 16 && d.*m.level < kMaxMoveLevel) return false;
-  for (const SkillInfo& s : Skills())
-    if (d.*s.level < kMaxSkillLevel) return false;
-  return true;
-}
-
 void Paint(int moveNum, int label) {
   UIManager::instance->moves[moveNum - 2]->requirements[label]->color = palette::kRequirementMet;
 }
@@ -77,5 +68,10 @@ void XPManager::DisplayCost(int32_t moveNum) {
   const int32_t presses = GameSettings::PurchasesPerPress();
   const bool maxed = SaveManager::data->*FindMove(moveNum)->level >= kMaxMoveLevel;
   const PurchasePlan plan = presses > 1 ? PlanMoveUpgrades(moveNum, presses) : PurchasePlan{};
-  UIManager::instance->priceTags[moveNum].ShowPurchase(num::TruncToInt64(GetMoveCost(moveNum)), plan, maxed, presses);
+  PriceTag& tag = UIManager::instance->priceTags[moveNum];
+  const float cost = GetMoveCost(moveNum);
+  tag.ShowPurchase(num::TruncToInt64(cost), plan, maxed, presses);
+  // A level is bought once the unrounded price is at most the balance: 3.78 asks for 4.
+  const bool affordable = cost <= static_cast<float>(SaveManager::data->currentEnergy);
+  tag.ShowWait(maxed || affordable ? 0 : num::SaturateTrunc<int64_t>(std::ceil(cost)));
 }

@@ -114,6 +114,7 @@ void XPManager::CheckCostButtons() {
     }
     ui->moves[m - 2]->SetMoveUI(unlocked, m, Unlocked(m - 1));
   }
+  ui->SetNextUnlockText();
 }
 
 void XPManager::DisplaySkillUI(bool valid, int32_t n) {

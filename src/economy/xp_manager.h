@@ -58,7 +58,8 @@ class XPManager : public platform::Component {
   float PrestigeCost(float val);
   // Whether the move's unlock conditions hold now; paints the labels of the conditions met.
   bool Requirement(int32_t moveNum);
-  // Writes the whole-number price into the move's cost label.
+  // Writes the whole-number price into the move's cost label, and beside it how long until it
+  // can be paid.
   void DisplayCost(int32_t moveNum);
 
   // ---- purchases ----

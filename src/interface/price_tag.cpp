@@ -5,6 +5,8 @@
 #include "economy/xp_manager.h"
 #include "interface/game_settings.h"
 #include "interface/ui_manager.h"
+#include "interface/value_format.h"
+#include "record/save_manager.h"
 
 void PriceTag::ShowPurchase(int64_t nextPrice, const PurchasePlan& plan, bool maxed, int32_t presses) {
   if (presses <= 1) return Show(UIManager::instance->ValueFormat(nextPrice), true, 0);
@@ -13,7 +15,17 @@ void PriceTag::ShowPurchase(int64_t nextPrice, const PurchasePlan& plan, bool ma
   Show(UIManager::instance->ValueFormat(plan.cost), true, plan.levels);
 }
 
-void PriceTag::ShowText(const std::string& text, int32_t levels) { Show(text, false, levels); }
+void PriceTag::ShowWait(int64_t needed) {
+  if (!wait) return;
+  wait->text = needed > 0 ? TimeToAfford(SaveManager::data->currentEnergy, XPManager::instance->EnergyEarnedPerSecond(),
+                                         needed)
+                          : "";
+}
+
+void PriceTag::ShowText(const std::string& text, int32_t levels) {
+  Show(text, false, levels);
+  ShowWait(0);
+}
 
 bool PriceTag::ShowsMaxed(bool maxed) { return maxed && GameSettings::PurchasesPerPress() > 1; }
 

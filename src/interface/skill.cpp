@@ -72,6 +72,7 @@ void Skill::Initialize() {
   const bool maxed = level >= kMaxSkillLevel;
   priceTag.ShowPurchase(price, presses > 1 ? xp->PlanSkillUpgrades(info.skillNum, presses) : PurchasePlan{}, maxed,
                          presses);
+  priceTag.ShowWait(maxed ? 0 : price);
   buttonSprite->color = d.currentEnergy >= price && !PriceTag::ShowsMaxed(maxed) ? defaultButtonColor : greyButtonColor;
 }
 

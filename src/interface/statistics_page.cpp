@@ -1,9 +1,9 @@
 #include "interface/statistics_page.h"
 
-#include <cstdio>
 #include <iterator>
 
 #include "interface/ui_manager.h"
+#include "interface/value_format.h"
 #include "platform/scene.h"
 
 namespace {
@@ -30,18 +30,6 @@ constexpr StatisticsRow kRows[] = {
 
 std::span<const StatisticsRow> StatisticsRows() { return kRows; }
 
-std::string FormatPlayed(int64_t milliseconds) {
-  const int64_t s = milliseconds / 1000;
-  char text[48];
-  if (s < 60) std::snprintf(text, sizeof text, "%llds", static_cast<long long>(s));
-  else if (s < 3600) std::snprintf(text, sizeof text, "%lldm %02llds", static_cast<long long>(s / 60), static_cast<long long>(s % 60));
-  else if (s < 86400)
-    std::snprintf(text, sizeof text, "%lldh %02lldm", static_cast<long long>(s / 3600), static_cast<long long>(s / 60 % 60));
-  else
-    std::snprintf(text, sizeof text, "%lldd %02lldh", static_cast<long long>(s / 86400), static_cast<long long>(s / 3600 % 24));
-  return text;
-}
-
 void StatisticsPage::Update() {
   sinceRefresh_ += scene().time.unscaledDeltaTime;
   if (sinceRefresh_ >= 1) Refresh();
@@ -60,7 +48,7 @@ void StatisticsPage::Refresh() {
     switch (row.shows) {
       case Shows::count: shown = std::to_string(v); break;
       case Shows::energy: shown = ui->ValueFormat(v); break;
-      case Shows::duration: shown = FormatPlayed(v); break;
+      case Shows::duration: shown = FormatDuration(v / 1000, false); break;
       case Shows::days: shown = std::to_string(DaysBetween(v, stats->NowUtcTicks())); break;
     }
     this->values[i]->text = shown;

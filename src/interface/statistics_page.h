@@ -20,9 +20,6 @@ struct StatisticsRow {
 // The rows in the order they are shown.
 std::span<const StatisticsRow> StatisticsRows();
 
-// Milliseconds as the page shows a time played: "45s", "12m 05s", "3h 07m", "2d 04h".
-std::string FormatPlayed(int64_t milliseconds);
-
 class StatisticsPage : public platform::Component {
  public:
   // Set by the scene: the value label of each row of StatisticsRows().

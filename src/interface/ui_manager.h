@@ -55,6 +55,7 @@ class UIManager : public platform::Component {
   std::vector<platform::Text*> skillUnlockText;      // 2
   std::vector<platform::GameObject*> tutorialAssets; // 2
   platform::Text* cashOverTimeLabel = nullptr;
+  platform::Text* nextUnlockLabel = nullptr;     // the top bar's line of what the next unlock needs
   std::vector<platform::Text*> moveLevelLabels;  // 17, index moveNum - 1
   std::vector<Skill*> skills;                    // 7, SkillType order
   std::vector<UI_Move*> moves;                   // 16, index moveNum - 2
@@ -85,6 +86,9 @@ class UIManager : public platform::Component {
   // ---- upgrade and skill panels ----
   void SetSkillNames();
   void SetMoveLevelText();
+  // The top bar's line under the level bar: the next move to unlock and the first of its
+  // conditions still to meet ("Next: Cartwheel at Handstand Roll Level 20").
+  void SetNextUnlockText();
   // Re-evaluates hint arrow 0, 1 or 2.
   void CheckArrow(int32_t num);
   void DisplaySkillsPanel(bool display);

@@ -21,6 +21,7 @@ FieldJson SkillView(const Skill* s) {
   v["value"] = s->label_Value ? FieldJson(s->label_Value->text) : FieldJson(nullptr);
   v["color"] = s->buttonSprite ? ColorJson(s->buttonSprite->color) : FieldJson(nullptr);
   v["locked"] = s->buttonLock ? FieldJson(s->buttonLock->enabled()) : FieldJson(nullptr);
+  v["wait"] = s->priceTag.wait ? FieldJson(s->priceTag.wait->text) : FieldJson(nullptr);
   FieldJson req = FieldJson::array();
   for (const platform::Text* t : s->requirements) req.push_back(t ? FieldJson(t->text) : FieldJson(nullptr));
   v["requirements"] = req;
@@ -92,6 +93,10 @@ void UIManager::Describe(platform::FieldVisitor<UIManager>& v) {
   v.List("skillUnlockText", &M::skillUnlockText);
   v.List("tutorialAssets", &M::tutorialAssets);
   v("cashOverTimeLabel", &M::cashOverTimeLabel);
+  v("nextUnlockLabel", &M::nextUnlockLabel);
+  v.Things(
+      "waitLabels", [](M& m) { return m.priceTags.size(); },
+      [](M& m, size_t i) { return platform::ThingOf(m.priceTags[i].wait); });
   v.List("moveLevelLabels", &M::moveLevelLabels);
   v("upgradeList", &M::upgradeList);
   v("skillList", &M::skillList);

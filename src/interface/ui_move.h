@@ -1,6 +1,7 @@
 #pragma once
 // One row of an unlockable move in the upgrades panel.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "economy/economy_tables.h"
@@ -8,6 +9,8 @@
 
 // "Handstand Level 10": a condition on a move's or skill's level, as the rows write it.
 std::string ConditionText(const LevelCondition& c);
+// The last move's condition, as the rows write it.
+inline constexpr std::string_view kAllMaxedText = "All moves and skills Maxed";
 
 class UI_Move : public platform::Component {
  public:

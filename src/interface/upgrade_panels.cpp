@@ -1,10 +1,13 @@
-// UIManager: move names and levels, the hint arrows, the skills panel and the new-move notification.
+// UIManager: move names and levels, the next unlock's line, the hint arrows, the skills panel and the
+// new-move notification.
 #include <string>
 
 #include "platform/scene.h"
+#include "economy/economy_tables.h"
 #include "economy/xp_manager.h"
 #include "interface/skill.h"
 #include "interface/ui_manager.h"
+#include "interface/ui_move.h"
 #include "performance/animation_manager.h"
 #include "platform/culture.h"
 #include "platform/stores.h"
@@ -29,6 +32,34 @@ void UIManager::SetMoveLevelText() {
     const int32_t level = d.*m.level;
     moveLevelLabels[m.moveNum - 1]->text = level >= 500 ? "Maxed" : "Level " + std::to_string(level) + "/500";
   }
+}
+
+void UIManager::SetNextUnlockText() {
+  if (!nextUnlockLabel) return;
+  // The longest line the top bar holds at its font; a longer one leaves out the move's name.
+  constexpr size_t kLineLength = 42;
+  const SaveGameData& d = *SaveManager::data;
+  for (const MoveInfo& m : Moves()) {
+    if (!m.unlockFlag || d.*m.unlockFlag) continue;
+    const MoveEconomy& e = *FindMoveEconomy(m.moveNum);
+    std::string need;
+    if (e.allMaxed && !EverythingMaxed(d)) need = kAllMaxedText;
+    for (const LevelCondition* c : {&e.first, &e.second})
+      if (need.empty() && c->field && !Holds(*c, d)) need = ConditionText(*c);
+    std::string line = "Next: ";
+    if (need.empty()) {
+      line += "unlock ";
+      line += m.displayName;
+    } else if (line.size() + m.displayName.size() + 4 + need.size() <= kLineLength) {
+      line += m.displayName;
+      line += " at " + need;
+    } else {
+      line += need;
+    }
+    nextUnlockLabel->text = line;
+    return;
+  }
+  nextUnlockLabel->text = "Every move unlocked";
 }
 
 void UIManager::CheckArrow(int32_t num) {

@@ -1,7 +1,9 @@
 #include "interface/value_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/numeric.h"
 
@@ -117,4 +119,29 @@ std::string FormatValue(int64_t num, const platform::Culture& culture, NumberSty
   if (style == NumberStyle::standard) return FormatValue(num, culture);
   if (num < 1000) return PlainInteger(num, culture);
   return PowerOfTen(static_cast<uint64_t>(num), culture, style == NumberStyle::engineering);
+}
+
+std::string FormatDuration(int64_t seconds, bool roundUp) {
+  // `seconds` in whole `unit`s, cut off or rounded up.
+  auto in = [&](int64_t unit) { return seconds / unit + (roundUp && seconds % unit > 0 ? 1 : 0); };
+  const auto ll = [](int64_t v) { return static_cast<long long>(v); };
+  char text[48];
+  if (seconds < 60) {
+    std::snprintf(text, sizeof text, "%llds", ll(seconds));
+  } else if (seconds < 3600) {
+    std::snprintf(text, sizeof text, "%lldm %02llds", ll(seconds / 60), ll(seconds % 60));
+  } else if (const int64_t minutes = in(60); minutes < 24 * 60) {
+    std::snprintf(text, sizeof text, "%lldh %02lldm", ll(minutes / 60), ll(minutes % 60));
+  } else {
+    const int64_t hours = in(3600);
+    std::snprintf(text, sizeof text, "%lldd %02lldh", ll(hours / 24), ll(hours % 24));
+  }
+  return text;
+}
+
+std::string TimeToAfford(int64_t balance, int64_t income, int64_t needed) {
+  balance = std::max<int64_t>(balance, 0);
+  if (needed <= balance || income <= 0) return "";
+  const int64_t missing = needed - balance;
+  return "in " + FormatDuration(missing / income + (missing % income > 0 ? 1 : 0), true);
 }

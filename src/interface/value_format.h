@@ -1,5 +1,5 @@
 #pragma once
-// The one formatter of energy amounts shown to the player.
+// The formatters of the amounts and spans of time shown to the player.
 #include <cstdint>
 #include <string>
 
@@ -24,3 +24,13 @@ enum class NumberStyle : uint8_t {
 // amount to two decimals, halves away from zero, with the culture's decimal separator; a carry
 // moves to the next power ("9995" is "1.00e4").
 std::string FormatValue(int64_t num, const platform::Culture& culture, NumberStyle style);
+
+// A span of whole seconds in the game's time style, in its two largest units: "45s", "2m 05s",
+// "3h 07m", "12d 04h". From an hour on the seconds, and from a day on the minutes, are left out:
+// cut off for a time that has passed, rounded up (`roundUp`) for one still to wait, so that a
+// wait is never shown shorter than it is.
+std::string FormatDuration(int64_t seconds, bool roundUp);
+
+// How long until `balance` reaches `needed` with `income` credited once a second: "in 2m 10s";
+// "" when the balance is enough already or nothing comes in.
+std::string TimeToAfford(int64_t balance, int64_t income, int64_t needed);

@@ -51,8 +51,11 @@ void BuildWorld(SceneParts& parts);
 // Interface, in drawing order (later ones are drawn and hit on top).
 void BuildUpgradesPanel(SceneParts& parts);    // panel::upgrades (upgrades_panel.cpp)
 // Fills `tag`, the price of a buy button whose price is `label` (a child of the button), with the
-// energy icon beside the price and the badge of the levels a press buys (upgrades_panel.cpp).
-void BuildPriceTag(SceneParts& parts, platform::Sprite* button, platform::Text* label, PriceTag& tag);
+// energy icon beside the price, the badge of the levels a press buys and, in the button's row, the
+// wait: a line `waitWidth` wide ending just left of the button, `waitY` above its middle
+// (upgrades_panel.cpp).
+void BuildPriceTag(SceneParts& parts, platform::Sprite* button, platform::Text* label, PriceTag& tag, float waitY,
+                   float waitWidth);
 void BuildSkillsPanel(SceneParts& parts);      // panel::skills (skills_panel.cpp)
 void BuildBoostsPanel(SceneParts& parts);      // panel::boosts (boosts_panel.cpp)
 void BuildTopBar(SceneParts& parts);           // panel::topBar (hud.cpp)

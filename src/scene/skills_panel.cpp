@@ -20,8 +20,9 @@ constexpr float kRowHeight = 170;
 constexpr Vec2 kButtonPos{370, 0};
 constexpr Vec2 kButtonSize{260, widgets::kMinTouchSize};
 constexpr float kSmall = widgets::kMinFontSize;
-// The text column between the level badge and the button, and the name's line at its top.
-constexpr float kTextLeft = -340, kTextWidth = 560, kNameY = 44;
+// The text column between the level badge and the button, and the name's line at its top, whose
+// right part is the wait's.
+constexpr float kTextLeft = -340, kTextWidth = 560, kNameY = 44, kNameWidth = 280;
 // A label left-aligned at `left` in the text column, `width` wide.
 widgets::Box TextBox(float left, float y, float width, float height = 40) {
   return {{left + width * 0.5f, y}, {width, height}};
@@ -39,7 +40,7 @@ Skill* BuildSkillRow(SceneParts& parts, GameObject* list, const SkillInfo& info,
                      {kSmall, palette::kTextMuted, TextAlign::Center, true});
   platform::Text* value = widgets::MakeLabel(s, "Label_Value", badge->gameObject, {{0, -22}, {130, 50}}, "1",
                                              {40, palette::kWhite, TextAlign::Center, true, true});
-  widgets::MakeLabel(s, "Label_SkillName", row, TextBox(kTextLeft, kNameY, kTextWidth, 44),
+  widgets::MakeLabel(s, "Label_SkillName", row, TextBox(kTextLeft, kNameY, kNameWidth, 44),
                      widgets::UpperCase(info.displayName), {36, palette::kInk, TextAlign::Left, true});
   // Locked: "Required:" and the level on one line. Under it what training the skill opens, on up to
   // two lines, or for a locked skill which level that is.
@@ -63,7 +64,7 @@ Skill* BuildSkillRow(SceneParts& parts, GameObject* list, const SkillInfo& info,
   skill->requirements = {required, level};
   skill->buttonLock = widgets::MakeSprite(s, "Lock", button->gameObject, {{0, 0}, {44, 44}}, palette::kWhite, "lock");
   skill->buttonLock->SetEnabled(info.availableFromLevel > 1);
-  BuildPriceTag(parts, button, skill->buttonLabel_Cost, skill->priceTag);
+  BuildPriceTag(parts, button, skill->buttonLabel_Cost, skill->priceTag, kNameY, kTextWidth - kNameWidth);
   skill->label_Purpose = purpose;
   return skill;
 }

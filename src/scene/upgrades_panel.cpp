@@ -33,8 +33,11 @@ constexpr Vec2 kPointerPos{250, 50};
 constexpr float kPointerSize = 48;
 constexpr Vec2 kButtonPos{395, 0};
 constexpr Vec2 kButtonSize{220, widgets::kMinTouchSize};
-// Lines of the text column, from the top.
+// Lines of the text column, from the top. The level line leaves its right part to the wait, which
+// ends by the button.
 constexpr float kLineY[3] = {44, 0, -44};
+constexpr float kLevelWidth = 400;
+constexpr float kWaitWidth = kTextWidth - kLevelWidth - 20;
 
 constexpr widgets::TextStyle kNameStyle{36, palette::kInk, TextAlign::Left, true};
 constexpr widgets::TextStyle kLevelStyle{widgets::kMinFontSize, palette::kInkMuted, TextAlign::Left};
@@ -46,7 +49,7 @@ constexpr widgets::TextStyle kPlaceholderStyle{widgets::kMinFontSize, palette::k
 // The lines of a move's unlock conditions, one per condition.
 std::vector<std::string> RequirementLines(int moveNum) {
   const MoveEconomy& e = *FindMoveEconomy(moveNum);
-  if (e.allMaxed) return {"All moves and skills Maxed"};
+  if (e.allMaxed) return {std::string(kAllMaxedText)};
   std::vector<std::string> lines;
   if (e.first.field) lines.push_back(ConditionText(e.first));
   if (e.second.field) lines.push_back(ConditionText(e.second));
@@ -94,7 +97,7 @@ platform::Sprite* BuildMoveButton(SceneParts& parts, GameObject* row, const Move
   parts.ui->upgradeLabels[move.moveNum] = label;
   platform::Sprite* lock = widgets::MakeSprite(s, "Lock", button->gameObject, {{0, 0}, {48, 48}}, palette::kWhite, "lock");
   lock->SetEnabled(locked);
-  BuildPriceTag(parts, button, label, parts.ui->priceTags[move.moveNum]);
+  BuildPriceTag(parts, button, label, parts.ui->priceTags[move.moveNum], kLineY[1], kWaitWidth);
   return button;
 }
 
@@ -128,8 +131,9 @@ void BuildMoveRow(SceneParts& parts, GameObject* list, const MoveInfo& move) {
   GameObject* row = Row(parts, list, m);
   ui->skillNameLabels[m - 1] = widgets::MakeLabel(s, "Label_Name", row, {{kTextX, kLineY[0]}, {kTextWidth, 44}},
                                                   widgets::UpperCase(move.displayName), kNameStyle);
-  ui->moveLevelLabels[m - 1] =
-      widgets::MakeLabel(s, "Label_Level", row, {{kTextX, kLineY[1]}, {kTextWidth, 40}}, "Level 1/500", kLevelStyle);
+  ui->moveLevelLabels[m - 1] = widgets::MakeLabel(s, "Label_Level", row,
+                                                  {{kTextX - (kTextWidth - kLevelWidth) / 2, kLineY[1]}, {kLevelWidth, 40}},
+                                                  "Level 1/500", kLevelStyle);
   // Handstand's earnings line fills the unused slot 1.
   ui->skillLabels[m] =
       widgets::MakeLabel(s, "Label_Earnings", row, {{kTextX, kLineY[2]}, {kTextWidth, 40}}, EarningsText(move),
@@ -159,7 +163,8 @@ void BuildMoveRow(SceneParts& parts, GameObject* list, const MoveInfo& move) {
 
 }  // namespace
 
-void BuildPriceTag(SceneParts& parts, platform::Sprite* button, platform::Text* label, PriceTag& tag) {
+void BuildPriceTag(SceneParts& parts, platform::Sprite* button, platform::Text* label, PriceTag& tag, float waitY,
+                   float waitWidth) {
   platform::Scene& s = parts.scene;
   constexpr float kIcon = 38, kMargin = 10;
   const Vec2 half = button->size * 0.5f;
@@ -179,6 +184,11 @@ void BuildPriceTag(SceneParts& parts, platform::Sprite* button, platform::Text* 
   tag.count = widgets::MakeLabel(s, "Label_Levels", badge->gameObject, {{0, 0}, kBadge - Vec2(8, 0)}, "",
                                   {widgets::kMinFontSize, palette::kWhite, TextAlign::Center, true, true});
   badge->gameObject->SetActive(false);
+  // The wait stands in the row, right-aligned against the button on a line of the row's texts.
+  constexpr float kGap = 20;
+  const Vec2 at = Vec2(button->transform().localPosition) + Vec2(-half.x - kGap - waitWidth * 0.5f, waitY);
+  tag.wait = widgets::MakeLabel(s, "Label_Wait", button->transform().parent()->gameObject, {at, {waitWidth, 40}}, "",
+                                {widgets::kMinFontSize, palette::kInkMuted, TextAlign::Right});
 }
 
 void BuildUpgradesPanel(SceneParts& parts) {

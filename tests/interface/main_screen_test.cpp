@@ -1,12 +1,16 @@
 // The main screen: the gem gift, the tournament switch, the prestige offers and their start-up
-// rule, the hint arrows and the new-move notification.
+// rule, the hint arrows, the next unlock's line and the new-move notification.
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 #include "economy/xp_manager.h"
 #include "performance/animation_manager.h"
 #include "performance/game_scene_manager.h"
 #include "performance/progress_bar_tournament.h"
 #include "platform/stores.h"
+#include "record/catalogue.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -195,6 +199,47 @@ TEST_F(MainScreenTest, MoveNamesAndLevels) {
   ui().SetMoveLevelText();
   EXPECT_EQ(ui().moveLevelLabels[0]->text, "Level 499/500");
   EXPECT_EQ(ui().moveLevelLabels[5]->text, "Level 1/500");
+}
+
+// The top bar's line under the level bar names the next move to unlock and the first of its
+// conditions still to meet, leaves out the move's name where both would not fit the line, asks for
+// the unlock once every condition holds, and says when every move is unlocked.
+TEST_F(MainScreenTest, TheTopBarSaysWhatTheNextUnlockNeeds) {
+  ChooseGymnast();
+  const std::string& line = ui().nextUnlockLabel->text;
+  EXPECT_EQ(line, "Next: Handstand Roll at Handstand Level 10");
+  for (int i = 0; i < 9; ++i) Click("Button_Upgrade_1");
+  EXPECT_EQ(line, "Next: unlock Handstand Roll");
+  Click("Button_Upgrade_2");
+  EXPECT_EQ(line, "Next: Cartwheel at Handstand Level 50");
+
+  auto unlockUpTo = [&](int last) {
+    for (const MoveInfo& m : Moves())
+      if (m.unlockFlag) data().*m.unlockFlag = m.moveNum <= last;
+  };
+  auto maxAll = [&] {
+    for (const MoveInfo& m : Moves())
+      if (m.moveNum >= 1) data().*m.level = kMaxMoveLevel;
+    for (const SkillInfo& s : Skills()) data().*s.level = kMaxSkillLevel;
+  };
+  const struct {
+    const char* name;
+    std::function<void()> set;
+    const char* line;
+  } cases[] = {
+      {"the first condition held, the second not", [&] { data().handstandLevel = 50; },
+       "Next: Cartwheel at Handstand Roll Level 20"},
+      {"too long with the move's name", [&] { unlockUpTo(14); }, "Next: Full Twisting Back Layout Level 400"},
+      {"a skill's level", [&] { data().fullTwistingBackLayoutLevel = 400; }, "Next: Focus Level 100"},
+      {"the last move", [&] { unlockUpTo(16); }, "Next: All moves and skills Maxed"},
+      {"everything maxed", maxAll, "Next: unlock Triple Twisting Back Layout"},
+      {"every move unlocked", [&] { unlockUpTo(17); }, "Every move unlocked"},
+  };
+  for (const auto& c : cases) {
+    c.set();
+    XPManager::instance->CheckCostButtons();
+    EXPECT_EQ(line, c.line) << c.name;
+  }
 }
 
 TEST_F(MainScreenTest, TheNewMoveNotificationFadesInHoldsFadesOutAndIsCutByANewOne) {

@@ -174,6 +174,83 @@ TEST_F(PriceLabelsTest, SkillsFollowTheBuyAmount) {
       "Buy \u00D7100");
 }
 
+// A price the balance cannot pay yet says beside its button how long until it can at the current
+// income, counted down at each second's credit, and nothing once it can be paid, for a price that
+// cannot be bought, or while nothing comes in. The Handstand alone earns its level a second.
+TEST_F(PriceLabelsTest, AnUnaffordablePriceSaysHowLongUntilItCanBePaid) {
+  const std::string& wait = ui().priceTags[1].wait->text;
+  data().handstandLevel = 10;
+  data().currentEnergy = 0;
+  XPManager::instance->CheckCostButtons();
+  EXPECT_EQ(wait, "") << "no income before the first touch";
+
+  Tap();
+  ASSERT_EQ(XPManager::instance->EnergyEarnedPerSecond(), 10);
+  struct Case {
+    const char* name;
+    BuyAmount amount;
+    int32_t level;
+    int64_t balance;
+    const char* wait;
+  };
+  // A level costs 1.78 times the level: 17.8 at level 10, bought from a balance of 18.
+  const Case cases[] = {
+      {"x1 affordable", buyOne, 10, 18, ""},
+      {"x1 two credits short", buyOne, 10, 0, "in 2s"},
+      {"the label's 17 is not enough", buyOne, 10, 17, "in 1s"},
+      {"x10 buying some", buyTen, 10, 40, ""},
+      {"x10 buying nothing: the next level", buyTen, 10, 0, "in 2s"},
+      {"x1 at the top: not for sale", buyOne, 500, 0, ""},
+      {"Max at the top", buyMax, 500, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    data().handstandLevel = c.level;
+    data().currentEnergy = c.balance;
+    Amount(c.amount);
+    XPManager::instance->CheckCostButtons();
+    EXPECT_EQ(wait, c.wait);
+  }
+
+  // Each second's credit counts it down until the button lights up.
+  data().handstandLevel = 10;
+  data().currentEnergy = 0;
+  Amount(buyOne);
+  ui().DisplayEnergyCostsAndEarnings();
+  EXPECT_EQ(wait, "in 2s");
+  ui().DisplayEnergyCostsAndEarnings();
+  EXPECT_EQ(wait, "in 1s");
+  EXPECT_EQ(Handstand().color, kMoveDim);
+  ui().DisplayEnergyCostsAndEarnings();
+  EXPECT_EQ(wait, "");
+  EXPECT_EQ(Handstand().color, kMoveBright);
+
+  // A move to unlock, or locked, has no price to wait for.
+  data().currentEnergy = 0;
+  XPManager::instance->CheckCostButtons();
+  EXPECT_EQ(ui().priceTags[2].label->text, "UNLOCK");
+  EXPECT_EQ(ui().priceTags[2].wait->text, "");
+  EXPECT_EQ(ui().priceTags[3].wait->text, "");
+}
+
+// Skills wait the same way, refreshed at each credit while their tab is up; a locked or maxed one
+// has nothing to wait for.
+TEST_F(PriceLabelsTest, ASkillsPriceSaysHowLongUntilItCanBePaid) {
+  Tap();
+  data().handstandLevel = 10;
+  data().currentEnergy = 0;
+  OpenSkills();
+  ASSERT_EQ(XPManager::instance->EnergyEarnedPerSecond(), 10);
+  ui().DisplayEnergyCostsAndEarnings();
+  EXPECT_EQ(Strength().priceTag.wait->text, "in 1m 39s");  // 990 of 1000 to go
+  EXPECT_EQ(ui().skills[1]->priceTag.wait->text, "");      // Flexibility waits for level 2
+  data().strength = 100;
+  data().currentEnergy = 0;
+  Strength().Initialize();
+  EXPECT_EQ(Strength().priceTag.label->text, "100.00K");
+  EXPECT_EQ(Strength().priceTag.wait->text, "");
+}
+
 TEST_F(PriceLabelsTest, ASkillSaysWhatTrainingItOpensOrWhichLevelItWaitsFor) {
   OpenSkills();
   data().currentEnergy = 0;

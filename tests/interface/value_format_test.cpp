@@ -301,6 +301,58 @@ TEST(Culture, UpperCasesEachSupportedScript) {
   for (const TextCase& c : cases) EXPECT_EQ(en.ToUpper(c.in), c.out) << c.in;
 }
 
+// A time played is cut off to its two largest units; a wait is rounded up, so that it is never
+// shown shorter than it is, and a carry moves into the larger unit.
+TEST(FormatDuration, CutsOffWhatHasPassedAndRoundsUpWhatIsToCome) {
+  const struct {
+    int64_t seconds;
+    const char* played;
+    const char* wait;
+  } cases[] = {
+      {0, "0s", "0s"},
+      {59, "59s", "59s"},
+      {60, "1m 00s", "1m 00s"},
+      {3599, "59m 59s", "59m 59s"},
+      {3600, "1h 00m", "1h 00m"},
+      {3601, "1h 00m", "1h 01m"},
+      {86340, "23h 59m", "23h 59m"},
+      {86399, "23h 59m", "1d 00h"},
+      {90000, "1d 01h", "1d 01h"},
+      {90001, "1d 01h", "1d 02h"},
+      {std::numeric_limits<int64_t>::max(), "106751991167300d 15h", "106751991167300d 16h"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatDuration(c.seconds, false), c.played) << c.seconds;
+    EXPECT_EQ(FormatDuration(c.seconds, true), c.wait) << c.seconds;
+  }
+}
+
+// Income is credited once a second, so a wait is the whole credits still missing.
+TEST(TimeToAfford, BalanceIncomeAndPriceGiveTheWait) {
+  const struct {
+    int64_t balance, income, price;
+    const char* text;
+  } cases[] = {
+      {100, 5, 100, ""},              // affordable exactly
+      {5000, 5, 100, ""},             // and with plenty over
+      {0, 0, 100, ""},                // nothing comes in
+      {99, 5, 100, "in 1s"},          // one short: the next credit
+      {0, 5, 100, "in 20s"},          // credits that add up exactly
+      {0, 7, 100, "in 15s"},          // 14.3 credits: the 15th pays
+      {10, 1, 130, "in 2m 00s"},
+      {0, 1, 3600, "in 1h 00m"},
+      {0, 1, 3601, "in 1h 01m"},      // rounded up past the hour
+      {0, 3, 259201, "in 1d 01h"},    // 86401 credits: a second past a day, up to the next hour
+      {0, 1, 355000000, "in 4108d 20h"},  // a top-level move's price at the least income
+      {0, 1, std::numeric_limits<int64_t>::max(), "in 106751991167300d 16h"},
+      {std::numeric_limits<int64_t>::max() - 1, std::numeric_limits<int64_t>::max(),
+       std::numeric_limits<int64_t>::max(), "in 1s"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TimeToAfford(c.balance, c.income, c.price), c.text)
+        << c.balance << " + " << c.income << "/s to " << c.price;
+}
+
 TEST(Culture, TurkishUpperCaseDotsTheI) {
   EXPECT_EQ(Culture::Find("tr-TR")->ToUpper("triple twisting \u0131"),
             "TR\u0130PLE TW\u0130ST\u0130NG I");

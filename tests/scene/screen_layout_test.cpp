@@ -7,11 +7,15 @@
 #include <string>
 
 #include "backends/headless/script.h"
+#include "economy/economy_tables.h"
+#include "economy/xp_manager.h"
+#include "interface/skill.h"
 #include "interface/feedback.h"
 #include "interface/ui_manager.h"
 #include "performance/camera_follow_player.h"
 #include "platform/pointer_router.h"
 #include "platform/ui.h"
+#include "record/catalogue.h"
 #include "record/mesh_names.h"
 #include "render/atlas.h"
 #include "render/font.h"
@@ -84,6 +88,21 @@ std::vector<const platform::Text*> TextsUnder(const platform::GameObject* root) 
   if (const auto* t = root->GetComponent<platform::Text>(); t && !t->text.empty()) out.push_back(t);
   for (const platform::Transform* child : root->transform.children()) {
     std::vector<const platform::Text*> more = TextsUnder(child->gameObject);
+    out.insert(out.end(), more.begin(), more.end());
+  }
+  return out;
+}
+
+// Where each shown sprite under `root` is drawn, and each shown text's glyphs, but `except`'s.
+std::vector<std::pair<std::string, Rect>> DrawnUnder(const render::Font& font, const platform::GameObject* root,
+                                                     const platform::GameObject* except) {
+  std::vector<std::pair<std::string, Rect>> out;
+  if (!root->activeInHierarchy() || root == except) return out;
+  if (const auto* t = root->GetComponent<platform::Text>(); t && t->enabled() && !t->text.empty())
+    out.push_back({t->text, Ink(font, *t)});
+  if (const auto* g = root->GetComponent<platform::Sprite>(); g && g->enabled()) out.push_back({root->name, Box(root)});
+  for (const platform::Transform* child : root->transform.children()) {
+    std::vector<std::pair<std::string, Rect>> more = DrawnUnder(font, child->gameObject, except);
     out.insert(out.end(), more.begin(), more.end());
   }
   return out;
@@ -320,6 +339,85 @@ TEST_F(ScreenLayoutTest, HintsCoverNoTextAndTheTabArrowsStayInTheTabBar) {
     for (const auto* tab : ui().menuButtons)
       for (const platform::Text* t : TextsUnder(tab->gameObject))
         EXPECT_FALSE(hint.Meets(Ink(font, *t))) << arrow->name << ": " << t->text;
+  }
+}
+
+// The waits beside the prices and the top bar's line of the next unlock stand clear of everything
+// else their rows and the bar show with them, at every shape, at their full size, with the longest
+// wait there can be and every line the next unlock can be.
+TEST_F(ScreenLayoutTest, WaitsAndTheNextUnlockLineStandClearOfTheirNeighbours) {
+  render::Atlas atlas{1024, 1024};
+  render::Font font;
+  ASSERT_TRUE(font.Load(atlas));
+  auto unlockBefore = [&](int moveNum) {
+    for (const MoveInfo& m : Moves())
+      if (m.unlockFlag) data().*m.unlockFlag = m.moveNum < moveNum;
+  };
+  // Each locked move's conditions held one after the other, then every move unlocked.
+  std::set<std::string> lines;
+  for (const MoveInfo& m : Moves()) {
+    if (!m.unlockFlag) continue;
+    unlockBefore(m.moveNum);
+    for (const MoveInfo& o : Moves()) data().*o.level = 1;
+    for (const SkillInfo& k : Skills()) data().*k.level = 1;
+    const MoveEconomy& e = *FindMoveEconomy(m.moveNum);
+    for (const LevelCondition* c : {&e.first, &e.second, static_cast<const LevelCondition*>(nullptr)}) {
+      if (!e.allMaxed || !c) {
+        ui().SetNextUnlockText();
+        lines.insert(ui().nextUnlockLabel->text);
+      }
+      if (c && c->field) data().*c->field = c->atLeast;
+    }
+  }
+  for (const MoveInfo& o : Moves()) data().*o.level = o.moveNum ? kMaxMoveLevel : 0;
+  for (const SkillInfo& k : Skills()) data().*k.level = kMaxSkillLevel;
+  ui().SetNextUnlockText();
+  lines.insert(ui().nextUnlockLabel->text);
+  unlockBefore(18);
+  ui().SetNextUnlockText();
+  lines.insert(ui().nextUnlockLabel->text);
+  ASSERT_GE(lines.size(), 30u);
+
+  // Every row unlocked and priced, as a wait shows them.
+  for (const MoveInfo& o : Moves()) data().*o.level = 1;
+  for (const SkillInfo& k : Skills()) data().*k.level = 1;
+  data().currentLevel = 5;
+  data().currentEnergy = 2147483647;
+  platform::Text& next = *ui().nextUnlockLabel;
+  const platform::GameObject* bar = scene().Find("TopBar");
+  for (const Shape& s : kShapes) {
+    Use(s);
+    Frame();
+    XPManager::instance->CheckCostButtons();
+    for (Skill* k : ui().skills) k->Initialize();
+    const float k = DrawnScale(next.gameObject).x;
+    const Vec2 levelBarAt = platform::Scene::CanvasPosition(scene().Find("LevelBar"));
+    const Vec2 levelBarHalf = XPManager::instance->xpProgressBar->size * k * 0.5f;
+    const Rect levelBar{levelBarAt.x - levelBarHalf.x, levelBarAt.y - levelBarHalf.y, levelBarAt.x + levelBarHalf.x,
+                        levelBarAt.y + levelBarHalf.y};
+    for (const std::string& line : lines) {
+      next.text = line;
+      EXPECT_EQ(font.FitOneLine(line, next.fontSize * k, next.size.x * k), next.fontSize * k)
+          << s.name << ": " << line << " is drawn smaller";
+      const Rect ink = Ink(font, next);
+      EXPECT_FALSE(ink.Meets(levelBar)) << s.name << ": " << line << " over the level bar";
+      for (const auto& [what, r] : DrawnUnder(font, bar, next.gameObject))
+        EXPECT_FALSE(ink.Meets(r)) << s.name << ": " << line << " over " << what;
+    }
+    std::vector<std::pair<PriceTag*, platform::GameObject*>> tags;
+    for (size_t m = 1; m < ui().priceTags.size(); ++m) {
+      ui().moveLevelLabels[m - 1]->text = "Level 500/500";
+      tags.push_back({&ui().priceTags[m], ui().upgradeButtons[m]->transform().parent()->gameObject});
+    }
+    for (Skill* skill : ui().skills) tags.push_back({&skill->priceTag, skill->gameObject->transform.parent()->gameObject});
+    for (auto [tag, row] : tags) {
+      tag->wait->text = "in 8888d 88h";
+      const Rect ink = Ink(font, *tag->wait);
+      for (const auto& [what, r] : DrawnUnder(font, row, tag->wait->gameObject)) {
+        if (what.ends_with("_Background")) EXPECT_TRUE(ink.Inside(r)) << s.name << ": " << row->name;
+        else EXPECT_FALSE(ink.Meets(r)) << s.name << ": " << row->name << "'s wait over " << what;
+      }
+    }
   }
 }
 
