@@ -1,5 +1,6 @@
 // UIManager: move names and levels, the next unlock's line, the hint arrows, the skills panel and the
 // new-move notification.
+#include <cstdio>
 #include <string>
 
 #include "platform/scene.h"
@@ -36,30 +37,29 @@ void UIManager::SetMoveLevelText() {
 
 void UIManager::SetNextUnlockText() {
   if (!nextUnlockLabel) return;
-  // The longest line the top bar holds at its font; a longer one leaves out the move's name.
-  constexpr size_t kLineLength = 42;
   const SaveGameData& d = *SaveManager::data;
-  for (const MoveInfo& m : Moves()) {
-    if (!m.unlockFlag || d.*m.unlockFlag) continue;
-    const MoveEconomy& e = *FindMoveEconomy(m.moveNum);
-    std::string need;
-    if (e.allMaxed && !EverythingMaxed(d)) need = kAllMaxedText;
-    for (const LevelCondition* c : {&e.first, &e.second})
-      if (need.empty() && c->field && !Holds(*c, d)) need = ConditionText(*c);
-    std::string line = "Next: ";
-    if (need.empty()) {
-      line += "unlock ";
-      line += m.displayName;
-    } else if (line.size() + m.displayName.size() + 4 + need.size() <= kLineLength) {
-      line += m.displayName;
-      line += " at " + need;
-    } else {
-      line += need;
-    }
-    nextUnlockLabel->text = line;
+  const MoveInfo* next = nullptr;
+  for (const MoveInfo& m : Moves())
+    if (!next && m.unlockFlag && !(d.*m.unlockFlag)) next = &m;
+  if (!next) {
+    nextUnlockLabel->text = "Every move unlocked";
     return;
   }
-  nextUnlockLabel->text = "Every move unlocked";
+  const MoveEconomy& e = *FindMoveEconomy(next->moveNum);
+  std::string need(e.allMaxed && !EverythingMaxed(d) ? kAllMaxedText : "");
+  for (const LevelCondition* c : {&e.first, &e.second})
+    if (need.empty() && c->field && !Holds(*c, d)) need = ConditionText(*c);
+  // The longest line the top bar holds at its font; a longer one leaves out the move's name.
+  constexpr size_t kLineLength = 42;
+  const auto nameLength = static_cast<int>(next->displayName.size());
+  char line[128];
+  if (need.empty())
+    std::snprintf(line, sizeof line, "Next: unlock %.*s", nameLength, next->displayName.data());
+  else if (next->displayName.size() + need.size() + 10 <= kLineLength)
+    std::snprintf(line, sizeof line, "Next: %.*s at %s", nameLength, next->displayName.data(), need.c_str());
+  else
+    std::snprintf(line, sizeof line, "Next: %s", need.c_str());
+  nextUnlockLabel->text = line;
 }
 
 void UIManager::CheckArrow(int32_t num) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/numeric.h"
@@ -122,19 +123,26 @@ std::string FormatValue(int64_t num, const platform::Culture& culture, NumberSty
 }
 
 std::string FormatDuration(int64_t seconds, bool roundUp) {
-  // `seconds` in whole `unit`s, cut off or rounded up.
-  auto in = [&](int64_t unit) { return seconds / unit + (roundUp && seconds % unit > 0 ? 1 : 0); };
-  const auto ll = [](int64_t v) { return static_cast<long long>(v); };
   char text[48];
+  const auto ll = [](int64_t v) { return static_cast<long long>(v); };
   if (seconds < 60) {
     std::snprintf(text, sizeof text, "%llds", ll(seconds));
-  } else if (seconds < 3600) {
-    std::snprintf(text, sizeof text, "%lldm %02llds", ll(seconds / 60), ll(seconds % 60));
-  } else if (const int64_t minutes = in(60); minutes < 24 * 60) {
-    std::snprintf(text, sizeof text, "%lldh %02lldm", ll(minutes / 60), ll(minutes % 60));
-  } else {
-    const int64_t hours = in(3600);
-    std::snprintf(text, sizeof text, "%lldd %02lldh", ll(hours / 24), ll(hours % 24));
+    return text;
+  }
+  // The pairs of units, each for spans of fewer than `below` of its smaller unit.
+  struct Units {
+    int64_t smaller;  // seconds
+    int64_t perLarger;
+    int64_t below;
+    char larger, smallerName;
+  };
+  constexpr Units kUnits[] = {{1, 60, 3600, 'm', 's'}, {60, 60, 24 * 60, 'h', 'm'}, {3600, 24, INT64_MAX, 'd', 'h'}};
+  for (const Units& u : kUnits) {
+    const int64_t n = seconds / u.smaller + (roundUp && seconds % u.smaller > 0 ? 1 : 0);
+    if (n >= u.below) continue;
+    std::snprintf(text, sizeof text, "%lld%c %02lld%c", ll(n / u.perLarger), u.larger, ll(n % u.perLarger),
+                  u.smallerName);
+    break;
   }
   return text;
 }
