@@ -181,8 +181,8 @@ void BuildTopBar(SceneParts& parts) {
   progress->back = palette::kNavyLight;
   parts.xp->xpProgressBar = progress;
   // Under the level bar, what the next unlock needs: between the bar and the balances, from the
-  // left edge to just short of the video button.
-  constexpr float kNextLeft = -520, kNextRight = 345, kNextY = 9;
+  // left edge to just short of the video button at the top of its pulse.
+  constexpr float kNextLeft = -530, kNextRight = 330, kNextY = 9;
   parts.ui->nextUnlockLabel =
       widgets::MakeLabel(s, "Label_NextUnlock", bar, {{(kNextLeft + kNextRight) / 2, kNextY}, {kNextRight - kNextLeft, 40}},
                          "", {widgets::kMinFontSize, palette::kTextMuted, TextAlign::Left, false, true});

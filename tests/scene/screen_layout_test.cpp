@@ -390,6 +390,10 @@ TEST_F(ScreenLayoutTest, WaitsAndTheNextUnlockLineStandClearOfTheirNeighbours) {
     Frame();
     XPManager::instance->CheckCostButtons();
     for (Skill* k : ui().skills) k->Initialize();
+    // The pulsing video button and first-upgrade hand at their largest.
+    scene().Find("Button_Video")->transform.localScale = platform::Vec3(1.2f);
+    ui().tutorialAssets[tutorial_asset::firstUpgrade]->SetActive(true);
+    ui().tutorialAssets[tutorial_asset::firstUpgrade]->transform.localScale = platform::Vec3(1.2f);
     const float k = DrawnScale(next.gameObject).x;
     const Vec2 levelBarAt = platform::Scene::CanvasPosition(scene().Find("LevelBar"));
     const Vec2 levelBarHalf = XPManager::instance->xpProgressBar->size * k * 0.5f;
