@@ -38,6 +38,8 @@ class CurrencyManager : public platform::Component {
   void DisplayTournamentUI();
   // Counts one tournament tap; every tenth throws a gem.
   void CurrencyLogic();
+  // Whether the countdown bar has come so near its end that taps no longer count.
+  bool CountdownOver() const { return tournamentBar && tournamentBar->value >= 0.99f; }
 
  private:
   platform::ProgressBar* tournamentBar = nullptr;

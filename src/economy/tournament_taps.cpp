@@ -20,8 +20,7 @@ void CurrencyManager::Update() {
 
   // Counted taps come first, so the tap that starts the routine is not counted as well.
   const bool playing = GameSceneManager::instance && GameSceneManager::instance->gameState == GameState::playing;
-  if (s.time.timeScale >= 1 && playing && director->tournamentActive && tournamentBar &&
-      tournamentBar->value < 0.99f) {
+  if (s.time.timeScale >= 1 && playing && director->tournamentActive && tournamentBar && !CountdownOver()) {
     for (int i = 0; i < s.input.touchesBegan; ++i) CurrencyLogic();
   }
 

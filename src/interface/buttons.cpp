@@ -11,6 +11,7 @@
 #include "economy/economy_tables.h"
 #include "economy/offline_management.h"
 #include "economy/xp_manager.h"
+#include "interface/announcer.h"
 #include "interface/feedback.h"
 #include "interface/game_settings.h"
 #include "interface/settings_panel.h"
@@ -285,6 +286,10 @@ void Buttons::OnClick() {
   const ButtonCommand* pressed = FindButtonCommand(gameObject->name);
   const SkillInfo* skill = pressed && pressed->kind == ButtonCommand::Kind::skill ? FindSkill(pressed->number) : nullptr;
   const int32_t skillLevel = skill ? d.*skill->level : 0;
+  const MoveInfo* move =
+      pressed && pressed->kind == ButtonCommand::Kind::upgrade ? FindMove(pressed->number) : nullptr;
+  const int32_t moveLevel = move ? d.*move->level : 0;
+  const bool moveLocked = move && move->unlockFlag && !(d.*move->unlockFlag);
   const ButtonCommand* command = Dispatch();
   Feedback* fx = Feedback::instance;
   if (!fx) return;
@@ -298,6 +303,10 @@ void Buttons::OnClick() {
     fx->Refused(gameObject);
     return;
   }
+  // Said in words too; an unlock has its own sentence.
+  if (move && !(moveLocked && d.*move->unlockFlag))
+    Announcer::Purchased(move->displayName, d.*move->level, d.*move->level - moveLevel);
+  if (skill) Announcer::Purchased(skill->displayName, d.*skill->level, d.*skill->level - skillLevel);
   std::string text = "+1";
   if (command->kind == ButtonCommand::Kind::upgrade && command->number == 0) {
     text = "+1%";  // one more percent of hold power

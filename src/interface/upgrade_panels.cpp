@@ -6,6 +6,7 @@
 #include "platform/scene.h"
 #include "economy/economy_tables.h"
 #include "economy/xp_manager.h"
+#include "interface/announcer.h"
 #include "interface/skill.h"
 #include "interface/ui_manager.h"
 #include "interface/ui_move.h"
@@ -108,6 +109,7 @@ platform::Task UIManager::ToggleDebounce() {
 }
 
 void UIManager::DisplaySkillUnlockNotification(int32_t moveNum) {
+  if (const MoveInfo* move = FindMove(moveNum); move && moveNum >= 2) Announcer::Unlocked(move->displayName);
   if (Active(panel::newMove)) SetActive(panel::newMove, false);
   if (notificationSequence) StopCoroutine(notificationSequence);
   notificationSequence = StartCoroutine(UnlockNotification(moveNum));

@@ -38,6 +38,10 @@ class ILog {
   virtual void Log(const std::string& line) = 0;
 };
 
+// How a sentence for a screen reader is said: after what it is saying now (something that just
+// happened), or as the status the player asked for, in place of the one before.
+enum class Speech : uint8_t { announcement, status };
+
 // What the game asks of the application and device around it.
 class IApplication {
  public:
@@ -79,6 +83,8 @@ class IApplication {
   // Whether the device keeps the game's stored progress for good: false where it may clear it
   // when short of space (a browser not asked to keep it, or refusing); nothing where it cannot say.
   virtual std::optional<bool> StorageKeptForGood() { return std::nullopt; }
+  // Says `sentence` to the player's screen reader, where the device has one.
+  virtual void Announce(const std::string& sentence, Speech kind) {}
 };
 
 enum class HapticKind { Selection, LightImpact, MediumImpact, HeavyImpact, Success, Warning, Failure };

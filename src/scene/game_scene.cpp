@@ -14,6 +14,7 @@
 #include "interface/game_settings.h"
 #include "interface/screen_widgets.h"
 #include "interface/settings_panel.h"
+#include "interface/announcer.h"
 #include "interface/sound_cues.h"
 #include "interface/ui_manager.h"
 #include "performance/animation_manager.h"
@@ -53,6 +54,7 @@ void BuildManagers(SceneParts& parts, const SceneOptions& options) {
   parts.offline = managers->AddComponent<OfflineManagement>();
   parts.plugins = managers->AddComponent<PluginsManager>();
   parts.sound = managers->AddComponent<SoundCues>();
+  managers->AddComponent<Announcer>();
   parts.settingsPanel = managers->AddComponent<SettingsPanel>();
   managers->AddComponent<ScreenWidgets>();
 }

@@ -69,6 +69,9 @@ class Device {
   virtual void OpenURL(const std::string& url) {}
   // Whether the device asks for less motion on screen.
   virtual bool PrefersReducedMotion() { return false; }
+  // Says a sentence to the device's screen reader (a page's live region or status element); the
+  // headless one and the desktop's have none, and the host keeps every sentence anyway.
+  virtual void Announce(const std::string& sentence, platform::Speech kind) {}
 };
 
 // The system's clipboard.

@@ -629,6 +629,12 @@ std::string ReadHaptics(GameHost& host, const Path&, Json& out) {
   return "";
 }
 
+std::string ReadAnnouncements(GameHost& host, const Path&, Json& out) {
+  out = Json::array();
+  for (const std::string& sentence : host.app().announcements) out.push_back(sentence);
+  return "";
+}
+
 // What the game asked of its sound: the settings now and each request, when.
 std::string ReadAudio(GameHost& host, const Path&, Json& out) {
   out = Json::object();
@@ -769,6 +775,11 @@ std::vector<Root> MakeRoots() {
        .help = "the haptic effects played so far",
        .parse = ParseSteps,
        .read = ReadHaptics},
+      {.name = "announcements",
+       .usage = "announcements",
+       .help = "what the screen reader was told so far (the newest 500), oldest first",
+       .parse = ParseSteps,
+       .read = ReadAnnouncements},
       {.name = "audio",
        .usage = "audio",
        .help = "the sound's volumes and mutes, and every request to play, by frame",

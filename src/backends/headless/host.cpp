@@ -101,6 +101,12 @@ void HostApplication::OpenURL(const std::string& url) {
   device_.OpenURL(url);
 }
 
+void HostApplication::Announce(const std::string& sentence, platform::Speech kind) {
+  if (announcements.size() >= kKeptAnnouncements) announcements.erase(announcements.begin());
+  announcements.push_back(sentence);
+  device_.Announce(sentence, kind);
+}
+
 std::string HostApplication::PlayerFolder() {
   std::string folder = device_.PlayerFolder();
   return folder.empty() ? dataDir_ : folder;

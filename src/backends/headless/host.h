@@ -89,6 +89,8 @@ class HostApplication : public platform::IApplication {
   bool NewVersionReady() override { return newVersionReady; }
   void StartNewVersion() override { newVersionRequested = true; }
   std::optional<bool> StorageKeptForGood() override { return storageKeptForGood; }
+  // Kept in `announcements` (the newest kKeptAnnouncements) and said by the device.
+  void Announce(const std::string& sentence, platform::Speech kind) override;
 
   // Where screenshots and saved files go: the device's folder for them, else the data folder.
   std::string PlayerFolder();
@@ -102,6 +104,8 @@ class HostApplication : public platform::IApplication {
   std::optional<bool> storageKeptForGood;  // as the backend last learnt it
   std::vector<std::string> openedUrls;
   std::vector<std::string> screenshots;
+  static constexpr size_t kKeptAnnouncements = 500;
+  std::vector<std::string> announcements;  // what the screen reader was told, oldest first
   int quality = -1;
   int targetFrameRate = -1;
   int framesPerDraw = 1;
