@@ -118,6 +118,11 @@ void PointerRouter::SetWidget(Vec2 point) {
 }
 
 void PointerRouter::Down(Scene& scene, Vec2 point, double time) {
+  Input& in = scene.input;
+  in.pointerDown = true;
+  in.pointerHeld = true;
+  in.pointerPosition = point;
+  in.touchesBegan++;
   down_ = true;
   dragging_ = false;
   start_ = last_ = point;
@@ -137,6 +142,7 @@ void PointerRouter::Down(Scene& scene, Vec2 point, double time) {
 }
 
 void PointerRouter::Move(Scene& scene, Vec2 point, double time) {
+  scene.input.pointerPosition = point;
   if (!down_) return;
   if (widget_) {
     SetWidget(point);
@@ -161,6 +167,10 @@ void PointerRouter::Move(Scene& scene, Vec2 point, double time) {
 }
 
 void PointerRouter::Up(Scene& scene, Vec2 point, double time) {
+  Input& in = scene.input;
+  in.pointerUp = true;
+  in.pointerHeld = keyHeld_;
+  in.pointerPosition = point;
   if (!down_) return;
   Move(scene, point, time);
   if (dragging_) {
@@ -168,14 +178,58 @@ void PointerRouter::Up(Scene& scene, Vec2 point, double time) {
   } else if (pressed_ && ClickableAt(scene, point) == pressed_ && Scene::IsClickable(pressed_)) {
     Scene::Click(pressed_);
   }
-  Cancel();
+  Reset();
 }
 
 void PointerRouter::Wheel(Scene& scene, Vec2 point, float canvasUnits) {
   if (ScrollView* sv = ScrollViewAt(scene, point)) sv->ScrollBy(canvasUnits);
 }
 
-void PointerRouter::Cancel() {
+void PointerRouter::Cancel(Scene& scene) {
+  Input& in = scene.input;
+  if (in.pointerHeld) in.pointerUp = true;
+  in.pointerHeld = false;
+  keyHeld_ = false;
+  Reset();
+}
+
+void PointerRouter::Key(Scene& scene, std::string_view backendName, bool down, bool shift) {
+  const std::string_view name = KeyName(backendName);
+  Input& in = scene.input;
+  if (down) in.keysDown.insert(shift && name == "Tab" ? "Shift+Tab" : std::string(name));
+  if (name != kHoldKey) return;
+  if (down && !keyHeld_ && !scene.focusRing.shown) {
+    // A finger that comes down where nothing is pressed.
+    keyHeld_ = true;
+    in.pointerDown = true;
+    in.pointerHeld = true;
+    in.touchesBegan++;
+  } else if (!down && keyHeld_) {
+    keyHeld_ = false;
+    in.pointerUp = true;
+    in.pointerHeld = down_;
+  }
+}
+
+std::string_view PointerRouter::KeyName(std::string_view name) {
+  static constexpr std::string_view kNames[][2] = {
+      {"Return", "Enter"}, {"Keypad Enter", "Enter"}, {" ", "Space"}, {"ArrowUp", "Up"},
+      {"ArrowDown", "Down"}, {"ArrowLeft", "Left"}, {"ArrowRight", "Right"}, {"Esc", "Escape"},
+  };
+  for (const auto& n : kNames)
+    if (n[0] == name) return n[1];
+  return name;
+}
+
+bool PointerRouter::Navigates(std::string_view name) {
+  static constexpr std::string_view kKeys[] = {"Tab", "Up", "Down", "Left", "Right", "Enter", kHoldKey};
+  const std::string_view key = KeyName(name);
+  for (std::string_view k : kKeys)
+    if (k == key) return true;
+  return false;
+}
+
+void PointerRouter::Reset() {
   widget_ = nullptr;
   down_ = false;
   dragging_ = false;

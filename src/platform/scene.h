@@ -48,6 +48,13 @@ struct Area {
   float top() const { return low.y + size.y; }
 };
 
+// The keyboard's focus as the screen shows it: a ring around the rectangle of the widget it marks
+// (canvas units, origin at the bottom left), drawn over everything, never over the widget itself.
+struct FocusRing {
+  bool shown = false;
+  Area rect;
+};
+
 // What the window shows of the canvas, in reference-canvas units with the origin at the bottom left of
 // the reference screen: the visible rectangle, which may reach past the reference screen on any side
 // (a taller, wider or landscape window), and the insets of its safe area (notches, rounded corners,
@@ -87,6 +94,7 @@ class Scene {
   Time time;
   Input input;
   Screen screen;
+  FocusRing focusRing;  // set by the game's keyboard focus, drawn by the renderer
   Tweens tweens;
   Camera* mainCamera = nullptr;
   int qualityLevel = -1;

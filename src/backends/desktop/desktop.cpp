@@ -154,7 +154,7 @@ class Player final : public Device, public Clipboard {
       QuitWatchdog& watchdog;
       ~Unguard() { watchdog.Guard({}); }
     } unguard{watchdog_};
-    session.onRestart = [this](GameHost&) { router_.Cancel(); };
+    session.onRestart = [this](GameHost& h) { router_.Cancel(h.scene()); };
 
     const int code = script ? RunScript(session, std::move(script->commands)) : RunInteractive(session);
     Close();
@@ -266,9 +266,7 @@ class Player final : public Device, public Clipboard {
   void SetBackground(GameHost& host, bool background) {
     if (background == background_) return;
     background_ = background;
-    router_.Cancel();
-    platform::Input& in = host.scene().input;
-    in.pointerHeld = false;
+    router_.Cancel(host.scene());
     // A paused game is silent too: the device stops asking for samples until the window returns.
     audio_.SetPaused(background);
     if (background)
@@ -280,27 +278,12 @@ class Player final : public Device, public Clipboard {
   // Mouse, touch and keys into the scene's input and the interface router.
   void InputEvent(const SDL_Event& e, GameHost& host) {
     platform::Scene& scene = host.scene();
-    platform::Input& in = scene.input;
     // A resize since the last frame moves the anchored interface before the pointer is routed.
     platform::SetScreen(scene, window_.screen());
     const double now = static_cast<double>(SDL_GetTicks64()) / 1000.0;
-    auto press = [&](platform::Vec2 p) {
-      in.pointerDown = true;
-      in.pointerHeld = true;
-      in.pointerPosition = p;
-      in.touchesBegan++;
-      router_.Down(scene, p, now);
-    };
-    auto move = [&](platform::Vec2 p) {
-      in.pointerPosition = p;
-      router_.Move(scene, p, now);
-    };
-    auto release = [&](platform::Vec2 p) {
-      in.pointerUp = true;
-      in.pointerHeld = false;
-      in.pointerPosition = p;
-      router_.Up(scene, p, now);
-    };
+    auto press = [&](platform::Vec2 p) { router_.Down(scene, p, now); };
+    auto move = [&](platform::Vec2 p) { router_.Move(scene, p, now); };
+    auto release = [&](platform::Vec2 p) { router_.Up(scene, p, now); };
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window_.sdl(), &ww, &wh);
     switch (e.type) {
@@ -329,7 +312,7 @@ class Player final : public Device, public Clipboard {
           finger_ = e.tfinger.fingerId;
           press(p);  // the first finger is the primary pointer
         } else {
-          in.touchesBegan++;
+          scene.input.touchesBegan++;
         }
         break;
       }
@@ -343,9 +326,10 @@ class Player final : public Device, public Clipboard {
         }
         break;
       case SDL_KEYDOWN:
+      case SDL_KEYUP:
         if (!e.key.repeat) {
           const char* name = SDL_GetKeyName(e.key.keysym.sym);
-          if (name && *name) in.keysDown.insert(name);
+          if (name && *name) router_.Key(scene, name, e.type == SDL_KEYDOWN, (e.key.keysym.mod & KMOD_SHIFT) != 0);
         }
         break;
       default: break;

@@ -44,7 +44,10 @@ constexpr CommandSpec kCommands[] = {
     {"pick", CommandKind::Pick, "pick NAME",
      "taps the character model NAME where the interface camera sees it (prints\n"
      "\"# not pickable: NAME\" when the model is not shown)"},
-    {"key", CommandKind::Key, "key K", "the key K goes down in one frame"},
+    {"key", CommandKind::Key, "key K [down|up]",
+     "the key K (a letter or digit, Tab, Shift+Tab, Enter, Space, Escape, Up, Down,\n"
+     "Left, Right) goes down and up in one frame; with down it stays down until\n"
+     "key K up"},
     {"pause", CommandKind::Pause, "pause",
      "the application goes to the background: no frames run, `wait` and `frame`\n"
      "only move the device clock"},
@@ -149,10 +152,15 @@ std::string ParseArguments(ScriptCommand& c, const std::string& name, std::strin
       if (args.empty()) return name + " takes the name of an object: " + name + " NAME";
       c.text = std::string(args);
       return "";
-    case CommandKind::Key:
-      if (args.empty() || HasSpace(args)) return "key takes one key name: key K";
-      c.text = std::string(args);
+    case CommandKind::Key: {
+      constexpr const char* usage = "key takes one key name, then down or up or nothing: key K [down|up]";
+      const size_t space = args.find_first_of(" \t");
+      const std::string_view how = space == std::string_view::npos ? "" : Trim(args.substr(space));
+      c.text = std::string(args.substr(0, space));
+      if (c.text.empty() || HasSpace(how) || (!how.empty() && how != "down" && how != "up")) return usage;
+      c.number = how == "down" ? 1 : how == "up" ? 2 : 0;
       return "";
+    }
     case CommandKind::Shot:
       if (!platform::IsPlainFileName(args)) return "shot takes a plain file name: shot NAME";
       c.text = std::string(args);
@@ -380,16 +388,22 @@ int ScriptRunner::Run(const std::function<void(GameHost&, float)>& frame) {
 }
 
 void ScriptRunner::ApplyInput(const Frames& f) {
-  platform::Input& in = session_.host().scene().input;
-  in.pointerHeld = f.held;
+  platform::Scene& scene = session_.host().scene();
+  platform::Input& in = scene.input;
+  in.pointerHeld = f.held || keys->keyHolding();
   in.pointerPosition = f.position;
   if (f.down) in.pointerDown = true;
   if (f.up) in.pointerUp = true;
   in.touchesBegan += f.touches;
-  if (!f.key.empty()) in.keysDown.insert(f.key);
+  if (f.key.empty()) return;
+  for (const bool down : {true, false}) {
+    if (down ? !f.keyDown : !f.keyUp) continue;
+    if (keyEvents) keyEvents(f.key, down);
+    else keys->Key(scene, f.key, down, false);
+  }
 }
 
-void ScriptRunner::QueueInput(bool down, bool up, int touches, const std::string& key) {
+void ScriptRunner::QueueInput(bool down, bool up, int touches, const std::string& key, bool keyDown, bool keyUp) {
   if (down) held_ = true;
   if (up) held_ = false;
   Frames f;
@@ -400,6 +414,8 @@ void ScriptRunner::QueueInput(bool down, bool up, int touches, const std::string
   f.position = position_;
   f.touches = touches;
   f.key = key;
+  f.keyDown = keyDown;
+  f.keyUp = keyUp;
   pending_.push_back(std::move(f));
 }
 
@@ -432,8 +448,8 @@ std::string ScriptRunner::Pick(const std::string& name) {
     return "";
   }
   position_ = *point;
-  QueueInput(true, false, 1, "");
-  QueueInput(false, true, 0, "");
+  QueueInput(true, false, 1);
+  QueueInput(false, true, 0);
   return "";
 }
 
@@ -473,14 +489,14 @@ std::string ScriptRunner::Execute(const ScriptCommand& c) {
       const int i = c.kind == CommandKind::Down ? 0 : c.kind == CommandKind::Up ? 1 : c.kind == CommandKind::Tap ? 2
                     : c.kind == CommandKind::Touches ? 3 : 4;
       if (std::string e = NeedRunning(names[i]); !e.empty()) return e;
-      if (c.kind == CommandKind::Down) QueueInput(true, false, 1, "");
-      if (c.kind == CommandKind::Up) QueueInput(false, true, 0, "");
+      if (c.kind == CommandKind::Down) QueueInput(true, false, 1);
+      if (c.kind == CommandKind::Up) QueueInput(false, true, 0);
       if (c.kind == CommandKind::Tap) {
-        QueueInput(true, false, 1, "");
-        QueueInput(false, true, 0, "");
+        QueueInput(true, false, 1);
+        QueueInput(false, true, 0);
       }
-      if (c.kind == CommandKind::Touches) QueueInput(false, false, static_cast<int>(c.number), "");
-      if (c.kind == CommandKind::Key) QueueInput(false, false, 0, c.text);
+      if (c.kind == CommandKind::Touches) QueueInput(false, false, static_cast<int>(c.number));
+      if (c.kind == CommandKind::Key) QueueInput(false, false, 0, c.text, c.number != 2, c.number != 1);
       return "";
     }
     case CommandKind::Click: {

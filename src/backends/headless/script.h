@@ -15,6 +15,7 @@
 
 #include "backends/headless/host.h"
 #include "backends/headless/game_paths.h"
+#include "platform/pointer_router.h"
 
 enum class CommandKind {
   Wait, Frame, Down, Up, Tap, Touches, Click, Pick, Key, Pause, Resume, Quit, Restart, Clock, Set, Print, Shot,
@@ -123,6 +124,10 @@ class ScriptRunner {
 
   // Put before each line written to `err` (for example the script's name).
   std::string errorPrefix;
+  // The press path the script's keys go through (the runner's own, or a window's), and where
+  // set, how a window hands them to it as its own key events instead.
+  platform::PointerRouter* keys = &ownKeys_;
+  std::function<void(const std::string& key, bool down)> keyEvents;
 
   // 0, or 2 once a command has failed.
   int exitCode() const { return exitCode_; }
@@ -137,11 +142,13 @@ class ScriptRunner {
     platform::Vec2 position{platform::kReferenceWidth / 2, platform::kReferenceHeight / 2};
     int touches = 0;
     std::string key;
+    bool keyDown = false, keyUp = false;
   };
   // Runs one command; returns what is wrong, or empty.
   std::string Execute(const ScriptCommand& c);
   std::string Pick(const std::string& name);
-  void QueueInput(bool down, bool up, int touches, const std::string& key);
+  void QueueInput(bool down, bool up, int touches, const std::string& key = "", bool keyDown = false,
+                  bool keyUp = false);
   void ApplyInput(const Frames& f);
   std::string NeedRunning(const char* what) const;
 
@@ -154,6 +161,7 @@ class ScriptRunner {
   size_t next_ = 0;
   std::deque<Frames> pending_;
   bool held_ = false;
+  platform::PointerRouter ownKeys_;
   platform::Vec2 position_{platform::kReferenceWidth / 2, platform::kReferenceHeight / 2};
   bool paused_ = false;
   bool stopped_ = false;

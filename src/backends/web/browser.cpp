@@ -144,6 +144,11 @@ EM_JS(void, tumble_show_fatal, (const char* message), {
   if (Module["onFatal"]) Module["onFatal"](text);
 });
 
+EM_JS(void, tumble_say, (const char* text, int status), {
+  var e = document.getElementById(status ? "status" : "said");
+  if (e) e.textContent = UTF8ToString(text);
+});
+
 EM_JS(void, tumble_notice, (int which, int shown), {
   if (Module["onNotice"]) Module["onNotice"](["graphics", "storage"][which], !!shown);
 });
@@ -215,6 +220,10 @@ std::string BrowserCultureName() {
 }
 
 bool BrowserPrefersReducedMotion() { return tumble_prefers_reduced_motion() != 0; }
+
+void Say(const std::string& sentence, platform::Speech kind) {
+  tumble_say(sentence.c_str(), kind == platform::Speech::status ? 1 : 0);
+}
 
 void OpenLink(const std::string& url) { tumble_open_link(url.c_str()); }
 

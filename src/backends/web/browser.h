@@ -47,6 +47,9 @@ std::string BrowserCultureName();
 // Whether the browser asks for reduced motion (the prefers-reduced-motion media feature).
 bool BrowserPrefersReducedMotion();
 
+// Writes a sentence for the screen reader into the page: its polite live region (#said), or its
+// status element (#status) for the status the player asked for.
+void Say(const std::string& sentence, platform::Speech kind);
 // Opens a link in a new tab (or the app that handles its scheme).
 void OpenLink(const std::string& url);
 // Puts `text` on the clipboard (navigator.clipboard, or the page's copy command where that is

@@ -147,6 +147,7 @@ void WebGame::Listen() {
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouse);
   emscripten_set_wheel_callback(kCanvas, this, EM_TRUE, OnWheel);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
   emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
   emscripten_set_webglcontextlost_callback(kCanvas, this, EM_TRUE, OnContextLost);
   emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_TRUE, OnContextRestored);
@@ -187,7 +188,7 @@ void WebGame::SetStorage(bool progressKept, std::optional<bool> keptForGood) {
 
 void WebGame::Restart() {
   host_->Quit();
-  router_.Cancel();
+  router_.Cancel(host_->scene());
   touch_.reset();
   mouseDown_ = false;
   host_.reset();
@@ -317,10 +318,9 @@ void WebGame::SyncIfSaved() {
 void WebGame::SetHidden(bool hidden) {
   if (!host_ || hidden == hidden_ || host_->quit()) return;
   hidden_ = hidden;
-  router_.Cancel();
+  router_.Cancel(host_->scene());
   touch_.reset();
   mouseDown_ = false;
-  host_->scene().input.pointerHeld = false;
   if (hidden) {
     // No frames while hidden: the game stands still until the page comes back.
     RunFrames(false);
@@ -348,28 +348,12 @@ void WebGame::Stop() {
   hidden_ = true;  // no more input either
 }
 
-void WebGame::PointerPress(platform::Vec2 p) {
-  platform::Scene& scene = host_->scene();
-  platform::Input& in = scene.input;
-  in.pointerDown = true;
-  in.pointerHeld = true;
-  in.pointerPosition = p;
-  in.touchesBegan++;
-  router_.Down(scene, p, emscripten_get_now() / 1000.0);
-}
+void WebGame::PointerPress(platform::Vec2 p) { router_.Down(host_->scene(), p, emscripten_get_now() / 1000.0); }
 
-void WebGame::PointerMove(platform::Vec2 p) {
-  platform::Scene& scene = host_->scene();
-  scene.input.pointerPosition = p;
-  router_.Move(scene, p, emscripten_get_now() / 1000.0);
-}
+void WebGame::PointerMove(platform::Vec2 p) { router_.Move(host_->scene(), p, emscripten_get_now() / 1000.0); }
 
 void WebGame::PointerRelease(platform::Vec2 p) {
   platform::Scene& scene = host_->scene();
-  platform::Input& in = scene.input;
-  in.pointerUp = true;
-  in.pointerHeld = false;
-  in.pointerPosition = p;
   // Clicks run here, inside the page's event, so that a link they open counts as the
   // player's own action and is not blocked as a pop-up, and so that the first purchase of a
   // visit may ask the browser to keep the game's storage.
@@ -411,10 +395,7 @@ EM_BOOL WebGame::OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
         break;
       default:  // cancelled: the finger is gone without a release
         if (primary) {
-          platform::Input& in = g->host_->scene().input;
-          in.pointerHeld = false;
-          in.pointerUp = true;
-          g->router_.Cancel();
+          g->router_.Cancel(g->host_->scene());
           g->touch_.reset();
         }
         break;
@@ -458,12 +439,15 @@ EM_BOOL WebGame::OnWheel(int, const EmscriptenWheelEvent* e, void* self) {
   return EM_TRUE;
 }
 
-EM_BOOL WebGame::OnKey(int, const EmscriptenKeyboardEvent* e, void* self) {
+EM_BOOL WebGame::OnKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
   auto* g = static_cast<WebGame*>(self);
   if (g->hidden_ || e->repeat) return EM_FALSE;
   const std::string name = KeyName(*e);
-  if (!name.empty()) g->host_->scene().input.keysDown.insert(name);
-  return EM_FALSE;  // the browser's own keys keep working
+  if (name.empty()) return EM_FALSE;
+  g->router_.Key(g->host_->scene(), name, type == EMSCRIPTEN_EVENT_KEYDOWN, e->shiftKey);
+  // The keys that play the game do not also scroll the page or move the browser's focus; the
+  // browser's other keys keep working.
+  return platform::PointerRouter::Navigates(name);
 }
 
 EM_BOOL WebGame::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {

@@ -66,6 +66,7 @@ class WebGame final : public Device, public Clipboard {
   bool CanSaveTextFiles() override { return false; }
   void OpenURL(const std::string& url) override;
   bool PrefersReducedMotion() override { return prefersReducedMotion_; }
+  void Announce(const std::string& sentence, platform::Speech kind) override { web::Say(sentence, kind); }
   // The clipboard: the page's; a text asked for comes from the page's text field.
   bool Copy(const std::string& text) override;
   void AskForText(const std::string& prompt, std::function<void(const std::string&)> done) override;
