@@ -558,6 +558,17 @@ void UiPainter::Paint(const Scene& scene, float pixelsPerUnit, UiBatch& out, std
     if (obj->transform.parent() || !obj->GetComponent<platform::Canvas>()) continue;
     Walk(obj.get(), 1.f, 0.f);
   }
+  // The focus ring goes over everything, outside the widget it marks.
+  if (scene.focusRing.shown) {
+    BeginDraw(false, 0, 0, 0, 0);
+    const platform::Area& r = scene.focusRing.rect;
+    const Vec2 c = r.centre() - Vec2(platform::kReferenceWidth, platform::kReferenceHeight) * 0.5f;
+    const FocusRingLook& k = kFocusRing;
+    const Vec2 size = r.size + Vec2(2 * k.gap);
+    const platform::Color none{0, 0, 0, 0};
+    Widget(c, size, k.gap, none, 0, k.darkColor, k.light + k.dark, false, 0);
+    Widget(c, size, k.gap, none, 0, k.lightColor, k.light, false, 0);
+  }
   if (!out.draws.empty() && out.draws.back().indexCount == 0) out.draws.pop_back();
   out_ = nullptr;
   laidOut_ = nullptr;

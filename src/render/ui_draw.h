@@ -40,6 +40,14 @@ struct DropShadowLook {
 };
 inline constexpr DropShadowLook kDropShadow{0.45f, 0.1f, 0.3f, 0.28f, {0.02f, 0.03f, 0.1f, 1}};
 
+// The keyboard's focus ring: a light band round the widget, `gap` away from its edge, edged
+// with a dark one, so that it shows on light and dark backgrounds alike and covers nothing of it.
+struct FocusRingLook {
+  float gap, light, dark;  // canvas units: the space, the light band, the dark band beyond it
+  platform::Color lightColor, darkColor;
+};
+inline constexpr FocusRingLook kFocusRing{6, 6, 5, {1, 1, 1, 1}, {0.071f, 0.086f, 0.157f, 1}};
+
 struct UiDraw {
   uint32_t firstIndex = 0, indexCount = 0;
   bool clip = false;

@@ -15,6 +15,7 @@
 #include "interface/screen_widgets.h"
 #include "interface/settings_panel.h"
 #include "interface/announcer.h"
+#include "interface/keyboard_focus.h"
 #include "interface/sound_cues.h"
 #include "interface/ui_manager.h"
 #include "performance/animation_manager.h"
@@ -55,6 +56,7 @@ void BuildManagers(SceneParts& parts, const SceneOptions& options) {
   parts.plugins = managers->AddComponent<PluginsManager>();
   parts.sound = managers->AddComponent<SoundCues>();
   managers->AddComponent<Announcer>();
+  managers->AddComponent<KeyboardFocus>();
   parts.settingsPanel = managers->AddComponent<SettingsPanel>();
   managers->AddComponent<ScreenWidgets>();
 }

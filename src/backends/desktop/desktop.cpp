@@ -386,17 +386,35 @@ class Player final : public Device, public Clipboard {
     return 0;
   }
 
+  // Puts a key event for the game's name of a key ("Shift+Tab", "Enter", "B") in the window's queue.
+  static void PushKey(const std::string& key, bool down) {
+    const bool shift = key.starts_with("Shift+");
+    std::string name = shift ? key.substr(6) : key;
+    if (name == "Enter") name = "Return";
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = SDL_GetKeyFromName(name.c_str());
+    e.key.keysym.mod = shift ? KMOD_LSHIFT : KMOD_NONE;
+    SDL_PushEvent(&e);
+  }
+
   int RunScript(GameSession& session, std::vector<ScriptCommand> commands) {
     ScriptRunner runner(session, std::move(commands), std::cout, std::cerr, 60);
     runner.errorPrefix = options_.scriptPath + ": ";
+    // The script's keys come as the keyboard's do: as key events of the window.
+    runner.keys = &router_;
+    runner.keyEvents = [](const std::string& key, bool down) { PushKey(key, down); };
     float dt = 0;
     bool open = true;
     FramePacer pacer;
     while (open && !watchdog_.requested() && runner.Step(dt)) {
       GameHost& host = session.host();
       SDL_Event e;
-      while (LettingGo([&] { return SDL_PollEvent(&e); }))
+      while (LettingGo([&] { return SDL_PollEvent(&e); })) {
         if (!WindowEvent(e, host, false)) open = false;
+        if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) InputEvent(e, host);
+      }
       if (!open) break;
       // The script plays the game; the frame is drawn as soon as it has run.
       if (!runner.paused()) Frame(host, dt);
