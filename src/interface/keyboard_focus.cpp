@@ -33,7 +33,8 @@ void KeyboardFocus::OnDestroy() {
 void KeyboardFocus::Focus(std::string_view id) {
   ScreenWidgets* screen = ScreenWidgets::instance;
   const ScreenWidget* w = screen ? screen->Refresh().Find(id) : nullptr;
-  focused_ = w && Focusable(*w) ? std::string(id) : std::string();
+  focused_ = w && Focusable(*w) ? w->id : std::string();
+  keyboard_ = !focused_.empty();
   if (w && !focused_.empty()) platform::BringIntoView(*w);
   ShowRing();
 }
@@ -51,7 +52,8 @@ void KeyboardFocus::Step(int by) {
   for (int k = 1; k <= n; ++k) {
     const int i = ((at + by * k) % n + n) % n;
     if (Focusable(widgets[i])) {
-      Focus(widgets[i].id);
+      const std::string id = widgets[i].id;  // Focus builds the list anew
+      Focus(id);
       return;
     }
   }
@@ -77,6 +79,10 @@ void KeyboardFocus::ShowRing() {
     Step(1);
     return;
   }
+  if (!w && keyboard_) {
+    Step(1);  // what the focus was on went with nothing after it yet: it comes with the next
+    return;
+  }
   ring.shown = w != nullptr;
   if (w) ring.rect = w->rect;
 }
@@ -84,7 +90,7 @@ void KeyboardFocus::ShowRing() {
 void KeyboardFocus::Update() {
   const platform::Input& in = scene().input;
   // A finger or the mouse: the player has left the keyboard.
-  if (in.pointerDown && !focused_.empty() && in.keysDown.empty()) focused_.clear();
+  if (in.pointerDown && in.keysDown.empty()) keyboard_ = false, focused_.clear();
   ScreenWidgets* screen = ScreenWidgets::instance;
   auto pressed = [&](const char* key) { return in.GetKeyDown(key); };
   const ScreenWidget* w = screen && !focused_.empty() ? screen->Refresh().Find(focused_) : nullptr;
@@ -103,5 +109,5 @@ void KeyboardFocus::Update() {
     for (size_t i = 0; i < ui->menuButtons.size() && i < std::size(kTabKeys); ++i)
       if (pressed(kTabKeys[i]) && ui->menuButtons[i]) screen->Press(ui->menuButtons[i]->gameObject->name);
   }
-  if (!focused_.empty() || scene().focusRing.shown) ShowRing();
+  if (keyboard_ || scene().focusRing.shown) ShowRing();
 }

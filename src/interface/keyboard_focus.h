@@ -34,4 +34,5 @@ class KeyboardFocus : public platform::Component {
   void Close();
   void ShowRing();
   std::string focused_;
+  bool keyboard_ = false;  // the player moves the focus: it comes back when what it marks goes
 };

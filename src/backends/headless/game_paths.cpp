@@ -12,6 +12,7 @@
 #include "economy/currency_manager.h"
 #include "economy/offline_management.h"
 #include "economy/xp_manager.h"
+#include "interface/keyboard_focus.h"
 #include "interface/screen_widgets.h"
 #include "interface/settings_panel.h"
 #include "interface/ui_manager.h"
@@ -635,6 +636,18 @@ std::string ReadAnnouncements(GameHost& host, const Path&, Json& out) {
   return "";
 }
 
+// Where the keyboard's focus is: the widget's id (null while away) and the ring's rectangle.
+std::string ReadFocus(GameHost& host, const Path&, Json& out) {
+  out = Json::object();
+  const KeyboardFocus* focus = KeyboardFocus::instance;
+  out["id"] = focus && !focus->focused().empty() ? Json(focus->focused()) : Json(nullptr);
+  const platform::FocusRing& ring = host.scene().focusRing;
+  out["ring"] = ring.shown ? Json::array({std::lround(ring.rect.low.x), std::lround(ring.rect.low.y),
+                                          std::lround(ring.rect.size.x), std::lround(ring.rect.size.y)})
+                           : Json(nullptr);
+  return "";
+}
+
 // What the game asked of its sound: the settings now and each request, when.
 std::string ReadAudio(GameHost& host, const Path&, Json& out) {
   out = Json::object();
@@ -780,6 +793,11 @@ std::vector<Root> MakeRoots() {
        .help = "what the screen reader was told so far (the newest 500), oldest first",
        .parse = ParseSteps,
        .read = ReadAnnouncements},
+      {.name = "focus",
+       .usage = "focus",
+       .help = "the keyboard's focus: the widget's id (null while away) and its ring [x, y, w, h]",
+       .parse = ParseSteps,
+       .read = ReadFocus},
       {.name = "audio",
        .usage = "audio",
        .help = "the sound's volumes and mutes, and every request to play, by frame",
