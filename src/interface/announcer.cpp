@@ -98,6 +98,11 @@ void Announcer::SayStatus() {
 }
 
 void Announcer::Say(std::string sentence) {
+  if (!burst_.empty()) EndBurst();  // the purchases came first
+  Queue(std::move(sentence));
+}
+
+void Announcer::Queue(std::string sentence) {
   for (const std::string& w : waiting_)
     if (w == sentence) return;  // said once is enough
   if (waiting_.size() >= kMaxWaiting) waiting_.erase(waiting_.begin());
@@ -108,9 +113,11 @@ void Announcer::EndBurst() {
   std::string items;
   for (const Item& item : burst_)
     items += (items.empty() ? "" : ", ") + Fill(Line::level, {item.name, std::to_string(item.level)});
-  Say(burstLevels_ == 1 ? Fill(Line::boughtOne, {items}) : Fill(Line::boughtMany, {std::to_string(burstLevels_), items}));
+  const std::string sentence =
+      burstLevels_ == 1 ? Fill(Line::boughtOne, {items}) : Fill(Line::boughtMany, {std::to_string(burstLevels_), items});
   burst_.clear();
   burstLevels_ = 0;
+  Queue(sentence);
 }
 
 void Announcer::Update() {

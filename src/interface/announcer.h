@@ -44,7 +44,9 @@ class Announcer : public platform::Component {
     std::string name;
     int32_t level;
   };
+  // Queues a sentence after the purchases so far.
   void Say(std::string sentence);
+  void Queue(std::string sentence);
   void Watch();
   void EndBurst();
 

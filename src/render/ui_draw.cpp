@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/scroll_view.h"
 #include "platform/ui.h"
@@ -558,16 +559,28 @@ void UiPainter::Paint(const Scene& scene, float pixelsPerUnit, UiBatch& out, std
     if (obj->transform.parent() || !obj->GetComponent<platform::Canvas>()) continue;
     Walk(obj.get(), 1.f, 0.f);
   }
-  // The focus ring goes over everything, outside the widget it marks.
+  // The focus ring goes over everything, outside the widget it marks and inside the screen.
   if (scene.focusRing.shown) {
     BeginDraw(false, 0, 0, 0, 0);
-    const platform::Area& r = scene.focusRing.rect;
-    const Vec2 c = r.centre() - Vec2(platform::kReferenceWidth, platform::kReferenceHeight) * 0.5f;
     const FocusRingLook& k = kFocusRing;
-    const Vec2 size = r.size + Vec2(2 * k.gap);
-    const platform::Color none{0, 0, 0, 0};
-    Widget(c, size, k.gap, none, 0, k.darkColor, k.light + k.dark, false, 0);
-    Widget(c, size, k.gap, none, 0, k.lightColor, k.light, false, 0);
+    const platform::Screen& sc = scene.screen;
+    const Vec2 half(platform::kReferenceWidth / 2, platform::kReferenceHeight / 2);
+    const Vec2 lo = scene.focusRing.rect.low - Vec2(k.gap) - half, hi = lo + scene.focusRing.rect.size + Vec2(2 * k.gap);
+    const Vec2 screenLo = Vec2(sc.left, sc.bottom) - half, screenHi = Vec2(sc.right, sc.top) - half;
+    auto bar = [&](Vec2 a, Vec2 b, const platform::Color& color) {
+      a = glm::max(a, screenLo), b = glm::min(b, screenHi);
+      if (a.x >= b.x || a.y >= b.y) return;
+      const Vec2 corners[4] = {a, {b.x, a.y}, b, {a.x, b.y}};
+      const platform::Color colors[4] = {color, color, color, color};
+      FlatQuad(corners, colors);
+    };
+    for (const auto& [width, color] : {std::pair{k.light + k.dark, k.darkColor}, std::pair{k.light, k.lightColor}}) {
+      const Vec2 o0 = lo - Vec2(width), o1 = hi + Vec2(width);
+      bar(o0, {o1.x, lo.y}, color);  // below
+      bar({o0.x, hi.y}, o1, color);  // above
+      bar({o0.x, lo.y}, {lo.x, hi.y}, color);  // left
+      bar({hi.x, lo.y}, {o1.x, hi.y}, color);  // right
+    }
   }
   if (!out.draws.empty() && out.draws.back().indexCount == 0) out.draws.pop_back();
   out_ = nullptr;

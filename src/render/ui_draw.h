@@ -41,7 +41,8 @@ struct DropShadowLook {
 inline constexpr DropShadowLook kDropShadow{0.45f, 0.1f, 0.3f, 0.28f, {0.02f, 0.03f, 0.1f, 1}};
 
 // The keyboard's focus ring: a light band round the widget, `gap` away from its edge, edged
-// with a dark one, so that it shows on light and dark backgrounds alike and covers nothing of it.
+// with a dark one, so that it shows on light and dark backgrounds alike and covers nothing of it;
+// where the screen's edge is nearer, it stops there.
 struct FocusRingLook {
   float gap, light, dark;  // canvas units: the space, the light band, the dark band beyond it
   platform::Color lightColor, darkColor;

@@ -62,12 +62,14 @@ TEST_F(AnnouncerTest, EachMomentHasItsSentence) {
        {"Bought 12 levels: Handstand level 14"}},
       {"hold power, bought with gems", [](AnnouncerTest& t) { t.Click("Button_Upgrade_0"); },
        {"Bought 1 level: Hold Power level 1"}},
-      {"an unlock is said as one, not as a purchase",
+      {"an unlock is said as one, not as a purchase, after the purchases before it",
        [](AnnouncerTest& t) {
-         t.data().handstandLevel = 10;
+         t.data().handstandLevel = 8;
+         t.Click("Button_Upgrade_1");
+         t.Click("Button_Upgrade_1");
          t.Click("Button_Upgrade_2");
        },
-       {"New move unlocked: Handstand Roll"}},
+       {"Bought 2 levels: Handstand level 10", "New move unlocked: Handstand Roll"}},
       {"two rows bought together",
        [](AnnouncerTest& t) {
          t.Click("Button_Upgrade_2");

@@ -1,7 +1,8 @@
 // The game in a real window under a virtual X display: `tumble play --fast` plays a script
 // (character selection, the first touch, holding the meter, the tabs, the level-1 tournament and
-// its bonus offer, the level-up) and the screenshots it takes are checked by their pixels.
-// Without --fast a script plays at the game's pace.
+// its bonus offer, the level-up) and the screenshots it takes are checked by their pixels; the
+// same first level played with the window's key events alone. Without --fast a script plays at
+// the game's pace.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -19,7 +20,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backends/headless/script.h"
 #include "images.h"
+#include "interface/keyboard_focus.h"
+#include "interface/screen_widgets.h"
+#include "interface/ui_manager.h"
+#include "record/save_manager.h"
 
 namespace {
 
@@ -330,6 +336,142 @@ TEST(WindowPlay, AScriptPlaysAtTheGamesPace) {
   EXPECT_NE(output.find("record.player 2"), std::string::npos) << output;
   EXPECT_GE(seconds, 3.0);
   fs::remove_all(dir);
+}
+
+// A keyboard player's script, written as it is rehearsed on the headless game: each line runs
+// there at once, so the script can Tab until the focus is where it should be, as a player watching
+// the ring would. The window runs the same frames, so the same keys do the same there.
+class KeyScript {
+ public:
+  KeyScript() : dir_(fs::temp_directory_path() / ("tumble_keys_" + std::to_string(getpid()))) {
+    fs::remove_all(dir_);
+    HostOptions o;
+    o.dataDir = dir_.string();
+    session_ = std::make_unique<GameSession>(o);
+    runner_ = std::make_unique<ScriptRunner>(*session_, std::vector<ScriptCommand>{}, out_, out_);
+  }
+  ~KeyScript() {
+    runner_->Finish();
+    runner_.reset();
+    session_.reset();
+    fs::remove_all(dir_);
+  }
+  void Do(const std::string& line) {
+    ParsedScript p = ParseScript(line);
+    ASSERT_FALSE(p.error) << line;
+    for (ScriptCommand& c : p.commands) runner_->Append(std::move(c));
+    float dt;
+    while (runner_->Step(dt)) session_->host().Frame(dt);
+    text += line + "\n";
+  }
+  std::string Focused() const { return KeyboardFocus::instance->focused(); }
+  const std::vector<std::string>& Said() { return session_->host().app().announcements; }
+  // Tab until the focus is on `id`, then press it with Enter.
+  void Press(const std::string& id) {
+    for (int i = 0; i < 60 && Focused() != id; ++i) Do("key Tab");
+    ASSERT_EQ(Focused(), id);
+    Do("key Enter");
+  }
+  // Waits in steps of a tenth of a second until `done`, at most `seconds`.
+  void WaitUntil(const std::function<bool()>& done, double seconds) {
+    for (int i = 0; i < seconds * 10 && !done(); ++i) Do("wait 0.1");
+    ASSERT_TRUE(done());
+  }
+  std::string text;
+
+ private:
+  fs::path dir_;
+  std::ostringstream out_;
+  std::unique_ptr<GameSession> session_;
+  std::unique_ptr<ScriptRunner> runner_;
+};
+
+TEST(WindowPlay, TheKeyboardAlonePlaysTheFirstLevelAndItsFocusRingCoversNothing) {
+  if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed";
+  KeyScript k;
+  UIManager* ui = nullptr;
+  auto shown = [](int panel) { return [panel] { return UIManager::instance->Active(panel); }; };
+  k.Do("frame");
+  k.Press("Male_HP");
+  k.Do("wait 1");
+  k.Press("Button_ConfirmSelection");
+  k.Do("wait 0.5");
+  k.Press("Button_ConfirmSelection");
+  k.Do("wait 1");
+  ui = UIManager::instance;
+  ASSERT_FALSE(ui->Active(panel::characterSelection));
+  // Escape puts the focus away; Space there is the first touch.
+  k.Do("key Escape");
+  k.Do("key Space");
+  k.Do("wait 1");
+  k.Do("set record.currentEnergy 1000000");
+  for (int i = 0; i < 9; ++i) k.Press("Button_Upgrade_1");
+  k.Press("Button_Upgrade_2");
+  k.Do("wait 8");
+  // The ring round the buy amount's button, and the button without it.
+  for (int i = 0; i < 60 && k.Focused() != "Button_BuyAmount"; ++i) k.Do("key Tab");
+  k.Do("wait 0.2");
+  const platform::Area button = ScreenWidgets::instance->Refresh().Find("Button_BuyAmount")->rect;
+  k.Do("shot ring");
+  k.Do("key Escape");
+  k.Do("wait 0.2");
+  k.Do("shot plain");
+  k.Press("Button_Settings");
+  k.Do("wait 0.5");
+  ASSERT_TRUE(ui->Active(panel::settings));
+  k.Do("key Escape");
+  k.Do("wait 0.5");
+  ASSERT_FALSE(ui->Active(panel::settings));
+  // The rest of the level's moves, their levels set to shorten the grind; Escape answers the
+  // prompts between them.
+  k.Do("set record.handstandLevel 50");
+  k.Do("set record.handstandRollLevel 20");
+  k.Press("Button_Upgrade_3");
+  k.Do("key Escape");
+  k.Do("wait 8");
+  k.Do("set record.handstandRollLevel 100");
+  k.Do("set record.cartwheelLevel 50");
+  k.Press("Button_Upgrade_4");
+  k.Do("wait 11");
+  k.Do("key Escape");
+  k.Do("set record.roundoffLevel 50");
+  k.Do("set record.strength 10");
+  k.Press("Button_Upgrade_5");
+  k.WaitUntil(shown(panel::tournament), 30);
+  k.Do("key Escape");
+  k.Do("key Space");
+  for (int i = 0; i < 40; ++i) {
+    k.Do("key Space");
+    k.Do("frame");
+  }
+  k.WaitUntil([] { return UIManager::instance->activeTournamentUI[tournament_ui::skipBonus]->activeInHierarchy(); }, 30);
+  const std::vector<std::string>& said = k.Said();
+  const auto timeUp = std::find_if(said.begin(), said.end(), [](const std::string& s) { return s.starts_with("Time's up"); });
+  ASSERT_NE(timeUp, said.end());
+  k.Do("key Escape");  // takes the gems as they are
+  k.Do("wait 3");
+  k.Do("print record.currentLevel");
+  ASSERT_EQ(SaveManager::data->currentLevel, 2);
+  k.Do("print announcements");
+
+  PlayRun run(k.text.c_str(), "");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("record.currentLevel 2"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(*timeUp), std::string::npos) << *timeUp << "\n" << run.output;
+  const Image ring = run.Shot("ring"), plain = run.Shot("plain");
+  ASSERT_FALSE(ring.empty());
+  ASSERT_FALSE(plain.empty());
+  // The button's rectangle and the ring's bands round it (canvas 1080 x 1920, y up) in fractions
+  // of the picture.
+  const float x = button.low.x, y = button.low.y, w = button.size.x, h = button.size.y, in = 8, out = 16;
+  auto region = [](float x0, float y0, float x1, float y1) {
+    return Region{x0 / 1080.f, 1 - y1 / 1920.f, x1 / 1080.f, 1 - y0 / 1920.f};
+  };
+  EXPECT_LT(shots::ChangedFraction(ring, plain, region(x + 4, y + 4, x + w - 4, y + h - 4), 24), 0.01)
+      << "the ring leaves the button as it is";
+  EXPECT_GT(shots::ChangedFraction(ring, plain, region(x, y - out, x + w, y - in), 24), 0.9) << "the ring below";
+  EXPECT_GT(shots::ChangedFraction(ring, plain, region(x, y + h + in, x + w, y + h + out), 24), 0.9) << "above";
+  EXPECT_GT(shots::ChangedFraction(ring, plain, region(x - out, y, x - in, y + h), 24), 0.9) << "left of it";
 }
 
 TEST(WindowPlay, PlaysATourInTheWindowAndTheScreenshotsShowIt) {
