@@ -38,6 +38,12 @@ EMSCRIPTEN_KEEPALIVE void tumble_storage_changed(int progressKept, int keptForGo
     web::runningGame->SetStorage(progressKept != 0, keptForGood < 0 ? std::nullopt : std::optional<bool>(keptForGood != 0));
 }
 
+// An element of the page's accessibility layer, the one for widget `index` of the list it was last
+// handed, got the browser's focus: the keyboard's focus ring follows it.
+EMSCRIPTEN_KEEPALIVE void tumble_focus(int index) {
+  if (web::runningGame) web::runningGame->FocusWidget(index);
+}
+
 }  // extern "C"
 
 int main() {

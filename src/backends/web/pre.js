@@ -356,3 +356,8 @@ function tumbleAnswer(confirmed) {
   Module["_tumble_text_entered"](lengthBytesUTF8(field.value));
   Module["tumbleEnteredText"] = "";
 }
+
+// The keyboard's focus ring follows the page's focus into the accessibility layer.
+document.addEventListener("focusin", function (e) {
+  if (e.target.tumbleIndex !== undefined && runtimeInitialized && !tumbleStopped) Module["_tumble_focus"](e.target.tumbleIndex);
+});

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "interface/keyboard_focus.h"
+#include "interface/screen_widgets.h"
 #include "platform/file_stores.h"
 #include "platform/ui.h"
 #include "record/statistics.h"
@@ -35,6 +37,20 @@ double WheelPixels(const EmscriptenWheelEvent& e) {
     case DOM_DELTA_PAGE: return e.deltaY * 800.0;
     default: return e.deltaY;
   }
+}
+
+// Whether the page's focus is on an element of the accessibility layer; and taking it off.
+EM_JS(int, tumble_layer_focused, (), {
+  var e = document.activeElement;
+  return e && e.tumbleIndex !== undefined ? 1 : 0;
+});
+EM_JS(void, tumble_leave_layer, (), { document.activeElement.blur(); });
+
+bool DialogShown() {
+  if (!ScreenWidgets::instance) return false;
+  for (const platform::ScreenWidget& w : ScreenWidgets::instance->list().widgets())
+    if (w.role == platform::WidgetRole::dialog) return true;
+  return false;
 }
 
 // The game's name of a key: a letter or digit upper-cased ("I"), other keys by their DOM name
@@ -439,11 +455,24 @@ EM_BOOL WebGame::OnWheel(int, const EmscriptenWheelEvent* e, void* self) {
   return EM_TRUE;
 }
 
+void WebGame::FocusWidget(int index) {
+  if (!ScreenWidgets::instance || !KeyboardFocus::instance) return;
+  const auto& widgets = ScreenWidgets::instance->list().widgets();
+  if (index >= 0 && index < static_cast<int>(widgets.size()))
+    KeyboardFocus::instance->Focus(widgets[static_cast<size_t>(index)].id);
+}
+
 EM_BOOL WebGame::OnKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
   auto* g = static_cast<WebGame*>(self);
   if (g->hidden_ || e->repeat) return EM_FALSE;
   const std::string name = KeyName(*e);
   if (name.empty()) return EM_FALSE;
+  // On an element of the accessibility layer the browser moves the focus and presses; the ring
+  // follows its focus (FocusWidget). Escape with no dialog open leaves the layer.
+  if (tumble_layer_focused()) {
+    if (platform::PointerRouter::Navigates(name)) return EM_FALSE;
+    if (name == "Escape" && !DialogShown() && type == EMSCRIPTEN_EVENT_KEYDOWN) tumble_leave_layer();
+  }
   g->router_.Key(g->host_->scene(), name, type == EMSCRIPTEN_EVENT_KEYDOWN, e->shiftKey);
   // The keys that play the game do not also scroll the page or move the browser's focus; the
   // browser's other keys keep working.

@@ -49,6 +49,10 @@ class WebGame final : public Device, public Clipboard {
   // notice follows) and whether it keeps the storage for good (the Save page says).
   void SetStorage(bool progressKept, std::optional<bool> keptForGood);
 
+  // The page's focus went to the accessibility layer's element of widget `index`: the game's
+  // keyboard focus (and its ring) goes there too.
+  void FocusWidget(int index);
+
   // Test hooks (test_hooks.cpp, in test builds only). The value at an inspect path as JSON {"value": ...} or {"error": "..."}.
   std::string Query(const std::string& path);
   // Where an object is on the page, in CSS pixels of the canvas (an interface object's centre,
