@@ -14,13 +14,14 @@
 //   one), and drawn frames follow one another GameHost::DrawPeriod() apart (60 a second, 30
 //   under the battery saver) whatever the display's own rate; a long stall counts as one short
 //   frame (at most 0.1 s).
-// Pointer routing. The primary pointer (the first finger, or the left mouse button) fills
-//   scene().input (down, held, up, position in canvas points, touches begun) and goes through a
-//   PointerRouter (Down, Move, Up, Wheel), which turns it into clicks, list drags and widget
-//   drags; other fingers only count as touches begun. A pointer lost without a release (a
-//   cancelled touch, the game going to the background) is Cancel()led and no longer held.
-// Keys. A key going down (not its repeats) is put in scene().input.keysDown by name ("I",
-//   "Escape").
+// Pointer routing. The primary pointer (the first finger, or the left mouse button) goes through
+//   a PointerRouter (Down, Move, Up, Wheel), which fills scene().input (down, held, up, position
+//   in canvas points, touches begun) and turns it into clicks, list drags and widget drags; other
+//   fingers only count as touches begun. A pointer lost without a release (a cancelled touch, the
+//   game going to the background) is Cancel()led and no longer held.
+// Keys. A key going down or up (not its repeats) goes through the same PointerRouter (Key), by
+//   its name ("I", "Escape", "Return" or "Enter"), with whether Shift is held: it lands in
+//   scene().input.keysDown, and Space held away from a focused widget holds the pointer down.
 // The display's safe edges. Before each frame and before a pointer is routed,
 //   platform::SetScreen gives the scene what the display shows of the canvas and its safe
 //   insets (notches, rounded corners, system bars), so the anchored bars stand where they are seen.
