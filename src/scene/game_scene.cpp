@@ -55,10 +55,10 @@ void BuildManagers(SceneParts& parts, const SceneOptions& options) {
   parts.offline = managers->AddComponent<OfflineManagement>();
   parts.plugins = managers->AddComponent<PluginsManager>();
   parts.sound = managers->AddComponent<SoundCues>();
-  managers->AddComponent<Announcer>();
-  managers->AddComponent<KeyboardFocus>();
   parts.settingsPanel = managers->AddComponent<SettingsPanel>();
   managers->AddComponent<ScreenWidgets>();
+  managers->AddComponent<Announcer>();
+  managers->AddComponent<KeyboardFocus>();
 }
 
 // The canvas object and its first child, the camera that looks at the interface.

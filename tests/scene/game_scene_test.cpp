@@ -14,9 +14,11 @@
 #include "economy/currency_manager.h"
 #include "economy/offline_management.h"
 #include "economy/xp_manager.h"
+#include "interface/announcer.h"
 #include "interface/buttons.h"
 #include "interface/effects.h"
 #include "interface/game_settings.h"
+#include "interface/keyboard_focus.h"
 #include "interface/screen_widgets.h"
 #include "interface/settings_panel.h"
 #include "interface/skill.h"
@@ -85,7 +87,7 @@ TEST_F(BuiltScene, ManagersAreCreatedFirstInWakingOrder) {
   GameObject* managers = scene.objects().front().get();
   EXPECT_EQ(managers->name, "Managers");
   const auto& c = managers->components();
-  ASSERT_EQ(c.size(), 15u);
+  ASSERT_EQ(c.size(), 17u);
   EXPECT_NE(dynamic_cast<SaveManager*>(c[0].get()), nullptr);
   EXPECT_NE(dynamic_cast<Statistics*>(c[1].get()), nullptr);
   EXPECT_NE(dynamic_cast<SideStore*>(c[2].get()), nullptr);  // saves after the statistics counted at a pause
@@ -101,6 +103,8 @@ TEST_F(BuiltScene, ManagersAreCreatedFirstInWakingOrder) {
   EXPECT_NE(dynamic_cast<SoundCues*>(c[12].get()), nullptr);
   EXPECT_NE(dynamic_cast<SettingsPanel*>(c[13].get()), nullptr);
   EXPECT_NE(dynamic_cast<ScreenWidgets*>(c[14].get()), nullptr);
+  EXPECT_NE(dynamic_cast<Announcer*>(c[15].get()), nullptr);
+  EXPECT_NE(dynamic_cast<KeyboardFocus*>(c[16].get()), nullptr);
   EXPECT_TRUE(Manager<SaveManager>()->deleteSave);
 
   Scene keep(platform::Services{});
