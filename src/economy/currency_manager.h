@@ -41,6 +41,14 @@ class CurrencyManager : public platform::Component {
   // Whether the countdown bar has come so near its end that taps no longer count.
   bool CountdownOver() const { return tournamentBar && tournamentBar->value >= 0.99f; }
 
+  // With held tournament taps, a press held down counts a tap this often, as fast as a quick
+  // player taps and no faster.
+  static constexpr float kHeldTapsPerSecond = 6;
+
  private:
+  // Held tournament taps: counts one more tap for a press held a tap's interval since it last
+  // counted; a new touch counts for itself and starts the interval again.
+  void CountHeldPress(bool touched);
   platform::ProgressBar* tournamentBar = nullptr;
+  float heldFor = 0;  // seconds the press has been held since it last counted
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "economy/currency_manager.h"
+#include "interface/game_settings.h"
 #include "interface/sound_cues.h"
 #include "interface/ui_manager.h"
 #include "performance/animation_manager.h"
@@ -22,9 +23,26 @@ void CurrencyManager::Update() {
   const bool playing = GameSceneManager::instance && GameSceneManager::instance->gameState == GameState::playing;
   if (s.time.timeScale >= 1 && playing && director->tournamentActive && tournamentBar && !CountdownOver()) {
     for (int i = 0; i < s.input.touchesBegan; ++i) CurrencyLogic();
+    if (GameSettings::Value(Setting::tournamentHold) == 1) CountHeldPress(s.input.touchesBegan > 0);
+  } else {
+    heldFor = 0;
   }
 
   if (ui->Active(panel::tournament) && !director->tournamentActive && s.input.pointerDown) director->StartTournament();
+}
+
+void CurrencyManager::CountHeldPress(bool touched) {
+  const platform::Scene& s = scene();
+  if (!s.input.pointerHeld || touched) {
+    heldFor = 0;
+    return;
+  }
+  constexpr float kInterval = 1 / kHeldTapsPerSecond;
+  heldFor += s.time.deltaTime;
+  if (heldFor + 1e-4f < kInterval) return;  // the slack keeps ten frames of 1/60 s one interval
+  CurrencyLogic();
+  heldFor -= kInterval;
+  if (heldFor >= kInterval) heldFor = 0;  // a long frame counts one tap, and no burst follows it
 }
 
 void CurrencyManager::DisplayTournamentUI() {

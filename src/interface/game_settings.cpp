@@ -14,6 +14,7 @@
 #include "platform/scene.h"
 #include "platform/services.h"
 #include "platform/stores.h"
+#include "platform/ui.h"
 
 GameSettings* GameSettings::instance = nullptr;
 
@@ -30,6 +31,9 @@ constexpr SettingInfo kSettings[] = {
     {Setting::reduceMotion, "ReduceMotion", 0, 1, 0},
     {Setting::batterySaver, "BatterySaver", 0, 1, 0},
     {Setting::buyAmount, "BuyAmount", buyOne, buyMax, buyOne},
+    {Setting::holdToggle, "HoldToggle", 0, 1, 0},
+    {Setting::tournamentHold, "TournamentHold", 0, 1, 0},
+    {Setting::textSize, "TextSize", text100, text150, text100},
 };
 static_assert(std::size(kSettings) == kSettingCount);
 
@@ -76,6 +80,8 @@ void GameSettings::Awake() {
   values_ = ReadSettings(s.prefs, s.log, s.app && s.app->PrefersReducedMotion());
 }
 
+void GameSettings::Start() { Apply(Setting::textSize); }
+
 void GameSettings::OnDestroy() {
   if (instance == this) instance = nullptr;
   if (platform::IApplication* app = scene().services.app) app->SetFramesPerDraw(1);
@@ -115,6 +121,10 @@ void GameSettings::Apply(Setting setting) {
         if (ui.Shown(panel::skills))
           for (Skill* skill : ui.skills) skill->Initialize();
       }
+      break;
+    case Setting::textSize:
+      for (const auto& obj : scene().objects())
+        if (auto* canvas = obj->GetComponent<platform::Canvas>()) canvas->textScale = kTextScales[Get(setting)];
       break;
     default:
       break;  // read where they act, each time

@@ -22,12 +22,19 @@ enum class Setting : uint8_t {
   reduceMotion,   // 1: no confetti, rising texts or button punches; a calmer camera
   batterySaver,   // 1: the main screen draws at half rate while nothing moves it
   buyAmount,      // a BuyAmount: how many levels one press on the upgrades panel buys
+  holdToggle,     // 1: a tap raises the power meter and the next tap lets go, instead of holding
+  tournamentHold, // 1: a press held in a tournament keeps counting as taps (kHeldTapsPerSecond)
+  textSize,       // a TextSize: how much larger than designed the interface's texts are drawn
   count           // not a setting: how many there are
 };
 inline constexpr int kSettingCount = static_cast<int>(Setting::count);
 
 // How many single purchases one press on the upgrades panel makes.
 enum BuyAmount : int32_t { buyOne, buyTen, buyHundred, buyMax };
+
+// The text sizes, and the scale each draws the interface's texts at.
+enum TextSize : int32_t { text100, text125, text150 };
+inline constexpr float kTextScales[] = {1.f, 1.25f, 1.5f};
 
 // A setting as stored: its preference key, the values it may hold and its default.
 struct SettingInfo {
@@ -56,6 +63,8 @@ class GameSettings : public platform::Component {
 
   // Reads every setting (ReadSettings).
   void Awake() override;
+  // Applies the text size to the interface, which exists by now.
+  void Start() override;
   void OnDestroy() override;
   // Battery saver: asks the backend to draw every second frame while it may.
   void Update() override;

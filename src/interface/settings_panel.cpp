@@ -19,6 +19,11 @@ using Kind = SettingControl::Kind;
 constexpr const char* kBuyCaptions[] = {"Buy \u00D71", "Buy \u00D710", "Buy \u00D7100", "Buy Max"};
 // The number styles, by NumberStyle.
 constexpr const char* kNumberStyles[] = {"Standard", "Scientific", "Engineering"};
+// The text sizes, by TextSize.
+constexpr const char* kTextSizes[] = {"100%", "125%", "150%"};
+// The meter's hold and the tournament's taps: as the game plays them, or without holding or mashing.
+constexpr const char* kHoldToPerform[] = {"Hold", "Tap to toggle"};
+constexpr const char* kTournamentTaps[] = {"Tap", "Hold"};
 
 using Control = SettingRow::Control;
 
@@ -30,7 +35,13 @@ constexpr SettingRow kRows[] = {
     {.name = "Vibration", .caption = "Vibration", .control = Control::toggle, .setting = Setting::vibration},
     {.name = "NumberStyle", .caption = "Number style", .control = Control::choice, .setting = Setting::numberStyle,
      .choices = kNumberStyles},
+    {.name = "TextSize", .caption = "Text size", .control = Control::cycle, .setting = Setting::textSize,
+     .choices = kTextSizes},
     {.name = "ReduceMotion", .caption = "Reduce motion", .control = Control::toggle, .setting = Setting::reduceMotion},
+    {.name = "HoldToPerform", .caption = "Hold to perform", .control = Control::cycle, .setting = Setting::holdToggle,
+     .choices = kHoldToPerform},
+    {.name = "TournamentTaps", .caption = "Tournament taps", .control = Control::cycle,
+     .setting = Setting::tournamentHold, .choices = kTournamentTaps},
     {.name = "BatterySaver", .caption = "Battery saver", .control = Control::toggle, .setting = Setting::batterySaver,
      .note = "Draws 30 frames a second while you are not touching the screen."},
 };
@@ -51,6 +62,9 @@ std::vector<SettingControl> MakeControls() {
         controls.push_back({button, row.setting, Kind::toggle, row.on, nullptr, r});
         controls.push_back({button + "Down", row.volume, Kind::step, -kVolumeStep, nullptr, r});
         controls.push_back({button + "Up", row.volume, Kind::step, kVolumeStep, nullptr, r});
+        break;
+      case Control::cycle:
+        controls.push_back({button, row.setting, Kind::cycle, 0, row.choices.data(), r});
         break;
       case Control::choice: {
         const int32_t first = InfoOf(row.setting).min;

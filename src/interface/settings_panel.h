@@ -32,6 +32,7 @@ struct SettingRow {
     toggle,  // an on/off button "Button_Setting_" + name, showing "On" while the setting is `on`
     volume,  // the toggle, and "…Down" and "…Up" buttons stepping `volume` by ten percent
     choice,  // a button "Button_" + name + "_" + caption per value, on the line under the caption
+    cycle,   // one button "Button_Setting_" + name naming the value; a press steps to the next
   };
   const char* name;  // the row's object is "SettingRow_" + name
   const char* caption;
@@ -39,7 +40,7 @@ struct SettingRow {
   Setting setting;
   int32_t on = 1;                           // toggle, volume: the value shown "On"
   Setting volume = Setting::effectsVolume;  // volume: the volume it steps
-  std::span<const char* const> choices{};   // choice: a caption per value, from the setting's minimum
+  std::span<const char* const> choices{};   // choice, cycle: a caption per value, from the setting's minimum
   const char* note = nullptr;               // a line of explanation under the row
 };
 

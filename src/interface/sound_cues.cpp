@@ -98,7 +98,7 @@ void SoundCues::Watch() {
     if (cooldown && !wasCooldown_) Cue(platform::Sound::Buzz);
     if (barFull && !wasBarFull_) Cue(platform::Sound::Fanfare);
     // The rising tone repeats while the needle climbs, each a little higher than it starts.
-    if (needle > lastNeedle_ + 1e-3f && playing && !tournament && !cooldown && s.input.pointerHeld &&
+    if (needle > lastNeedle_ + 1e-3f && playing && !tournament && !cooldown && power && power->Holding() &&
         s.time.realtimeSinceStartup >= nextRise_) {
       Cue(platform::Sound::Rise);
       nextRise_ = s.time.realtimeSinceStartup + 0.3;

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <string>
 
+#include "interface/game_settings.h"
 #include "interface/ui_manager.h"
 #include "performance/animation_manager.h"
 #include "performance/game_scene_manager.h"
@@ -48,6 +49,7 @@ void PowerManager::OnDestroy() {
 void PowerManager::Start() { EnablePowerMeter(true); }
 
 void PowerManager::EnablePowerMeter(bool activate) {
+  toggledOn = false;
   if (!activate) {
     powerMeter->SetActive(false);
     needle->gameObject->SetActive(false);
@@ -76,6 +78,7 @@ void PowerManager::ActivateCooldown() {
   if (meter) meter->color = kBurntOut;
   if (pointer) pointer->color = kBurntOut;
   cooldownTimer = kCooldownSeconds;
+  toggledOn = false;
   canAnimationsFail = true;
   cooldown = true;
   topBandTime = 0;
@@ -122,11 +125,29 @@ void PowerManager::CountDownCooldown() {
   countdownDisplay->SetActive(false);
 }
 
+bool PowerManager::Holding() const {
+  return GameSettings::Value(Setting::holdToggle) == 1 ? toggledOn : scene().input.pointerHeld;
+}
+
+void PowerManager::TakeToggleTap() {
+  const platform::Scene& s = scene();
+  if (GameSettings::Value(Setting::holdToggle) != 1) {
+    toggledOn = false;
+    return;
+  }
+  // A press on the interface is a press of a button or a list, not of the meter; the tap that
+  // starts a level's routine only starts it.
+  if (s.input.pointerDown && Playing() && s.time.timeScale >= 1 && !cooldown && !TournamentRunning() &&
+      !s.HitTestUI(s.input.pointerPosition))
+    toggledOn = !toggledOn;
+}
+
 void PowerManager::Update() {
   const platform::Scene& s = scene();
   CountDownCooldown();
+  TakeToggleTap();
 
-  const bool holding = s.input.pointerHeld;
+  const bool holding = Holding();
   const bool playing = Playing();
   const bool tournament = TournamentRunning();
   AnimationManager* director = AnimationManager::instance;
@@ -179,7 +200,7 @@ void PowerNeedle::Update() {
     } else {
       needleTransform->localPosition.y = kRest;
     }
-  } else if (s.input.pointerHeld) {
+  } else if (power && power->Holding()) {
     if (y < kTop) needleTransform->Translate(platform::Vec3(0, dt / 10, 0));
   } else if (y > kRest) {
     needleTransform->Translate(platform::Vec3(0, -dt / 20, 0));

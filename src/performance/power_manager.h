@@ -40,9 +40,15 @@ class PowerManager : public platform::Component {
   static float SpeedOfBand(int band);
   // Whether holding adds its bonus to the income now.
   bool CanAddHoldPower() const;
+  // Whether the player holds the meter up now: a finger down, or with tap to toggle, since a tap
+  // on the open view while playing (the next such tap, a burnout or the meter's end let go).
+  bool Holding() const;
 
  private:
   void CountDownCooldown();
+  // Tap to toggle: a tap on the open view starts or ends the hold.
+  void TakeToggleTap();
+  bool toggledOn = false;
   float topBandTime = 0;  // seconds the needle has spent in the top band while held
   platform::Color meterColor{1, 1, 1, 1}, needleColor{1, 1, 1, 1};  // restored after a cooldown
   bool greyed = false;  // the sprites show the burnt-out grey

@@ -15,6 +15,9 @@ class Canvas : public Component {
  public:
   float referenceWidth = kReferenceWidth;
   float referenceHeight = kReferenceHeight;
+  // How much larger than designed its texts are drawn (the player's text size): each grows as far
+  // as its box holds it, wrapping onto more lines where it may, and never below its own size.
+  float textScale = 1;
 };
 
 // Something drawn on the canvas: a colour and a size centred on the object.

@@ -173,4 +173,20 @@ float Font::FitOneLine(std::string_view utf8, float fontSize, float maxWidth) co
   return width > maxWidth ? fontSize * maxWidth / width * 0.995f : fontSize;
 }
 
+float Font::FitBox(std::string_view utf8, float fontSize, float least, float width, float height, bool oneLine) const {
+  auto fits = [&](float size) {
+    const TextLayout layout = Layout(utf8, size, oneLine ? 0.f : width);
+    return layout.width() <= width * 1.001f && layout.height() <= height * 1.001f;
+  };
+  if (fits(fontSize)) return fontSize;
+  if (!fits(least)) return 0;
+  // Halving the range five times finds the size within a thirty-second of it.
+  float lo = least, hi = fontSize;
+  for (int i = 0; i < 5; ++i) {
+    const float mid = (lo + hi) * 0.5f;
+    (fits(mid) ? lo : hi) = mid;
+  }
+  return lo;
+}
+
 }  // namespace render

@@ -46,6 +46,10 @@ class Font {
   // otherwise a little under the size that fills the width exactly (so that the line does not
   // wrap again at that width).
   float FitOneLine(std::string_view utf8, float fontSize, float maxWidth) const;
+  // The largest size up to `fontSize` at which the text fits a box of `width` by `height`:
+  // wrapped to the width (on one line with `oneLine`), no line wider and the lines no taller
+  // than the box; 0 when it does not fit even at `least`.
+  float FitBox(std::string_view utf8, float fontSize, float least, float width, float height, bool oneLine) const;
   // Pixels of distance at the baked size that the atlas values span each side of the outline.
   float distanceRange() const;
   float bakedEm() const;

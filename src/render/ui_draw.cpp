@@ -215,6 +215,14 @@ void UiPainter::DrawMeter(Vec2 c, Vec2 size, Color tint) {
     if (i > 0) {
       const Color line = WithAlpha(Color(0.08f, 0.09f, 0.16f, 1), tint.a * 0.55f);
       RoundRect({c.x, y}, {inner.x, std::max(2.f, size.x * 0.03f)}, 0, line, line);
+      // Besides its colour, each band shows its rank as dots, one to five up the meter, so it
+      // reads without telling the colours apart.
+      const float dot = inner.x * 0.26f, gap = dot * 0.6f;
+      const Color pip = WithAlpha(Color(0.08f, 0.09f, 0.16f, 1), tint.a * 0.6f);
+      for (int d = 0; d < i; ++d) {
+        const float dy = (static_cast<float>(d) - static_cast<float>(i - 1) * 0.5f) * (dot + gap);
+        RoundRect({c.x, y + h * 0.5f + dy}, {dot, dot}, dot * 0.5f, pip, pip);
+      }
     }
     y += h;
   }
@@ -321,6 +329,14 @@ void UiPainter::Text(const std::string& text, Vec2 c, Vec2 box, float fontSize, 
   emit(Vec2(0, 0), color, weight, smooth);
 }
 
+float UiPainter::DrawnSize(const platform::Text& t, float size, Vec2 box) const {
+  const float own = t.shrinkToFit ? font_.FitOneLine(t.text, size, box.x) : size;
+  if (textScale_ <= 1 || t.text.empty()) return own;
+  // A larger text size grows the text as far as its box holds it, and never below its own size.
+  const float grown = t.shrinkToFit ? font_.FitOneLine(t.text, size * textScale_, box.x) : size * textScale_;
+  return std::max(own, font_.FitBox(t.text, grown, own, box.x, box.y, t.shrinkToFit));
+}
+
 void UiPainter::DrawText(const GameObject* obj, const platform::Text& t, float alpha, float rot) {
   const Vec2 sc = glm::abs(Scale(obj));
   const float k = std::min(sc.x, sc.y);
@@ -328,7 +344,7 @@ void UiPainter::DrawText(const GameObject* obj, const platform::Text& t, float a
   const auto* style = obj->GetComponent<UiStyle>();
   const Vec2 c = Scene::CanvasPosition(obj);
   const Vec2 box = t.size * sc;
-  const float fontSize = t.shrinkToFit ? font_.FitOneLine(t.text, t.fontSize * k, box.x) : t.fontSize * k;
+  const float fontSize = DrawnSize(t, t.fontSize * k, box);
   if (laidOut_ && !t.text.empty() && t.color.a * alpha > 0.002f) Report(obj, c, box, fontSize);
   if (style && style->outline.a > 0 && style->outlineWidth > 0) {
     // An outline: the same text grown, in the outline colour, underneath.
@@ -556,7 +572,9 @@ void UiPainter::Paint(const Scene& scene, float pixelsPerUnit, UiBatch& out, std
   clips_.clear();
   BeginDraw(false, 0, 0, 0, 0);
   for (const auto& obj : scene.objects()) {
-    if (obj->transform.parent() || !obj->GetComponent<platform::Canvas>()) continue;
+    const auto* canvas = obj->GetComponent<platform::Canvas>();
+    if (obj->transform.parent() || !canvas) continue;
+    textScale_ = canvas->textScale;
     Walk(obj.get(), 1.f, 0.f);
   }
   // The focus ring goes over everything, outside the widget it marks and inside the screen.

@@ -98,6 +98,8 @@ class UiPainter {
   void Walk(const platform::GameObject* obj, float alpha, float rotation);
   void DrawSprite(const platform::GameObject* obj, const platform::Sprite& sprite, float alpha, float rot);
   void DrawText(const platform::GameObject* obj, const platform::Text& text, float alpha, float rot);
+  // The em size a text is drawn at, from its own `size` in canvas units and its box.
+  float DrawnSize(const platform::Text& text, float size, platform::Vec2 box) const;
   void DrawProgress(const platform::GameObject* obj, const platform::ProgressBar& bar, float alpha);
   void DrawSlider(const platform::GameObject* obj, const platform::Slider& slider, float alpha);
   void DrawPicker(const platform::GameObject* obj, const platform::ColorPicker& picker, float alpha);
@@ -124,6 +126,7 @@ class UiPainter {
   UiBatch* out_ = nullptr;
   std::vector<LaidOut>* laidOut_ = nullptr;
   float px_ = 1;  // canvas units per drawable pixel
+  float textScale_ = 1;  // the canvas being painted: platform::Canvas::textScale
   struct Clip {
     bool on;
     float x0, y0, x1, y1;

@@ -1,5 +1,5 @@
 // The Statistics and Save pages of the gear's panel, each built into the page object the panel
-// gives it (page space: origin under the tabs, rows from y 640 down, about 960 units across).
+// gives it (page space: origin under the tabs, rows from kPageTop down, about 960 units across).
 #include <iterator>
 #include <string>
 
@@ -14,7 +14,7 @@ using platform::GameObject;
 using platform::TextAlign;
 using widgets::TextStyle;
 
-constexpr float kTop = 640;
+constexpr float kTop = kPageTop;
 constexpr float kStatRowStep = 104;
 constexpr float kStatRowHeight = kStatRowStep - 12;
 constexpr float kWidth = 920;

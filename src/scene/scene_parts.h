@@ -71,6 +71,9 @@ void BuildSettingsPanel(SceneParts& parts);
 void BuildDialogs(SceneParts& parts);
 void BuildSaveNotice(SceneParts& parts);       // shown while saves fail (save_notice.cpp)
 void BuildUpdateNotice(SceneParts& parts);     // shown while a new version waits (update_notice.cpp)
+// The pages of the gear's panel share one page space: its origin under the tabs, the centre of
+// its first line at kPageTop.
+inline constexpr float kPageTop = 640;
 // The gear panel's Statistics and Save pages, into the page objects it made (save_pages.cpp), and
 // how far below its origin each reaches, for the card around them.
 void BuildStatisticsPage(SceneParts& parts, platform::GameObject* page);

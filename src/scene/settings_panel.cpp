@@ -23,8 +23,8 @@ using widgets::TextStyle;
 constexpr float kCardWidth = 1000;
 constexpr float kCardTop = 800;         // the card's top edge: it covers the top bar but not the notch
 constexpr float kTabRowDown = 90;       // the tabs' centre under the card's top edge
-constexpr float kPageOriginDown = 905;  // the pages' origin under the card's top edge
-constexpr float kCardMargin = 85;       // under the deepest page
+constexpr float kPageOriginDown = 880;  // the pages' origin under the card's top edge
+constexpr float kCardMargin = 50;       // under the deepest page
 constexpr float kTabWidth = 270;
 constexpr float kTabHeight = 130;
 constexpr float kTabX[settings_page::count] = {-355, -75, 205};
@@ -43,17 +43,17 @@ constexpr TextStyle kNoteStyle{widgets::kMinFontSize, palette::kTextMuted, TextA
 constexpr TextStyle kControlStyle{38, palette::kWhite, TextAlign::Center, true};
 constexpr TextStyle kStepStyle{56, palette::kWhite};
 constexpr float kControlHeight = widgets::kMinTouchSize;
-constexpr float kRowStep = 150;
-constexpr float kFirstRowY = 640;  // in page space: the centre of the first row's line
+constexpr float kRowStep = kControlHeight + 12;
 constexpr float kLabelX = -250;  // centre of a row's label, left-aligned in its box
-constexpr float kLabelWidth = 460;
+constexpr Vec2 kLabelSize{460, kRowStep - 16};  // a larger text size may take two lines
 constexpr Vec2 kToggle{395, 160};  // x and width of a row's on/off button
+constexpr Vec2 kCycle{310, 330};   // x and width of a row's button that names its value
 constexpr float kStepX[] = {-120, 150};  // a volume's − and + buttons, either side of its value
 constexpr float kValueX = 15;
 constexpr float kChoiceStep = 320;  // between the centres of a row's choices, centred under the row
 constexpr float kChoiceWidth = 300;
 
-constexpr float LineY(int line) { return kFirstRowY - kRowStep * static_cast<float>(line); }
+constexpr float LineY(int line) { return kPageTop - kRowStep * static_cast<float>(line); }
 
 // The lines a row takes: its own, its choices' and its note's.
 int LinesOf(const SettingRow& row) {
@@ -82,7 +82,7 @@ void BuildRow(SceneParts& parts, GameObject* page, int r, int line) {
   const SettingRow& row = SettingRows()[r];
   const std::string name = std::string("SettingRow_") + row.name;
   GameObject* obj = widgets::Group(parts.scene, name, page, {0, LineY(line)});
-  widgets::MakeLabel(parts.scene, name + "_Label", obj, {{kLabelX, 0}, {kLabelWidth, 60}}, row.caption, kRowStyle);
+  widgets::MakeLabel(parts.scene, name + "_Label", obj, {{kLabelX, 0}, kLabelSize}, row.caption, kRowStyle);
   std::vector<int> mine;  // the row's controls, by index in SettingControls()
   const auto controls = SettingControls();
   for (int i = 0; i < static_cast<int>(controls.size()); ++i)
@@ -91,6 +91,9 @@ void BuildRow(SceneParts& parts, GameObject* page, int r, int line) {
   switch (row.control) {
     case SettingRow::Control::toggle:
       Control(parts, obj, mine[0], toggle, "");
+      break;
+    case SettingRow::Control::cycle:
+      Control(parts, obj, mine[0], {{kCycle.x, 0}, {kCycle.y, kControlHeight}}, "");
       break;
     case SettingRow::Control::volume:  // the toggle, then − and +, with the volume between them
       Control(parts, obj, mine[1], {{kStepX[0], 0}, {kControlHeight, kControlHeight}}, "\u2212", kStepStyle);
