@@ -46,7 +46,7 @@ class CurrencyManager : public platform::Component {
   static constexpr float kHeldTapsPerSecond = 6;
 
  private:
-  // Held tournament taps: counts one more tap for a press held a tap's interval since it last
+  // Held tournament taps: counts one more tap for a press held a whole interval since it last
   // counted; a new touch counts for itself and starts the interval again.
   void CountHeldPress(bool touched);
   platform::ProgressBar* tournamentBar = nullptr;

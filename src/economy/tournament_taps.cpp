@@ -41,8 +41,7 @@ void CurrencyManager::CountHeldPress(bool touched) {
   heldFor += s.time.deltaTime;
   if (heldFor + 1e-4f < kInterval) return;  // the slack keeps ten frames of 1/60 s one interval
   CurrencyLogic();
-  heldFor -= kInterval;
-  if (heldFor >= kInterval) heldFor = 0;  // a long frame counts one tap, and no burst follows it
+  heldFor = 0;  // the next after a whole interval more: a long frame never leaves a burst behind
 }
 
 void CurrencyManager::DisplayTournamentUI() {

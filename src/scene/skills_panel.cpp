@@ -50,7 +50,9 @@ Skill* BuildSkillRow(SceneParts& parts, GameObject* list, const SkillInfo& info,
   platform::Text* level =
       widgets::MakeLabel(s, "Requirement_2", row, TextBox(kTextLeft + kRequiredWidth, kRequiredY, kTextWidth - kRequiredWidth),
                          "", {kSmall, palette::kInk, TextAlign::Left, true});
-  platform::Text* purpose = widgets::MakeLabel(s, "Label_Purpose", row, TextBox(kTextLeft, -34, kTextWidth, 88), "",
+  // Its box keeps clear of the requirement's line (a larger text size grows a text only within its
+  // box); two lines of it overrun the box, and show only while the requirement's line is empty.
+  platform::Text* purpose = widgets::MakeLabel(s, "Label_Purpose", row, TextBox(kTextLeft, -34, kTextWidth, 32), "",
                                                {kSmall, palette::kInkMuted, TextAlign::Left});
 
   platform::Sprite* button =

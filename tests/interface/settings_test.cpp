@@ -20,7 +20,9 @@
 #include "interface/feedback.h"
 #include "interface/settings_panel.h"
 #include "interface/value_format.h"
+#include "performance/animation_manager.h"
 #include "performance/game_scene_manager.h"
+#include "performance/power_manager.h"
 #include "render/scene_renderer.h"
 #include "services/local_services.h"
 #include "support/game_fixture.h"
@@ -36,6 +38,9 @@ class SettingsTest : public ChosenGymnastFixture {
   GameSettings& settings() { return *GameSettings::instance; }
   SettingsPanel& panel() { return *SettingsPanel::instance; }
   bool Shown(const char* name) { return scene().Find(name)->activeInHierarchy(); }
+  std::string CaptionOf(const char* button) {
+    return scene().Find(button)->transform.GetChild(0)->gameObject->GetComponent<platform::Text>()->text;
+  }
   // The events sent so far, without their times (two runs send them at different moments).
   std::vector<nlohmann::json> Events() {
     std::vector<nlohmann::json> out;
@@ -52,6 +57,40 @@ class SettingsTest : public ChosenGymnastFixture {
     options_.deleteSave = false;
     ChooseGymnast();
     ui().canCountDown = false;
+  }
+  // A tournament started with a tap, then a press held down through `frames` (each a frame's
+  // length, in seconds): the taps it counted and the shortest time between two counted taps.
+  struct Counted {
+    int taps = 0;
+    double shortestGap = 1e9;
+  };
+  Counted HoldInTournament(const std::vector<float>& frames) {
+    Tap();  // the routine starts
+    Run(1);
+    ui().DisplayPrestige(true, true);
+    Frame();
+    Tap();  // the tournament starts
+    EXPECT_TRUE(AnimationManager::instance->tournamentActive);
+    CurrencyManager& gems = *CurrencyManager::instance;
+    const int before = gems.tapCount;
+    Counted c;
+    double now = 0, last = -1;
+    auto seen = [&](int taps) {
+      for (; c.taps < taps; ++c.taps) {
+        if (last >= 0) c.shortestGap = std::min(c.shortestGap, now - last);
+        last = now;
+      }
+    };
+    Press();
+    seen(gems.tapCount - before);
+    for (float dt : frames) {
+      scene().input.pointerHeld = true;
+      Frame(dt);
+      now += dt;
+      seen(gems.tapCount - before);
+    }
+    Release();
+    return c;
   }
   std::string Log() {
     std::ifstream in(options_.dataDir + "/tumble.log");
@@ -203,6 +242,12 @@ TEST_F(SettingsTest, EachSettingChangesWhatItShouldAndNothingElseAndOutlivesARes
       EXPECT_EQ(data().handstandLevel, before + levels);
     };
   };
+  auto textScale = [this](float scale, const char* caption) {
+    return [this, scale, caption] {
+      EXPECT_EQ(scene().Find("Canvas")->GetComponent<platform::Canvas>()->textScale, scale);
+      EXPECT_EQ(CaptionOf("Button_Setting_TextSize"), caption);
+    };
+  };
   const SettingCase cases[] = {
       {"sound off", {"Button_Setting_Sound"}, Setting::effectsMuted, 1,
        [&] {
@@ -239,6 +284,19 @@ TEST_F(SettingsTest, EachSettingChangesWhatItShouldAndNothingElseAndOutlivesARes
          Frame();
          EXPECT_EQ(host().app().framesPerDraw, 2);
        }},
+      {"tap to toggle", {"Button_Setting_HoldToPerform"}, Setting::holdToggle, 1,
+       [&] {
+         Tap();  // the routine starts
+         Tap();  // the meter rises, with no finger left on the screen
+         Run(1);
+         EXPECT_TRUE(PowerManager::instance->Holding());
+         EXPECT_EQ(CaptionOf("Button_Setting_HoldToPerform"), "Tap to toggle");
+       }},
+      {"held tournament taps", {"Button_Setting_TournamentTaps"}, Setting::tournamentHold, 1,
+       [&] { EXPECT_EQ(HoldInTournament(std::vector<float>(60, kFrame)).taps, 7) << "the press and six a second"; }},
+      {"larger texts", {"Button_Setting_TextSize"}, Setting::textSize, text125, textScale(1.25f, "125%")},
+      {"largest texts", {"Button_Setting_TextSize", "Button_Setting_TextSize"}, Setting::textSize, text150,
+       textScale(1.5f, "150%")},
       {"ten a press", {"Button_BuyAmount"}, Setting::buyAmount, buyTen, buys(10)},
       {"a hundred a press", {"Button_BuyAmount", "Button_BuyAmount"}, Setting::buyAmount, buyHundred, buys(100)},
   };
@@ -426,6 +484,64 @@ TEST_F(SettingsTest, TheBatterySaverDrawsHalfAnIdleMinuteAndCreditsTheSameIncome
   EXPECT_EQ(incomeOn, incomeOff);
   EXPECT_EQ(drawsOff, 3600);
   EXPECT_EQ(drawsOn, 1800);
+}
+
+// Off, the meter rises only under a finger and a tournament counts a held press once, as the game
+// plays without the settings; on, a tap on the open view takes hold of the meter until the next
+// one, a burnout or a press of a button, and a held press counts six taps a second, never faster,
+// whatever the frames' lengths.
+TEST_F(SettingsTest, WithoutHoldingOrMashingTheMeterAndTheTournamentTakeTapsAndHeldPresses) {
+  const platform::Vec2 kMiddle{platform::kReferenceWidth / 2, platform::kReferenceHeight / 2};  // the open view
+  for (int on = 0; on < 2; ++on) {
+    SCOPED_TRACE(on ? "tap to toggle" : "hold");
+    StartOver();
+    settings().Set(Setting::holdToggle, on);
+    PowerManager& power = *PowerManager::instance;
+    const platform::Transform& needle = *power.needle->needleTransform;
+    Tap();  // the routine starts
+    const float rest = needle.localPosition.y;
+    Tap();
+    Run(2);
+    EXPECT_EQ(power.Holding(), on == 1);
+    EXPECT_EQ(needle.localPosition.y > rest + 50, on == 1) << "two seconds risen";
+    const float risen = needle.localPosition.y;
+    scene().input.pointerPosition = platform::Scene::CanvasPosition(scene().Find("Button_Upgrade_1")) + kMiddle;
+    Tap();  // on a button: no tap of the meter
+    EXPECT_EQ(power.Holding(), on == 1);
+    scene().input.pointerPosition = kMiddle;
+    Tap();
+    Run(1);
+    EXPECT_FALSE(power.Holding());
+    if (on) {
+      EXPECT_LT(needle.localPosition.y, risen) << "let go, the needle falls";
+      Tap();
+      Run(18);  // to the top band and four seconds in it
+      EXPECT_TRUE(power.cooldown);
+      EXPECT_FALSE(power.Holding()) << "a burnout lets go";
+    }
+  }
+
+  struct HeldCase {
+    const char* name;
+    std::vector<float> frames;
+    int tapsOff, tapsOn;
+  };
+  std::vector<float> uneven;  // a long frame counts one tap and starts the interval again
+  for (int i = 0; i < 8; ++i) uneven.insert(uneven.end(), {0.25f, kFrame, kFrame, kFrame, 0.1f});
+  const HeldCase held[] = {
+      {"2.5 s at 60 frames a second", std::vector<float>(150, kFrame), 1, 16},
+      {"1 s at 30 frames a second", std::vector<float>(30, 1.f / 30), 1, 7},
+      {"long frames among short ones", uneven, 1, 9},
+  };
+  for (const HeldCase& c : held)
+    for (int on = 0; on < 2; ++on) {
+      SCOPED_TRACE(std::string(c.name) + (on ? ", held taps" : ", taps"));
+      StartOver();
+      settings().Set(Setting::tournamentHold, on);
+      const Counted counted = HoldInTournament(c.frames);
+      EXPECT_EQ(counted.taps, on ? c.tapsOn : c.tapsOff);
+      if (on) EXPECT_GE(counted.shortestGap, 1 / CurrencyManager::kHeldTapsPerSecond - 1e-4) << "never faster";
+    }
 }
 
 }  // namespace

@@ -11,9 +11,11 @@
 #include "economy/xp_manager.h"
 #include "interface/skill.h"
 #include "interface/feedback.h"
+#include "interface/game_settings.h"
 #include "interface/ui_manager.h"
 #include "performance/camera_follow_player.h"
 #include "platform/pointer_router.h"
+#include "platform/scroll_view.h"
 #include "platform/ui.h"
 #include "record/catalogue.h"
 #include "record/mesh_names.h"
@@ -468,6 +470,134 @@ TEST_F(ScreenLayoutTest, BannerRisingTextsAndCaptionsKeepTheirOwnPlaces) {
     }
     EXPECT_GT(risen, 10) << s.name << ": credits rose while the banner showed";
   }
+}
+
+// A laid-out item's rectangle: a button's, or the ink of a text's glyphs at the size the painter
+// chose, placed as the painter places them; cut to the viewport of the list it scrolls in.
+Rect Drawn(const render::Font& font, const render::LaidOut& item) {
+  Rect r{item.centre.x - item.size.x * 0.5f, item.centre.y - item.size.y * 0.5f, item.centre.x + item.size.x * 0.5f,
+         item.centre.y + item.size.y * 0.5f};
+  if (item.fontSize > 0) {
+    const auto& t = *item.object->GetComponent<platform::Text>();
+    const render::TextLayout layout = font.Layout(t.text, item.fontSize, item.size.x);
+    const float top = item.centre.y + layout.height() * 0.5f, pad = font.distanceRange() * layout.scale;
+    Rect ink{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const render::PlacedGlyph& g : layout.glyphs) {
+      const float line = layout.lineWidths[g.line];
+      const float left = t.align == platform::TextAlign::Left    ? r.x0
+                         : t.align == platform::TextAlign::Right ? r.x1 - line
+                                                                  : item.centre.x - line * 0.5f;
+      const float w = static_cast<float>(g.glyph->rect.w) * layout.scale, h = static_cast<float>(g.glyph->rect.h) * layout.scale;
+      if (w <= 2 * pad || h <= 2 * pad) continue;  // a space
+      const float x = left + g.x, y = top - g.y;
+      ink = {std::min(ink.x0, x + pad), std::min(ink.y0, y - h + pad), std::max(ink.x1, x + w - pad),
+             std::max(ink.y1, y - pad)};
+    }
+    r = ink;
+  }
+  for (const platform::Transform* t = item.object->transform.parent(); t; t = t->parent())
+    if (const auto* list = t->gameObject->GetComponent<platform::ScrollView>()) {
+      const Vec2 c = platform::Scene::CanvasPosition(t->gameObject), half = list->viewport * 0.5f;
+      r = {std::max(r.x0, c.x - half.x), std::max(r.y0, c.y - half.y), std::min(r.x1, c.x + half.x),
+           std::min(r.y1, c.y + half.y)};
+    }
+  return r;
+}
+
+bool Under(const platform::GameObject* o, const platform::GameObject* root) {
+  for (const platform::Transform* t = &o->transform; t; t = t->parent())
+    if (t->gameObject == root) return true;
+  return false;
+}
+
+// At each text size the interface's texts grow as far as their places hold them and the layout
+// still fits every shape: on the main screen with each tab and on each page of the gear's panel,
+// every text and button lies on the screen inside its safe edges, no two texts and no two buttons
+// meet, and a text meets no button but the one it is a caption of, and lies inside that one.
+TEST_F(ScreenLayoutTest, AtEveryTextSizeTextsAndButtonsKeepToTheScreenAndApart) {
+  render::Atlas atlas{1024, 1024};
+  render::Font font;
+  render::Icons icons;
+  ASSERT_TRUE(font.Load(atlas));
+  ASSERT_TRUE(icons.Load(atlas));
+  render::UiPainter painter(font, icons, atlas.width(), atlas.height());
+  // A tab and the panel it shows, or a page of the gear's panel.
+  const std::pair<const char*, int> views[] = {{"Button_Upgrades", panel::upgrades},
+                                               {"Button_Skills", panel::skills},
+                                               {"Button_Boosts", panel::boosts},
+                                               {"Button_SettingsTab_Settings", panel::settings},
+                                               {"Button_SettingsTab_Statistics", panel::settings},
+                                               {"Button_SettingsTab_Save", panel::settings}};
+  GameSettings::instance->Set(Setting::reduceMotion, 1);  // the pulsing buttons at rest
+  float grown[3] = {};  // the largest share a text grew by at each size
+  for (int size = text100; size <= text150; ++size) {
+    GameSettings::instance->Set(Setting::textSize, size);
+    for (const Shape& shape : kShapes) {
+      Use(shape);
+      for (const auto& [view, slot] : views) {
+        const std::string what = std::string(shape.name) + " at " + std::to_string(size) + ", " + view;
+        if (slot == panel::settings) {
+          if (!ui().Active(panel::settings)) Click("Button_Settings");
+          Click(view);
+        } else {
+          if (ui().Active(panel::settings)) Click("Button_Settings_Close");
+          if (!ui().Shown(slot)) Click(view);
+        }
+        Run(0.5);
+        std::vector<render::LaidOut> items;
+        render::UiBatch batch;
+        painter.Paint(scene(), 1, batch, &items);
+        const platform::Screen& sc = scene().screen;
+        const Rect safe{sc.left + sc.safeLeft - 540, sc.bottom + sc.safeBottom - 960, sc.right - sc.safeRight - 540,
+                        sc.top - sc.safeTop - 960};
+        // An open dialog covers what is under its backdrop.
+        const platform::GameObject* dialog = ui().panels[panel::settings]->gameObject;
+        const bool open = ui().Active(panel::settings);
+        std::vector<std::pair<const render::LaidOut*, Rect>> drawn;
+        for (const render::LaidOut& item : items) {
+          if (open && !Under(item.object, dialog)) continue;
+          const Rect r = Drawn(font, item);
+          if (r.x0 >= r.x1 || r.y0 >= r.y1) continue;  // scrolled out of its list
+          EXPECT_TRUE(r.Inside(safe)) << what << ": " << item.object->name << " " << r << " in " << safe;
+          drawn.push_back({&item, r});
+          if (item.fontSize > 0) {
+            const auto& t = *item.object->GetComponent<platform::Text>();
+            const float designed = t.fontSize * DrawnScale(item.object).y;
+            const float own = t.shrinkToFit ? font.FitOneLine(t.text, designed, item.size.x) : designed;
+            grown[size] = std::max(grown[size], item.fontSize / own);
+            EXPECT_GE(item.fontSize, own * 0.999f) << what << ": " << item.object->name << " never shrinks";
+          }
+        }
+        for (size_t i = 0; i < drawn.size(); ++i)
+          for (size_t j = i + 1; j < drawn.size(); ++j) {
+            const auto& [a, ra] = drawn[i];
+            const auto& [b, rb] = drawn[j];
+            const bool textA = a->fontSize > 0, textB = b->fontSize > 0;
+            if (textA != textB) {
+              const auto& [text, rt] = textA ? drawn[i] : drawn[j];
+              const auto& [button, rbutton] = textA ? drawn[j] : drawn[i];
+              if (Under(text->object, button->object)) {
+                EXPECT_TRUE(rt.Inside(rbutton)) << what << ": " << text->object->name << " in " << button->object->name;
+                continue;
+              }
+            }
+            // Left as it is: on a turned phone's short column the buy amount's button, over the
+            // list, reaches up to the video button in the top bar.
+            const auto pair = [&](const char* x, const char* y) {
+              return (a->object->name.starts_with(x) && Under(b->object, scene().Find(y))) ||
+                     (b->object->name.starts_with(x) && Under(a->object, scene().Find(y)));
+            };
+            if (shape.w > shape.h && pair("Button_BuyAmount", "Button_Video")) continue;
+            EXPECT_FALSE(ra.Meets(rb)) << what << ": " << a->object->name << " " << ra << " meets "
+                                       << b->object->name << " " << rb;
+          }
+      }
+      Click("Button_Settings_Close");
+    }
+  }
+  EXPECT_EQ(grown[text100], 1.f) << "as designed";
+  EXPECT_GT(grown[text125], 1.2f);
+  EXPECT_GT(grown[text150], 1.4f);
 }
 
 }  // namespace
