@@ -12,6 +12,7 @@
 #include "interface/value_format.h"
 #include "performance/animation_manager.h"
 #include "platform/scene.h"
+#include "platform/scroll_view.h"
 #include "platform/services.h"
 #include "platform/stores.h"
 #include "platform/ui.h"
@@ -123,8 +124,11 @@ void GameSettings::Apply(Setting setting) {
       }
       break;
     case Setting::textSize:
-      for (const auto& obj : scene().objects())
+      // Texts grow, and the lists spread their rows apart to give them room.
+      for (const auto& obj : scene().objects()) {
         if (auto* canvas = obj->GetComponent<platform::Canvas>()) canvas->textScale = kTextScales[Get(setting)];
+        if (auto* list = obj->GetComponent<platform::ScrollView>()) list->StretchRows(kTextScales[Get(setting)]);
+      }
       break;
     default:
       break;  // read where they act, each time

@@ -3,9 +3,11 @@
 // its viewport, and the pointer router (pointer_router.h) drags (and flings) its content.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/object.h"
 #include "platform/scene.h"
+#include "platform/ui.h"
 
 namespace platform {
 
@@ -39,6 +41,13 @@ class ScrollView : public Component {
     ScrollBy(-scroll);
   }
 
+  // Spreads the content's rows apart for texts drawn `scale` times their size (Canvas::textScale):
+  // each object under the content stands `scale` times as far from its parent's centre in height
+  // as designed, and the texts' boxes and the rows' backgrounds as wide as the viewport grow as
+  // tall, so that the texts have room to grow; buttons, icons and what lies on a button keep their
+  // size. 1 puts everything back as designed.
+  void StretchRows(float scale);
+
   void Awake() override { TakeOrigin(); }
   void Update() override {
     if (velocity == 0) return;
@@ -60,6 +69,15 @@ class ScrollView : public Component {
   }
   float origin_ = 0;
   bool originTaken_ = false;
+  // As designed, taken at the first stretch: the content's height and each object's height and size.
+  struct Designed {
+    Transform* transform;
+    float y;
+    Graphic* stretched;  // a text or a row's background, or none
+    float height;
+  };
+  std::vector<Designed> designed_;
+  float designedHeight_ = 0;
 };
 
 }  // namespace platform

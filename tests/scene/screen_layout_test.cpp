@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "backends/headless/script.h"
 #include "economy/economy_tables.h"
@@ -529,6 +530,16 @@ TEST_F(ScreenLayoutTest, AtEveryTextSizeTextsAndButtonsKeepToTheScreenAndApart) 
                                                {"Button_SettingsTab_Statistics", panel::settings},
                                                {"Button_SettingsTab_Save", panel::settings}};
   GameSettings::instance->Set(Setting::reduceMotion, 1);  // the pulsing buttons at rest
+  // Where the lists' rows and their parts are, and how tall, as designed.
+  std::vector<std::tuple<const platform::GameObject*, float, float>> designed;
+  for (const auto& o : scene().objects())
+    for (const platform::Transform* t = o->transform.parent(); t; t = t->parent())
+      if (t->gameObject->GetComponent<platform::ScrollView>()) {
+        const auto* g = o->GetComponent<platform::Graphic>();
+        designed.push_back({o.get(), o->transform.localPosition.y, g ? g->size.y : 0});
+        break;
+      }
+  ASSERT_GT(designed.size(), 100u);
   float grown[3] = {};  // the largest share a text grew by at each size
   for (int size = text100; size <= text150; ++size) {
     GameSettings::instance->Set(Setting::textSize, size);
@@ -594,6 +605,11 @@ TEST_F(ScreenLayoutTest, AtEveryTextSizeTextsAndButtonsKeepToTheScreenAndApart) 
       }
       Click("Button_Settings_Close");
     }
+  }
+  GameSettings::instance->Set(Setting::textSize, text100);
+  for (const auto& [o, y, height] : designed) {
+    EXPECT_EQ(o->transform.localPosition.y, y) << o->name << " back where it was designed";
+    if (const auto* g = o->GetComponent<platform::Graphic>()) EXPECT_EQ(g->size.y, height) << o->name;
   }
   EXPECT_EQ(grown[text100], 1.f) << "as designed";
   EXPECT_GT(grown[text125], 1.2f);
