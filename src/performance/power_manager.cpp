@@ -200,7 +200,7 @@ void PowerNeedle::Update() {
     } else {
       needleTransform->localPosition.y = kRest;
     }
-  } else if (power && power->Holding()) {
+  } else if (power ? power->Holding() : s.input.pointerHeld) {
     if (y < kTop) needleTransform->Translate(platform::Vec3(0, dt / 10, 0));
   } else if (y > kRest) {
     needleTransform->Translate(platform::Vec3(0, -dt / 20, 0));

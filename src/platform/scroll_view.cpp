@@ -6,7 +6,8 @@ void ScrollView::StretchRows(float scale) {
   if (!content || (designed_.empty() && scale == 1)) return;
   if (designed_.empty()) {
     designedHeight_ = contentHeight;
-    // Everything under the content, down to the buttons, whose own parts stay as they are.
+    // Everything under the content, down to the first shape: what lies on a button, a badge or a
+    // row's background keeps its place on it.
     std::vector<Transform*> open;
     for (Transform* row : content->transform.children()) open.push_back(row);
     while (!open.empty()) {
@@ -15,7 +16,7 @@ void ScrollView::StretchRows(float scale) {
       Graphic* g = t->gameObject->GetComponent<Graphic>();
       const bool stretched = g && (t->gameObject->GetComponent<Text>() || g->size.x >= viewport.x * 0.9f);
       designed_.push_back({t, t->localPosition.y, stretched ? g : nullptr, g ? g->size.y : 0});
-      if (!t->gameObject->GetComponent<Button>())
+      if (!g)
         for (Transform* child : t->children()) open.push_back(child);
     }
   }

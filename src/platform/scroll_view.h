@@ -42,10 +42,10 @@ class ScrollView : public Component {
   }
 
   // Spreads the content's rows apart for texts drawn `scale` times their size (Canvas::textScale):
-  // each object under the content stands `scale` times as far from its parent's centre in height
-  // as designed, and the texts' boxes and the rows' backgrounds as wide as the viewport grow as
-  // tall, so that the texts have room to grow; buttons, icons and what lies on a button keep their
-  // size. 1 puts everything back as designed.
+  // the rows and the groups and shapes in them stand `scale` times as far from their parent's
+  // centre in height as designed, and the texts' boxes and the rows' backgrounds (as wide as the
+  // viewport) grow as tall, so that the texts have room to grow; buttons, badges and icons keep
+  // their size, and what lies on a shape its place on it. 1 puts everything back as designed.
   void StretchRows(float scale);
 
   void Awake() override { TakeOrigin(); }

@@ -101,6 +101,11 @@ float TextLayout::width() const {
   return w;
 }
 
+namespace {
+// A line's height in ems, as Layout spaces lines.
+const float kLinePerEm = (fd::kAscent - fd::kDescent + fd::kLineGap) / fd::kEm * 1.02f;
+}  // namespace
+
 TextLayout Font::Layout(std::string_view utf8, float fontSize, float maxWidth) const {
   TextLayout out;
   out.scale = fontSize / fd::kEm;
@@ -178,10 +183,12 @@ float Font::FitBox(std::string_view utf8, float fontSize, float least, float wid
     const TextLayout layout = Layout(utf8, size, oneLine ? 0.f : width);
     return layout.width() <= width * 1.001f && layout.height() <= height * 1.001f;
   };
-  if (fits(fontSize)) return fontSize;
+  // No taller than one line fills the box: most texts fit at once.
+  float hi = std::max(least, std::min(fontSize, height / kLinePerEm));
+  if (fits(hi)) return hi;
   if (!fits(least)) return 0;
   // Halving the range five times finds the size within a thirty-second of it.
-  float lo = least, hi = fontSize;
+  float lo = least;
   for (int i = 0; i < 5; ++i) {
     const float mid = (lo + hi) * 0.5f;
     (fits(mid) ? lo : hi) = mid;
