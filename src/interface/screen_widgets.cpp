@@ -174,6 +174,7 @@ void DescribeSetting(ScreenWidget& w, int index) {
       w.checked = value == c.value ? 1 : 0;
       break;
     case SettingControl::Kind::cycle:
+      if (c.row >= 0) w.name = std::string(row) + ": " + w.name;  // a row's: "Text size: 125%"
       break;
   }
 }

@@ -162,6 +162,8 @@ TEST_F(ScreenWidgetsTest, WithADialogOpenOnlyItsWidgetsCanBePressed) {
   EXPECT_EQ(Widget("Button_Setting_SoundUp").role, WidgetRole::stepper);
   EXPECT_EQ(Widget("Button_Setting_SoundUp").Spoken(), "Sound volume up, 100%, at the highest");
   EXPECT_EQ(Widget("Button_NumberStyle_Standard").Spoken(), "Number style: Standard, selected");
+  ASSERT_TRUE(Press("Button_Setting_TextSize"));
+  EXPECT_EQ(Widget("Button_Setting_TextSize").Spoken(), "Text size: 125%");
   EXPECT_EQ(Widget("Button_SettingsTab_Settings").Spoken(), "Settings tab, selected");
 
   ASSERT_TRUE(Press("Button_Settings_Close"));
