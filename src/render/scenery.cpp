@@ -341,13 +341,14 @@ void SchoolGym(MeshData& out) {
   mb.color = Color(0.85f, 0.3f, 0.25f);
   Top(mb, 3.9f, -8, 3.96f, wallZ, 0.003f);
   Top(mb, -4.6f, -8, -4.54f, wallZ, 0.003f);
-  // Back wall: painted lower part, brick above with mortar lines.
+  // Back wall: painted lower part, brick above with mortar lines. Both reach under the rail
+  // between them, which stands a little in front, so no hairline of the sky shows at its edges.
   mb.color = wainscot;
-  Front(mb, -kRoomReach, 0, kRoomReach, 1.3f, wallZ);
+  Front(mb, -kRoomReach, 0, kRoomReach, 1.34f, wallZ);
   mb.color = Shade(wainscot, 0.7f);
   Front(mb, -kRoomReach, 1.3f, kRoomReach, 1.38f, wallZ - 0.01f);
   mb.color = brick;
-  Front(mb, -kRoomReach, 1.38f, kRoomReach, 9, wallZ);
+  Front(mb, -kRoomReach, 1.34f, kRoomReach, 9, wallZ);
   mb.color = Shade(brick, 0.9f);
   for (float y = 1.5f; y < 9; y += 0.18f) Front(mb, -kRoomReach, y, kRoomReach, y + 0.025f, wallZ - 0.005f);
   // High windows along the whole wall.
