@@ -244,10 +244,10 @@ void SetTabLook(platform::Sprite* tab, bool selected) {
   if (tab->transform().childCount() > 0) tab->transform().GetChild(0)->gameObject->SetActive(selected);
 }
 
-const std::unordered_map<std::string_view, ButtonCommand>& ButtonCommands() {
-  static const std::unordered_map<std::string_view, ButtonCommand> commands = [] {
+const std::map<std::string_view, ButtonCommand>& ButtonCommands() {
+  static const std::map<std::string_view, ButtonCommand> commands = [] {
     using Kind = ButtonCommand::Kind;
-    std::unordered_map<std::string_view, ButtonCommand> table;
+    std::map<std::string_view, ButtonCommand> table;
     for (const MoveInfo& m : Moves()) table.emplace(m.button, ButtonCommand{Kind::upgrade, m.moveNum});
     for (const SkillInfo& k : Skills()) table.emplace(k.button, ButtonCommand{Kind::skill, k.skillNum});
     for (const BoostInfo& b : Boosts()) table.emplace(b.button, ButtonCommand{Kind::boost, b.boostNum});

@@ -1,7 +1,7 @@
 #pragma once
 // The click handler of every control: dispatches on the clicked object's name.
+#include <map>
 #include <string_view>
-#include <unordered_map>
 
 #include "platform/object.h"
 
@@ -29,7 +29,7 @@ struct ButtonCommand {
 };
 
 // The one table of button commands by object name (compared exactly), built on first use.
-const std::unordered_map<std::string_view, ButtonCommand>& ButtonCommands();
+const std::map<std::string_view, ButtonCommand>& ButtonCommands();
 // The command of a button name; nullptr when no button of the game carries that name.
 const ButtonCommand* FindButtonCommand(std::string_view objectName);
 

@@ -3,8 +3,8 @@
 // each bone's vertices (what a draw of it can touch is worked out from them), and the store that
 // uploads each named model at its first use and the gymnasts' bodies at start.
 #include <iterator>
+#include <map>
 #include <string>
-#include <unordered_map>
 
 #include "render/bounds.h"
 #include "render/gl.h"
@@ -45,7 +45,7 @@ class MeshStore {
  private:
   // The figures a gymnast can be, whose bodies are made before the first frame.
   static constexpr Figure kGymnasts[] = {Figure::Male, Figure::Female};
-  std::unordered_map<std::string, GpuMesh> named_;
+  std::map<std::string, GpuMesh> named_;
   GpuMesh bodies_[3], lowBodies_[3];
   MeshData madeBodies_[std::size(kGymnasts)];  // by Figure, made by Prepare
 };

@@ -2,7 +2,7 @@
 // What the renderer remembers of each animator between frames, so that a gymnast fades from the
 // pose on screen into a new clip instead of jumping to its first pose.
 #include <cstdint>
-#include <unordered_map>
+#include <map>
 
 #include "platform/components.h"
 #include "render/rig.h"
@@ -30,7 +30,7 @@ class PoseMemory {
     bool blending = false;
     int64_t frame = 0;
   };
-  std::unordered_map<const platform::Animator*, Entry> poses_;
+  std::map<const platform::Animator*, Entry> poses_;
 };
 
 }  // namespace render
