@@ -17,6 +17,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/digits.h"
+
 namespace platform {
 namespace {
 
@@ -59,9 +61,8 @@ std::string UniqueAsideName(const std::string& folder, const std::string& id, co
   std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm utc{};
   gmtime_r(&now, &utc);
-  char stamp[80];  // room for any year the fields could hold
-  std::snprintf(stamp, sizeof stamp, "%04d%02d%02dT%02d%02d%02dZ", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
-                utc.tm_hour, utc.tm_min, utc.tm_sec);
+  const std::string stamp = Digits(utc.tm_year + 1900LL, 4) + Digits(utc.tm_mon + 1, 2) + Digits(utc.tm_mday, 2) + "T" +
+                            Digits(utc.tm_hour, 2) + Digits(utc.tm_min, 2) + Digits(utc.tm_sec, 2) + "Z";
   const std::string base = id + "." + label + "-" + stamp;
   std::string name = base;
   for (int n = 2; PresentAt(folder + "/" + name); ++n) name = base + "-" + std::to_string(n);

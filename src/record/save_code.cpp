@@ -2,11 +2,11 @@
 
 #include <array>
 #include <cctype>
-#include <cstdio>
 #include <filesystem>
 #include <ostream>
 
 #include "platform/file_stores.h"
+#include "platform/digits.h"
 #include "platform/utf8.h"
 
 #include "record/record_codec.h"
@@ -44,17 +44,14 @@ int Sextet(char c) {
 // ASCII, itself and its code point when it is a whole UTF-8 character, else its byte's value.
 std::string CharacterAt(std::string_view text, size_t at) {
   const auto lead = static_cast<unsigned char>(text[at]);
-  char note[24];
   if (lead >= 0x20 && lead < 0x7f) return "'" + std::string(1, text[at]) + "'";
   const int n = lead >= 0x80 ? platform::Utf8Sequence(text.substr(at)) : 0;
   if (n <= 0) {
-    std::snprintf(note, sizeof note, "the byte 0x%02X", lead);
-    return note;
+    return "the byte 0x" + platform::Digits(lead, 2, 16, true);
   }
   uint32_t point = lead & (0x7fu >> n);
   for (int k = 1; k < n; ++k) point = point << 6 | (static_cast<unsigned char>(text[at + k]) & 0x3fu);
-  std::snprintf(note, sizeof note, "U+%04X", point);
-  return "'" + std::string(text.substr(at, static_cast<size_t>(n))) + "' (" + note + ")";
+  return "'" + std::string(text.substr(at, static_cast<size_t>(n))) + "' (U+" + platform::Digits(point, 4, 16, true) + ")";
 }
 
 // Lines of the record's recovery, for the player at the terminal.

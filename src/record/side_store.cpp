@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 
+#include "platform/digits.h"
 #include "platform/numeric.h"
 #include "platform/scene.h"
 #include "record/copy_recovery.h"
@@ -90,9 +90,8 @@ bool SideStoreData::Add(const SideKey& key, int64_t amount) {
 std::vector<uint8_t> SideStoreData::Encode() const {
   std::string text = std::string(kHeader) + std::to_string(kVersion) + "\n";
   for (const std::string& line : lines_) (text += line) += '\n';
-  char crc[16];
-  std::snprintf(crc, sizeof crc, "%08x\n", Crc32({reinterpret_cast<const uint8_t*>(text.data()), text.size()}));
-  (text += kCrc) += crc;
+  const uint32_t crc = Crc32({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+  ((text += kCrc) += platform::Digits(crc, 8, 16)) += '\n';
   return {text.begin(), text.end()};
 }
 

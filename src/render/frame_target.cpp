@@ -41,7 +41,7 @@ bool FrameTarget::Show(int w, int h, ProgramCache* programs, FrameStats& stats) 
     std::string why;
     program_ = BuildProgram(programs, "copy", shader::kCopyVertex, shader::kCopyFragment, {"aPos"}, &why);
     if (!program_) {
-      std::fprintf(stderr, "tumble: the frames are drawn whole, without the offscreen copy: %s\n", why.c_str());
+      std::fputs(("tumble: the frames are drawn whole, without the offscreen copy: " + why + "\n").c_str(), stderr);
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       return false;
     }

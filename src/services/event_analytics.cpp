@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/datetime.h"
+#include "platform/digits.h"
 #include "platform/utf8.h"
 
 void AppendJsonString(std::string& out, std::string_view s) {
@@ -33,9 +34,7 @@ void AppendJsonString(std::string& out, std::string_view s) {
       case '\t': out += "\\t"; break;
       default:
         if (c < 0x20) {
-          char code[8];
-          std::snprintf(code, sizeof code, "\\u%04x", c);
-          out += code;
+          out += "\\u" + platform::Digits(c, 4, 16);
         } else {
           out += static_cast<char>(c);
         }

@@ -34,7 +34,7 @@ class HostLog : public platform::ILog {
 
   explicit HostLog(const std::string& dir) : path_(dir + "/" + kFileName) {}
   void Log(const std::string& line) override {
-    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fputs((line + "\n").c_str(), stderr);
     const std::string entry = platform::FormatUtcStamp(platform::UtcNowTicks()) + " " + line + "\n";
     struct stat st;
     if (::lstat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size + static_cast<off_t>(entry.size()) > kRotateBytes)

@@ -310,7 +310,7 @@ void WebGame::Draw() {
     if (SaveCanvasPng(kCanvas, path))
       OfferDownload(path, "image/png");
     else
-      std::fprintf(stderr, "tumble: cannot write the screenshot %s\n", path.c_str());
+      std::fputs(("tumble: cannot write the screenshot " + path + "\n").c_str(), stderr);
   }
   pendingShots_.clear();
   SyncDataFolder();
