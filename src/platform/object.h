@@ -58,6 +58,11 @@ class Transform {
   std::vector<Transform*> children_;
 };
 
+// The tag of a component type: the address of a variable of its own. Components are told apart
+// by it, without the language's run-time type information (the web page is built without).
+template <typename T>
+inline char kComponentTag = 0;
+
 // Base of every behaviour attached to an object. The engine calls Awake when the object
 // first becomes active in the scene, OnEnable/OnDisable as it is shown and hidden, Start
 // once before its first Update, and Update once per frame while active and enabled.
@@ -91,9 +96,28 @@ class Component {
   void StopCoroutine(CoroutineId id);
   void StopAllCoroutines();
 
+  // This component as a T when it is one (its own type, or a type it extends), else null.
+  template <typename T>
+  T* As() {
+    static_assert(std::is_base_of_v<Component, T>);
+    return Is(&kComponentTag<std::remove_const_t<T>>) ? static_cast<T*>(this) : nullptr;
+  }
+  template <typename T>
+  const T* As() const {
+    static_assert(std::is_base_of_v<Component, T>);
+    return Is(&kComponentTag<std::remove_const_t<T>>) ? static_cast<const T*>(this) : nullptr;
+  }
+
+ protected:
+  // A component type that others extend answers true for its own tag here, so that theirs are
+  // found as it too (Graphic, for Sprite and Text).
+  virtual bool Extends(const char* /*tag*/) const { return false; }
+
  private:
   friend class GameObject;
   friend class Scene;
+  bool Is(const char* tag) const { return tag == type_ || Extends(tag); }
+  const char* type_ = nullptr;  // the tag of its own type, set as it is added
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -125,6 +149,7 @@ class GameObject {
   T* AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    c->type_ = &kComponentTag<T>;
     // Widgets and other components without an Update of their own stay out of the update pass.
     c->updates_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
     Attach(std::move(c));
@@ -133,7 +158,7 @@ class GameObject {
   template <typename T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = c->template As<T>()) return t;
     return nullptr;
   }
   // First component of type T on this object or any descendant, depth first, including inactive ones.
@@ -147,7 +172,7 @@ class GameObject {
   template <typename T>
   void GetComponentsInChildren(std::vector<T*>& out) const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = c->template As<T>()) out.push_back(t);
     for (Transform* ch : transform.children()) ch->gameObject->template GetComponentsInChildren<T>(out);
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }

@@ -53,12 +53,12 @@ void Scene::Register(Component* c) {
   c->order_ = nextOrder_++;
   components_.push_back(c);
   // The per-frame passes over animators, bodies and hit shapes walk their own lists.
-  if (auto* a = dynamic_cast<Animator*>(c)) {
+  if (auto* a = c->As<Animator>()) {
     animators_.push_back(a);
     c->animates_ = true;
   }
-  if (auto* b = dynamic_cast<Rigidbody*>(c)) bodies_.push_back(b);
-  if (auto* h = dynamic_cast<Collider*>(c)) colliders_.push_back(h);
+  if (auto* b = c->As<Rigidbody>()) bodies_.push_back(b);
+  if (auto* h = c->As<Collider>()) colliders_.push_back(h);
 }
 
 void Scene::SetMember(std::vector<Component*>& list, Component* c, bool& member, bool want) {

@@ -50,7 +50,7 @@ void SetScreen(Scene& scene, const Screen& screen) {
   scene.screen = screen;
   for (const auto& obj : scene.objects())
     for (const auto& c : obj->components())
-      if (auto* anchor = dynamic_cast<ScreenAnchor*>(c.get())) anchor->Apply();
+      if (auto* anchor = c->As<ScreenAnchor>()) anchor->Apply();
 }
 
 void ScreenAnchor::Apply() {

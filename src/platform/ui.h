@@ -25,6 +25,9 @@ class Graphic : public Component {
  public:
   Color color{1, 1, 1, 1};
   Vec2 size{100, 100};
+
+ protected:
+  bool Extends(const char* tag) const override { return tag == &kComponentTag<Graphic>; }
 };
 
 // A filled shape: "rounded" rectangle, "rect", "circle", or an icon name the renderer knows

@@ -115,7 +115,7 @@ void ScenePass::Collect(const GameObject* obj, std::vector<Item>& items, Vec3 ey
   if (!obj->activeSelf()) return;
   if (obj->GetComponent<platform::Canvas>()) return;  // the interface is drawn on its own
   for (const auto& c : obj->components()) {
-    auto* r = dynamic_cast<const platform::Renderer*>(c.get());
+    auto* r = c->As<platform::Renderer>();
     if (!r || !r->enabled() || r->mesh.empty()) continue;
     Item it;
     it.obj = obj;

@@ -509,19 +509,19 @@ void UiPainter::Walk(const GameObject* obj, float alpha, float rotation) {
   for (const auto& comp : obj->components()) {
     if (!comp->enabled()) continue;
     const platform::Component* cp = comp.get();
-    if (auto* t = dynamic_cast<const platform::Text*>(cp)) {
+    if (auto* t = cp->As<platform::Text>()) {
       DrawText(obj, *t, alpha, rotation);
-    } else if (auto* s = dynamic_cast<const platform::Sprite*>(cp)) {
+    } else if (auto* s = cp->As<platform::Sprite>()) {
       DrawSprite(obj, *s, alpha, rotation);
-    } else if (auto* g = dynamic_cast<const platform::Graphic*>(cp)) {
+    } else if (auto* g = cp->As<platform::Graphic>()) {
       const Vec2 size = g->size * glm::abs(Scale(obj));
       const Color col = WithAlpha(g->color, alpha);
       RoundRect(Scene::CanvasPosition(obj), size, 0, col, col, 0, rotation);
-    } else if (auto* bar = dynamic_cast<const platform::ProgressBar*>(cp)) {
+    } else if (auto* bar = cp->As<platform::ProgressBar>()) {
       DrawProgress(obj, *bar, alpha);
-    } else if (auto* sl = dynamic_cast<const platform::Slider*>(cp)) {
+    } else if (auto* sl = cp->As<platform::Slider>()) {
       DrawSlider(obj, *sl, alpha);
-    } else if (auto* pk = dynamic_cast<const platform::ColorPicker*>(cp)) {
+    } else if (auto* pk = cp->As<platform::ColorPicker>()) {
       DrawPicker(obj, *pk, alpha);
     }
   }

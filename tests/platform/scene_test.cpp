@@ -78,6 +78,27 @@ std::vector<std::string> StepsOfAFrame(Scene& s, const std::string& step) {
 // A frame walks only what runs, yet a change made by an update is seen by the components after
 // it in creation order at once, and by those before it from the next frame, as a walk over every
 // component testing each in turn would see it.
+TEST_F(SceneTest, ComponentsAreFoundByTheirOwnTypeOrOneTheyExtendAndNoOther) {
+  GameObject* a = scene.CreateObject("a");
+  GameObject* child = scene.CreateObject("child");
+  child->transform.SetParent(&a->transform);
+  auto* probe = a->AddComponent<Probe>("p");
+  auto* sprite = a->AddComponent<Sprite>();
+  auto* text = child->AddComponent<Text>();
+  const Component* c = sprite;
+  EXPECT_EQ(c->As<Sprite>(), sprite);
+  EXPECT_EQ(c->As<Graphic>(), sprite);
+  EXPECT_EQ(c->As<Text>(), nullptr);
+  EXPECT_EQ(c->As<Probe>(), nullptr);
+  EXPECT_EQ(a->GetComponent<Probe>(), probe);
+  EXPECT_EQ(a->GetComponent<Graphic>(), sprite);  // the first that is one
+  EXPECT_EQ(a->GetComponent<Text>(), nullptr);
+  EXPECT_EQ(a->GetComponentInChildren<Text>(), text);
+  std::vector<Graphic*> graphics;
+  a->GetComponentsInChildren<Graphic>(graphics);
+  EXPECT_EQ(graphics, (std::vector<Graphic*>{sprite, text}));
+}
+
 TEST_F(SceneTest, ChangesMadeDuringTheUpdatePassTakeEffectInCreationOrder) {
   struct Case {
     const char* name;

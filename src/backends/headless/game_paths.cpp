@@ -91,31 +91,31 @@ Json ComponentProperties(const Component* c) {
   }
   v["enabled"] = c->enabled();
   if (o) v["clickable"] = platform::Scene::IsClickable(o);
-  if (auto* t = dynamic_cast<const platform::Text*>(c)) {
+  if (auto* t = c->As<platform::Text>()) {
     v["text"] = t->text;
     v["color"] = ColorJson(t->color);
     v["fontSize"] = FloatJson(t->fontSize);
-  } else if (auto* s = dynamic_cast<const platform::Sprite*>(c)) {
+  } else if (auto* s = c->As<platform::Sprite>()) {
     v["color"] = ColorJson(s->color);
     v["size"] = Vec2Json(s->size);
     v["shape"] = s->shape;
-  } else if (auto* g = dynamic_cast<const platform::Graphic*>(c)) {
+  } else if (auto* g = c->As<platform::Graphic>()) {
     v["color"] = ColorJson(g->color);
     v["size"] = Vec2Json(g->size);
-  } else if (auto* p = dynamic_cast<const platform::Panel*>(c)) {
+  } else if (auto* p = c->As<platform::Panel>()) {
     v["alpha"] = FloatJson(p->alpha);
-  } else if (auto* b = dynamic_cast<const platform::ProgressBar*>(c)) {
+  } else if (auto* b = c->As<platform::ProgressBar>()) {
     v["value"] = FloatJson(b->value);
-  } else if (auto* sl = dynamic_cast<const platform::Slider*>(c)) {
+  } else if (auto* sl = c->As<platform::Slider>()) {
     v["value"] = FloatJson(sl->value);
-  } else if (auto* cp = dynamic_cast<const platform::ColorPicker*>(c)) {
+  } else if (auto* cp = c->As<platform::ColorPicker>()) {
     v["color"] = ColorJson(cp->color);
-  } else if (auto* a = dynamic_cast<const platform::Animator*>(c)) {
+  } else if (auto* a = c->As<platform::Animator>()) {
     v["state"] = a->currentState();
     v["parameter"] = a->GetInteger("State");
     v["speed"] = FloatJson(a->speed);
     v["stateTime"] = FloatJson(a->stateTime());
-  } else if (auto* r = dynamic_cast<const platform::Renderer*>(c)) {
+  } else if (auto* r = c->As<platform::Renderer>()) {
     v["mesh"] = r->mesh;
     Json mats = Json::array();
     for (const platform::Material& m : r->materials) {
@@ -127,17 +127,17 @@ Json ComponentProperties(const Component* c) {
       mats.push_back(mj);
     }
     v["materials"] = mats;
-  } else if (auto* rb = dynamic_cast<const platform::Rigidbody*>(c)) {
+  } else if (auto* rb = c->As<platform::Rigidbody>()) {
     if (o) v["position"] = Vec3Json(o->transform.position());
     v["velocity"] = Vec3Json(rb->velocity);
-  } else if (auto* cam = dynamic_cast<const platform::Camera*>(c)) {
+  } else if (auto* cam = c->As<platform::Camera>()) {
     v["fieldOfView"] = FloatJson(cam->fieldOfView);
     v["background"] = ColorJson(cam->background);
     if (o) v["position"] = Vec3Json(o->transform.position());
-  } else if (auto* list = dynamic_cast<const platform::ScrollView*>(c)) {
+  } else if (auto* list = c->As<platform::ScrollView>()) {
     v["scroll"] = FloatJson(list->scroll);
     v["maxScroll"] = FloatJson(list->MaxScroll());
-  } else if (auto* col = dynamic_cast<const platform::Collider*>(c)) {
+  } else if (auto* col = c->As<platform::Collider>()) {
     v["center"] = Vec3Json(col->center);
     v["size"] = Vec3Json(col->size);
   }
@@ -145,15 +145,15 @@ Json ComponentProperties(const Component* c) {
 }
 
 Json ComponentView(const Component* c) {
-  if (auto* t = dynamic_cast<const platform::Text*>(c)) return t->text;
-  if (auto* s = dynamic_cast<const platform::Sprite*>(c)) return ColorJson(s->color);
-  if (auto* p = dynamic_cast<const platform::Panel*>(c)) {
+  if (auto* t = c->As<platform::Text>()) return t->text;
+  if (auto* s = c->As<platform::Sprite>()) return ColorJson(s->color);
+  if (auto* p = c->As<platform::Panel>()) {
     Json v = Json::object();
     v["active"] = c->gameObject && c->gameObject->activeInHierarchy();
     v["alpha"] = FloatJson(p->alpha);
     return v;
   }
-  if (auto* b = dynamic_cast<const platform::ProgressBar*>(c)) return FloatJson(b->value);
+  if (auto* b = c->As<platform::ProgressBar>()) return FloatJson(b->value);
   Json v = ComponentProperties(c);
   v.erase("name");
   return v;
@@ -462,7 +462,7 @@ bool IsControlStep(const Path& path) {
 template <typename T>
 T* ControlOf(const Ref& ref) {
   if (auto* o = std::get_if<GameObject*>(&ref)) return *o ? (*o)->GetComponent<T>() : nullptr;
-  if (auto* c = std::get_if<Component*>(&ref)) return dynamic_cast<T*>(*c);
+  if (auto* c = std::get_if<Component*>(&ref)) return *c ? (*c)->template As<T>() : nullptr;
   return nullptr;
 }
 

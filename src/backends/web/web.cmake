@@ -53,10 +53,12 @@ endif()
 # Flags of every web object: the smallest code (-Oz, link-time optimisation), no
 # exceptions (the game has none), and the shim for what this emscripten's libc++ lacks. Its
 # coroutines are the experimental ones (platform/coroutine.h picks them), which clang 14 warns
-# about on every use. libc++'s other layout of std::function keeps a small callable such as a
-# lambda of a pointer or two with no copy and destroy functions of its own: the page is a
-# program of its own, and no prebuilt library it links passes a std::function.
-set(TUMBLE_WEB_COMPILE_OPTIONS -Oz -flto -fno-exceptions -Wno-deprecated-experimental-coroutine
+# about on every use. No run-time type information: components are told apart by tags of their
+# own (platform/object.h), and a dynamic_cast in the game fails this build. libc++'s other
+# layout of std::function keeps a small callable such as a lambda of a pointer or two with no
+# copy and destroy functions of its own: the page is a program of its own, and no prebuilt
+# library it links passes a std::function.
+set(TUMBLE_WEB_COMPILE_OPTIONS -Oz -flto -fno-exceptions -fno-rtti -Wno-deprecated-experimental-coroutine
     -D_LIBCPP_ABI_OPTIMIZED_FUNCTION "SHELL:-include ${TUMBLE_WEB_DIR}/compat/libcxx_compat.h")
 # On the lowest layer, so every layer above and the program get them.
 target_compile_options(tumble_platform PUBLIC ${TUMBLE_WEB_COMPILE_OPTIONS})
