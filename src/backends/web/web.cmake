@@ -148,6 +148,15 @@ target_link_options(tumble_web PRIVATE
   "SHELL:-s INCOMING_MODULE_JS_API=[canvas,preRun,instantiateWasm,print,printErr,onAbort]"
   "SHELL:-s EXPORTED_FUNCTIONS=[_main]")
 
+# binaryen's optimizer (Debian's, the one emscripten runs) over the linked program once more,
+# pass after pass until they change nothing: a little smaller than emscripten's single run. The
+# same WebAssembly features as emscripten's output, so that the page runs where it ran.
+find_program(TUMBLE_WASM_OPT wasm-opt REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+add_custom_command(TARGET tumble_web POST_BUILD
+  COMMAND ${TUMBLE_WASM_OPT} --mvp-features --enable-mutable-globals -Oz --converge
+          ${TUMBLE_WEB_GAME}/tumble.wasm -o ${TUMBLE_WEB_GAME}/tumble.wasm
+  VERBATIM)
+
 if(TUMBLE_WEB_TEST_HOOKS)
   target_link_options(tumble_web PRIVATE "SHELL:--pre-js ${TUMBLE_WEB_DIR}/test_hooks.js")
   set_property(TARGET tumble_web APPEND PROPERTY LINK_DEPENDS ${TUMBLE_WEB_DIR}/test_hooks.js)
