@@ -306,11 +306,16 @@ void ScenePass::Record(FrameRecord& f, const platform::Scene& scene, const Frame
   std::vector<Item> items;
   for (const auto& o : scene.objects())
     if (!o->transform.parent()) Collect(o.get(), items, f.eye);
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+  // Opaque items near to far, then the see-through ones far to near, each kind in scene order
+  // where depths tie. An insertion sort: a few dozen items, and a fraction of the code of
+  // std::stable_sort (the web page's size).
+  auto before = [](const Item& a, const Item& b) {
     const bool ta = a.alpha < 0.999f, tb = b.alpha < 0.999f;
     if (ta != tb) return !ta;
     return ta ? a.depth > b.depth : a.depth < b.depth;
-  });
+  };
+  for (size_t i = 1; i < items.size(); ++i)
+    for (size_t j = i; j > 0 && before(items[j], items[j - 1]); --j) std::swap(items[j], items[j - 1]);
   shadows_.clear();
   for (const Item& it : items) {
     switch (it.kind) {
