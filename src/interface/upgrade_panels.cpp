@@ -1,6 +1,5 @@
 // UIManager: move names and levels, the next unlock's line, the hint arrows, the skills panel and the
 // new-move notification.
-#include <cstdio>
 #include <string>
 
 #include "platform/scene.h"
@@ -52,15 +51,13 @@ void UIManager::SetNextUnlockText() {
     if (need.empty() && c->field && !Holds(*c, d)) need = ConditionText(*c);
   // The longest line the top bar holds at its font; a longer one leaves out the move's name.
   constexpr size_t kLineLength = 42;
-  const auto nameLength = static_cast<int>(next->displayName.size());
-  char line[128];
+  const std::string name(next->displayName);
   if (need.empty())
-    std::snprintf(line, sizeof line, "Next: unlock %.*s", nameLength, next->displayName.data());
-  else if (next->displayName.size() + need.size() + 10 <= kLineLength)
-    std::snprintf(line, sizeof line, "Next: %.*s at %s", nameLength, next->displayName.data(), need.c_str());
+    nextUnlockLabel->text = "Next: unlock " + name;
+  else if (name.size() + need.size() + 10 <= kLineLength)
+    nextUnlockLabel->text = "Next: " + name + " at " + need;
   else
-    std::snprintf(line, sizeof line, "Next: %s", need.c_str());
-  nextUnlockLabel->text = line;
+    nextUnlockLabel->text = "Next: " + need;
 }
 
 void UIManager::CheckArrow(int32_t num) {

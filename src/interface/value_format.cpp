@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 
+#include "platform/digits.h"
 #include "platform/numeric.h"
 
 namespace {
@@ -123,12 +123,8 @@ std::string FormatValue(int64_t num, const platform::Culture& culture, NumberSty
 }
 
 std::string FormatDuration(int64_t seconds, bool roundUp) {
-  char text[48];
-  const auto ll = [](int64_t v) { return static_cast<long long>(v); };
-  if (seconds < 60) {
-    std::snprintf(text, sizeof text, "%llds", ll(seconds));
-    return text;
-  }
+  using platform::Digits;
+  if (seconds < 60) return Digits(seconds) + "s";
   // The pairs of units, each for spans of fewer than `below` of its smaller unit.
   struct Units {
     int64_t smaller;  // seconds
@@ -140,11 +136,9 @@ std::string FormatDuration(int64_t seconds, bool roundUp) {
   for (const Units& u : kUnits) {
     const int64_t n = seconds / u.smaller + (roundUp && seconds % u.smaller > 0 ? 1 : 0);
     if (n >= u.below) continue;
-    std::snprintf(text, sizeof text, "%lld%c %02lld%c", ll(n / u.perLarger), u.larger, ll(n % u.perLarger),
-                  u.smallerName);
-    break;
+    return Digits(n / u.perLarger) + u.larger + " " + Digits(n % u.perLarger, 2) + u.smallerName;
   }
-  return text;
+  return {};  // not reached: the days take any span
 }
 
 std::string TimeToAfford(int64_t balance, int64_t income, int64_t needed) {
