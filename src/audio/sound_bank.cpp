@@ -158,6 +158,22 @@ constexpr SoundRow kSounds[] = {
             .cutoff = 400, .gain = 0.5f},
        }, 0.45f, 21};
      }},
+
+    // A sparkle: four bell-like notes climbing a major chord, each with a faint shimmer above.
+    {Sound::Sparkle, "sparkle",
+     [] {
+       Effect s;
+       const int notes[] = {84, 88, 91, 96};
+       for (int i = 0; i < 4; ++i) {
+         s.tones.push_back({.wave = Wave::Sine, .start = 0.07f * i, .attack = 0.002f, .hold = 0.01f,
+                            .decay = i == 3 ? 0.5f : 0.18f, .freq = Note(notes[i])});
+         s.tones.push_back({.wave = Wave::Triangle, .start = 0.07f * i, .attack = 0.002f, .decay = 0.08f,
+                            .freq = Note(notes[i] + 19), .vibratoDepth = 0.2f, .vibratoRate = 9, .gain = 0.25f});
+       }
+       s.level = 0.35f;
+       s.seed = 22;
+       return s;
+     }},
 };
 static_assert(std::size(kSounds) == platform::kSoundCount, "a row for every sound");
 

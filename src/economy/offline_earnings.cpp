@@ -12,6 +12,7 @@
 #include "platform/stores.h"
 #include "record/catalogue.h"
 #include "record/save_manager.h"
+#include "record/statistics.h"
 
 OfflineManagement* OfflineManagement::instance = nullptr;
 
@@ -119,6 +120,7 @@ void OfflineManagement::CalculateOfflineEarnings() {
   const double totalSeconds = static_cast<double>(spanTicks) / kTicksPerSecond;
   const int32_t seconds = num::RoundToInt32(totalSeconds);
   if (seconds < 1) return;
+  Statistics::Add(Stat::longestAway, seconds);
 
   const int64_t rate = OfflineBaseRate();
   const float f = static_cast<float>(seconds);

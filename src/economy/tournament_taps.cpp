@@ -11,6 +11,7 @@
 #include "performance/power_manager.h"
 #include "platform/numeric.h"
 #include "platform/scene.h"
+#include "record/statistics.h"
 #include "services/plugins_manager.h"
 
 void CurrencyManager::Update() {
@@ -71,6 +72,7 @@ void CurrencyManager::CurrencyLogic() {
     gem->AddForce(platform::Vec3(5.f * static_cast<float>(r), 100.f, 0));
     SoundCues::Cue(platform::Sound::Clink);
     currentCurrency = num::SaturatingAdd(currentCurrency, 1);
+    Statistics::Add(Stat::tournamentGems);
     tournamentCurrencyLabel->text = std::to_string(currentCurrency);
   }
   if (PluginsManager::instance) PluginsManager::instance->TriggerHaptic(platform::HapticKind::LightImpact);

@@ -6,11 +6,13 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "economy/currency_manager.h"
 #include "economy/economy_tables.h"
 #include "economy/offline_management.h"
 #include "economy/xp_manager.h"
+#include "interface/achievements_page.h"
 #include "interface/announcer.h"
 #include "interface/feedback.h"
 #include "interface/game_settings.h"
@@ -228,6 +230,7 @@ constexpr std::pair<std::string_view, void (*)(platform::Scene&)> kGeneralComman
     {"Button_SettingsTab_Settings", [](platform::Scene&) { ShowSettingsPage(settings_page::settings); }},
     {"Button_SettingsTab_Statistics", [](platform::Scene&) { ShowSettingsPage(settings_page::statistics); }},
     {"Button_SettingsTab_Save", [](platform::Scene&) { ShowSettingsPage(settings_page::save); }},
+    {"Button_SettingsTab_Achievements", [](platform::Scene&) { ShowSettingsPage(settings_page::achievements); }},
     {"Button_Save_Copy", OnSavePage<&SavePage::Copy>},
     {"Button_Save_File", OnSavePage<&SavePage::SaveToFile>},
     {"Button_Save_Paste", OnSavePage<&SavePage::Paste>},
@@ -255,6 +258,12 @@ const std::map<std::string_view, ButtonCommand>& ButtonCommands() {
     const auto controls = SettingControls();
     for (int i = 0; i < static_cast<int>(controls.size()); ++i)
       table.emplace(controls[i].button, ButtonCommand{Kind::setting, i});
+    static const std::vector<std::string> looks = [] {
+      std::vector<std::string> names;
+      for (const Look& l : kLooks) names.push_back(LookButtonName(l));
+      return names;
+    }();
+    for (int i = 0; i < static_cast<int>(looks.size()); ++i) table.emplace(looks[i], ButtonCommand{Kind::look, i});
     return table;
   }();
   return commands;
@@ -365,6 +374,9 @@ const ButtonCommand* Buttons::Dispatch() {
   } else if (command->kind == Kind::setting) {
     SoundCues::Cue(platform::Sound::Click);
     SettingsPanel::Press(command->number);
+  } else if (command->kind == Kind::look) {
+    SoundCues::Cue(platform::Sound::Click);
+    if (AchievementsPage::instance) AchievementsPage::instance->Choose(command->number);
   }
   return command;
 }

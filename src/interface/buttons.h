@@ -22,6 +22,7 @@ struct ButtonCommand {
     boost,    // a boost's button; `number` is its boostNum
     general,  // runs `run` on every click, paused or not
     setting,  // a setting's button, on every click; `number` is its index in SettingControls()
+    look,     // a look's button on the Achievements page, on every click; `number` is its look
   };
   Kind kind = Kind::general;
   int number = 0;

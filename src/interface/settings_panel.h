@@ -1,6 +1,6 @@
 #pragma once
-// The gear's panel (panels[panel::settings]): a card over the main screen with three pages,
-// Settings, Statistics and Save, one shown at a time under a row of tabs, and the controls of
+// The gear's panel (panels[panel::settings]): a card over the main screen with four pages,
+// Settings, Statistics, Save and Achievements, one shown at a time under a row of tabs, and the controls of
 // the player's settings: those of the Settings page and the buy amount at the top of the
 // upgrades and skills panels (one button on each that steps through ×1, ×10, ×100 and Max). The
 // panel does not pause the game; entering a tournament hides it with every other panel.
@@ -20,7 +20,8 @@ namespace settings_page {
 inline constexpr int settings = 0;
 inline constexpr int statistics = 1;
 inline constexpr int save = 2;
-inline constexpr int count = 3;
+inline constexpr int achievements = 3;
+inline constexpr int count = 4;
 }  // namespace settings_page
 
 // One row of the Settings page, top down: its caption and the control that changes its setting.

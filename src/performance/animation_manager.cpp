@@ -7,8 +7,10 @@
 #include "performance/game_scene_manager.h"
 #include "performance/power_manager.h"
 #include "platform/scene.h"
+#include "record/achievements.h"
 #include "record/catalogue.h"
 #include "record/clips.h"
+#include "record/looks.h"
 #include "record/save_manager.h"
 
 AnimationManager* AnimationManager::instance = nullptr;
@@ -59,21 +61,25 @@ void AnimationManager::ActivatePlayer() {
   const SaveGameData& d = *SaveManager::data;
   const int chosen = d.player == 1 ? 0 : d.player == 2 ? 1 : -1;
   if (chosen >= 0 && chosen < static_cast<int>(anims.size())) {
-    platform::Renderer* rend = chosen == 0 ? playerRend_Male : playerRend_Female;
     if (platform::Camera* cam = scene().mainCamera)
       if (auto* follow = cam->gameObject->GetComponent<CameraFollowPlayer>())
         follow->target = &anims[chosen]->transform();
     for (size_t i = 0; i < anims.size(); ++i) anims[i]->gameObject->SetActive(static_cast<int>(i) == chosen);
-    if (rend && rend->materials.size() >= 2) {
-      rend->materials[0].SetFloat("_Metallic", d.skinColor);
-      rend->materials[1].color = d.outfitColor;
-    }
+    DressGymnast();
   }
   UIManager* ui = UIManager::instance;
   platform::Vec3& floorScale = ui->floor->transform.localScale;
   floorScale = platform::Vec3(floorScale.x, 0.1f, floorScale.z);
   ui->SetActive(panel::characterSelection, false);
   PlayStartingAnimation();
+}
+
+void AnimationManager::DressGymnast() {
+  const SaveGameData& d = *SaveManager::data;
+  platform::Renderer* rend = d.player == 1 ? playerRend_Male : d.player == 2 ? playerRend_Female : nullptr;
+  if (!rend || rend->materials.size() < 2) return;
+  rend->materials[0].SetFloat("_Metallic", d.skinColor);
+  DressOutfit(rend->materials, SideStore::instance ? WornLook(SideStore::instance->data()) : 0, d);
 }
 
 void AnimationManager::PlayStartingAnimation() {

@@ -25,6 +25,9 @@ class AnimationManager : public platform::Component {
 
   // Shows, dresses and places the chosen gymnast, then plays the entrance.
   void ActivatePlayer();
+  // Dresses the chosen gymnast: the record's skin, and the look worn (record/looks.h) or the
+  // record's outfit colour.
+  void DressGymnast();
   // Places the gymnast and plays the entrance.
   void PlayStartingAnimation();
   // Begins the routine at the first touch of a level.

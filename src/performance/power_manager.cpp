@@ -19,6 +19,7 @@
 #include "performance/game_scene_manager.h"
 #include "platform/scene.h"
 #include "platform/stores.h"
+#include "record/statistics.h"
 
 PowerManager* PowerManager::instance = nullptr;
 
@@ -81,6 +82,7 @@ void PowerManager::ActivateCooldown() {
   toggledOn = false;
   canAnimationsFail = true;
   cooldown = true;
+  Statistics::Add(Stat::burnouts);
   topBandTime = 0;
   countdownText->text = "60";
   countdownDisplay->SetActive(true);

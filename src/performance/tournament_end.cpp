@@ -19,6 +19,7 @@ platform::Task GameSceneManager::EndTournament() {
   director->PlayAnim(ClipState::Celebration);
   SoundCues::Cue(platform::Sound::Cheer);
   Statistics::Add(Stat::tournamentsWon);
+  Statistics::Add(Stat::bestLevelWon, SaveManager::data->currentLevel);
   if (!GameSettings::Calm()) CurrencyManager::instance->confettiFX->SetActive(true);  // none with reduce motion
   UIManager::instance->activeTournamentUI[tournament_ui::running]->SetActive(false);
   SetFigureStates(1);

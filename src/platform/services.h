@@ -170,6 +170,7 @@ enum class Sound : uint8_t {
   Chord,    // deep chord
   Click,    // interface click
   Thud,     // refusal thud
+  Sparkle,  // bright bells climbing, an achievement's
   Count     // not a sound: how many there are
 };
 inline constexpr int kSoundCount = static_cast<int>(Sound::Count);

@@ -87,6 +87,22 @@ bool SideStoreData::Add(const SideKey& key, int64_t amount) {
   return Store(key, num::SaturatingAdd(ValueOf(key, line), amount), line);
 }
 
+void SideStoreData::Merge(const SideStoreData& code, std::span<const SideKey> keys) {
+  for (const SideKey& key : keys) {
+    const std::string* mine = Find(key.name);
+    const std::string* theirs = code.Find(key.name);
+    if (!mine || !theirs) continue;  // a line only the code has is taken below
+    const int64_t a = ValueOf(key, mine), b = ValueOf(key, theirs);
+    switch (key.merge) {
+      case SideMerge::larger: Store(key, std::max(a, b), mine); break;
+      case SideMerge::earlier: Store(key, a > 0 && b > 0 ? std::min(a, b) : std::max(a, b), mine); break;
+      case SideMerge::device: break;
+    }
+  }
+  for (const std::string& line : code.lines_)
+    if (!Find(std::string_view(line).substr(0, line.find(' ')))) lines_.push_back(line);
+}
+
 std::vector<uint8_t> SideStoreData::Encode() const {
   std::string text = std::string(kHeader) + std::to_string(kVersion) + "\n";
   for (const std::string& line : lines_) (text += line) += '\n';

@@ -32,19 +32,29 @@ constexpr bool IsSideKeyName(std::string_view name) {
 // Called only for a key name that is not one, which makes its SideKey fail to compile.
 void SideKeyNameHoldsOnlyLettersDigitsDotsAndUnderscores();
 
+// How a save code's value of a key joins the device's when the code is imported (both are the
+// device player's: the code's never simply replaces the device's).
+enum class SideMerge : uint8_t {
+  larger,   // the larger of the two: counts, bests, unlocks
+  earlier,  // the smaller of two values above 0: a moment first seen
+  device,   // the device's while it has one: a choice the player made here
+};
+
 // One whole number kept in the side store. Its name is "feature.value" (letters, digits, '.' and
 // '_', checked as the key is compiled), belongs to one feature, and keeps its meaning for good: a
 // value read differently is a new key. A stored value outside min..max is brought into range when
 // read.
 struct SideKey {
-  consteval SideKey(std::string_view name, int64_t initial = 0, int64_t min = 0, int64_t max = INT64_MAX)
-      : name(name), initial(initial), min(min), max(max) {
+  consteval SideKey(std::string_view name, int64_t initial = 0, int64_t min = 0, int64_t max = INT64_MAX,
+                    SideMerge merge = SideMerge::larger)
+      : name(name), initial(initial), min(min), max(max), merge(merge) {
     if (!IsSideKeyName(name)) SideKeyNameHoldsOnlyLettersDigitsDotsAndUnderscores();
   }
   std::string_view name;
   int64_t initial;  // while nothing (or no whole number) is stored under the name
   int64_t min;
   int64_t max;
+  SideMerge merge;
 };
 
 // What the side store holds: its lines, known or not.
@@ -62,6 +72,11 @@ class SideStoreData {
 
   // The stored form, version kVersion: the lines in the order they were read, then the new ones.
   std::vector<uint8_t> Encode() const;
+  // Joins `code`, the store a save code carried, into this one, the device's: each of `keys`
+  // present in both by its merge rule; every other line of `code` whose key this store lacks is
+  // taken as it is (a newer game's too), and every line of this store is kept.
+  void Merge(const SideStoreData& code, std::span<const SideKey> keys);
+
   // Reads a stored form of any version, or the file "Statistics" of an older game (its header
   // "tumble statistics 1", its keys without the "statistics." in front). Returns an empty
   // string and replaces what is held, or what is wrong (then nothing changes).

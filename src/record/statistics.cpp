@@ -27,9 +27,12 @@ constexpr StatInfo kStats[] = {
 #undef TUMBLE_STAT_INFO
 };
 
+// How an import joins a statistic's two values: the earlier first start, the larger count or best.
+constexpr SideMerge MergeOf(How how) { return how == How::first ? SideMerge::earlier : SideMerge::larger; }
+
 // The statistics' table of the side store.
 constexpr SideKey kKeys[] = {
-#define TUMBLE_STAT_KEY(name, how) {"statistics." #name},
+#define TUMBLE_STAT_KEY(name, how) {"statistics." #name, 0, 0, INT64_MAX, MergeOf(How::how)},
     TUMBLE_STATISTICS_FIELDS(TUMBLE_STAT_KEY)
 #undef TUMBLE_STAT_KEY
 };
@@ -41,6 +44,7 @@ constexpr double kPlayedStep = 100;  // milliseconds
 }  // namespace
 
 int64_t& PlayStatistics::operator[](Stat s) { return this->*kStats[static_cast<size_t>(s)].member; }
+int64_t PlayStatistics::operator[](Stat s) const { return this->*kStats[static_cast<size_t>(s)].member; }
 
 std::span<const SideKey> StatisticsKeys() { return kKeys; }
 

@@ -28,7 +28,11 @@
   X(tournamentsWon, sum)                                                                          \
   X(prestiges, sum)                                                                               \
   X(boostsUsed, sum)                                                                              \
-  X(videosWatched, sum)         /* rewarded videos that paid */
+  X(videosWatched, sum)         /* rewarded videos that paid */                                   \
+  X(burnouts, sum)              /* the power meter burnt out */                                   \
+  X(longestAway, best)          /* the longest time away, in whole seconds */                     \
+  X(tournamentGems, sum)        /* gems thrown in tournaments */                                  \
+  X(bestLevelWon, best)         /* the highest level whose tournament was won */
 
 enum class Stat : uint8_t {
 #define TUMBLE_STAT_ENUM(name, how) name,
@@ -42,6 +46,7 @@ struct PlayStatistics {
 #undef TUMBLE_STAT_FIELD
 
   int64_t& operator[](Stat s);
+  int64_t operator[](Stat s) const;
   bool operator==(const PlayStatistics&) const = default;
 };
 

@@ -9,6 +9,7 @@
 #include "economy/currency_manager.h"
 #include "economy/offline_management.h"
 #include "economy/xp_manager.h"
+#include "interface/achievement_tracker.h"
 #include "interface/effects.h"
 #include "interface/feedback.h"
 #include "interface/game_settings.h"
@@ -59,6 +60,7 @@ void BuildManagers(SceneParts& parts, const SceneOptions& options) {
   managers->AddComponent<ScreenWidgets>();
   managers->AddComponent<Announcer>();
   managers->AddComponent<KeyboardFocus>();
+  parts.achievements = managers->AddComponent<AchievementTracker>();
 }
 
 // The canvas object and its first child, the camera that looks at the interface.
@@ -94,6 +96,7 @@ void BuildGameScene(platform::Scene& scene, const SceneOptions& options) {
   BuildTopBar(parts);
   BuildMainControls(parts);
   BuildFeedback(parts);
+  BuildAchievementBanner(parts);
   BuildTournamentPanel(parts);
   BuildCharacterSelect(parts);
   BuildSettingsPanel(parts);

@@ -6,6 +6,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 
+class AchievementTracker;
 class AnimationManager;
 class CurrencyManager;
 class Feedback;
@@ -33,6 +34,7 @@ struct SceneParts {
   PluginsManager* plugins = nullptr;
   SoundCues* sound = nullptr;
   SettingsPanel* settingsPanel = nullptr;
+  AchievementTracker* achievements = nullptr;
 
   platform::Camera* mainCamera = nullptr;  // also the camera of the character pick
   platform::GameObject* canvas = nullptr;  // the interface root
@@ -65,7 +67,8 @@ void BuildMainControls(SceneParts& parts);     // panel::controls and panel::sta
 void BuildFeedback(SceneParts& parts);
 void BuildTournamentPanel(SceneParts& parts);  // panel::tournament (tournament_panel.cpp)
 void BuildCharacterSelect(SceneParts& parts);  // panel::characterSelection (character_select.cpp)
-// panel::settings: the gear's card with its Settings, Statistics and Save pages (settings_panel.cpp)
+// panel::settings: the gear's card with its Settings, Statistics, Save and Achievements pages
+// (settings_panel.cpp)
 void BuildSettingsPanel(SceneParts& parts);
 // panel::offlineEarnings, prestige, gemReward, rewardNotification and ratePrompt (dialogs.cpp)
 void BuildDialogs(SceneParts& parts);
@@ -80,3 +83,7 @@ void BuildStatisticsPage(SceneParts& parts, platform::GameObject* page);
 void BuildSavePage(SceneParts& parts, platform::GameObject* page);
 float StatisticsPageDepth();
 float SavePageDepth();
+// The gear panel's Achievements page, down to `depth` below its origin, and the banner of an
+// unlock (achievements_page.cpp); the banner comes after the feedback layer, under the panels.
+void BuildAchievementsPage(SceneParts& parts, platform::GameObject* page, float depth);
+void BuildAchievementBanner(SceneParts& parts);

@@ -1,8 +1,8 @@
 // The gear's panel (panel::settings): a card at the screen's centre over a dimmed backdrop, with the
-// tabs "Settings", "Statistics" and "Save" along its top beside the close button, and one page
-// under them per tab; and the buy amount's buttons at the top of the upgrades and skills panels.
-// Sizes keep to a phone's readable minimum (widgets::kMinFontSize, kMinTouchSize). The controls'
-// captions and colours are the panel's to write (SettingsPanel::ShowValues).
+// tabs "Settings", "Statistics", "Save" and "Achievements" along its top beside the close button,
+// and one page under them per tab; and the buy amount's buttons at the top of the upgrades and skills
+// panels. Sizes keep to a phone's readable minimum (widgets::kMinFontSize, kMinTouchSize). The
+// controls' captions and colours are the panel's to write (SettingsPanel::ShowValues).
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -25,18 +25,35 @@ constexpr float kCardTop = 800;         // the card's top edge: it covers the to
 constexpr float kTabRowDown = 90;       // the tabs' centre under the card's top edge
 constexpr float kPageOriginDown = 880;  // the pages' origin under the card's top edge
 constexpr float kCardMargin = 50;       // under the deepest page
-constexpr float kTabWidth = 270;
 constexpr float kTabHeight = 130;
-constexpr float kTabX[settings_page::count] = {-355, -75, 205};
+constexpr float kTabGap = 8;
+constexpr float kTabsLeft = -490;  // the first tab's left edge; the close button is right of the last
 constexpr float kCloseX = 415;
-constexpr TextStyle kTabStyle{38, palette::kWhite, TextAlign::Center, true};
+constexpr TextStyle kTabStyle{widgets::kMinFontSize, palette::kWhite, TextAlign::Center, true, true};
 
-// The tab captions, in settings_page order.
-constexpr const char* kTabCaptions[settings_page::count] = {"Settings", "Statistics", "Save"};
-constexpr const char* kTabButtons[settings_page::count] = {"Button_SettingsTab_Settings",
-                                                           "Button_SettingsTab_Statistics", "Button_SettingsTab_Save"};
-constexpr const char* kPageNames[settings_page::count] = {"SettingsPage_Settings", "SettingsPage_Statistics",
-                                                          "SettingsPage_Save"};
+// The tabs in settings_page order: each one's caption, width (its caption's and a margin), button
+// and page.
+struct Tab {
+  const char* caption;
+  float width;
+  const char* button;
+  const char* page;
+};
+constexpr Tab kTabs[settings_page::count] = {
+    {"Settings", 178, "Button_SettingsTab_Settings", "SettingsPage_Settings"},
+    {"Statistics", 198, "Button_SettingsTab_Statistics", "SettingsPage_Statistics"},
+    {"Save", widgets::kMinTouchSize, "Button_SettingsTab_Save", "SettingsPage_Save"},
+    {"Achievements", 290, "Button_SettingsTab_Achievements", "SettingsPage_Achievements"},
+};
+
+// The centre of tab `page`: the tabs stand side by side from kTabsLeft.
+constexpr float TabX(int page) {
+  float left = kTabsLeft;
+  for (int i = 0; i < page; ++i) left += kTabs[i].width + kTabGap;
+  return left + kTabs[page].width * 0.5f;
+}
+static_assert(TabX(settings_page::count - 1) + kTabs[settings_page::count - 1].width * 0.5f < kCloseX - 65,
+              "the tabs end left of the close button");
 
 constexpr TextStyle kRowStyle{40, palette::kWhite, TextAlign::Left, true};
 constexpr TextStyle kNoteStyle{widgets::kMinFontSize, palette::kTextMuted, TextAlign::Left};
@@ -140,12 +157,12 @@ void BuildBuyAmount(SceneParts& parts) {
 // A tab: [0] its selection marker (SetTabLook's contract), [1] its caption.
 platform::Sprite* BuildTab(SceneParts& parts, GameObject* card, int page, float y) {
   platform::Scene& s = parts.scene;
-  platform::Sprite* tab = widgets::MakeButton(s, kTabButtons[page], card, {{kTabX[page], y}, {kTabWidth, kTabHeight}},
-                                              palette::kTabUnselected);
-  widgets::MakeSprite(s, "SettingsTab_Marker", tab->gameObject, {{0, -kTabHeight * 0.5f + 8}, {kTabWidth - 40, 8}},
+  const Tab& t = kTabs[page];
+  platform::Sprite* tab =
+      widgets::MakeButton(s, t.button, card, {{TabX(page), y}, {t.width, kTabHeight}}, palette::kTabUnselected);
+  widgets::MakeSprite(s, "SettingsTab_Marker", tab->gameObject, {{0, -kTabHeight * 0.5f + 8}, {t.width - 40, 8}},
                       palette::kGold, "rect");
-  widgets::MakeLabel(s, "SettingsTab_Label", tab->gameObject, {{0, 0}, {kTabWidth - 16, 60}}, kTabCaptions[page],
-                     kTabStyle);
+  widgets::MakeLabel(s, "SettingsTab_Label", tab->gameObject, {{0, 0}, {t.width - 16, 60}}, t.caption, kTabStyle);
   return tab;
 }
 
@@ -156,9 +173,10 @@ void BuildSettingsPanel(SceneParts& parts) {
   platform::Panel* panel = widgets::MakePanel(s, "Panel_Settings", parts.canvas);
   parts.ui->panels[panel::settings] = panel;
   widgets::MakeDimBackdrop(s, panel->gameObject);
-  // The card hangs from under the notch to a margin under the deepest of its pages.
-  const float height = kPageOriginDown + std::max({SettingsPageDepth(), StatisticsPageDepth(), SavePageDepth()}) +
-                       kCardMargin;
+  // The card hangs from under the notch to a margin under the deepest of its pages; the
+  // Achievements page's list reaches as deep.
+  const float depth = std::max({SettingsPageDepth(), StatisticsPageDepth(), SavePageDepth()});
+  const float height = kPageOriginDown + depth + kCardMargin;
   const float cardY = kCardTop - height * 0.5f;
   const float tabRowY = height * 0.5f - kTabRowDown;  // in the card's space
   GameObject* card = widgets::MakeSprite(s, "Panel_Settings_Card", panel->gameObject, {{0, cardY}, {kCardWidth, height}},
@@ -174,12 +192,13 @@ void BuildSettingsPanel(SceneParts& parts) {
   for (int page = 0; page < settings_page::count; ++page) {
     settings->tabs.push_back(BuildTab(parts, card, page, tabRowY));
     // Each page is filled by its own builder; the area under the tabs is theirs.
-    settings->pages.push_back(widgets::Group(s, kPageNames[page], card, {0, height * 0.5f - kPageOriginDown}));
+    settings->pages.push_back(widgets::Group(s, kTabs[page].page, card, {0, height * 0.5f - kPageOriginDown}));
   }
   BuildSettingsPage(parts, settings->pages[settings_page::settings]);
   BuildBuyAmount(parts);
   BuildStatisticsPage(parts, settings->pages[settings_page::statistics]);
   BuildSavePage(parts, settings->pages[settings_page::save]);
+  BuildAchievementsPage(parts, settings->pages[settings_page::achievements], depth);
   widgets::MakeCaptionButton(s, "Button_Settings_Close", card, {{kCloseX, tabRowY}, {130, kTabHeight}},
                              palette::kNavyLight, "\u00D7", {64, palette::kWhite, TextAlign::Center, true});
 }

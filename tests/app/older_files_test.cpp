@@ -61,6 +61,7 @@ TEST_F(OlderFilesTest, AnOlderGamesRecordAndStatisticsLoadAsTheyWere) {
   want.movesBought = 3;
   want.energyEarned = 17;
   want.bestEnergyPerSecond = 4;
+  want.longestAway = 60;  // the minute away, counted as this start pays it
   PlayStatistics loaded = stats();
   EXPECT_GE(loaded.millisecondsPlayed, 5616);  // the first frame has been counted since
   EXPECT_LT(loaded.millisecondsPlayed, 5616 + 100);

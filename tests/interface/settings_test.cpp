@@ -23,6 +23,7 @@
 #include "performance/animation_manager.h"
 #include "performance/game_scene_manager.h"
 #include "performance/power_manager.h"
+#include "platform/scroll_view.h"
 #include "render/scene_renderer.h"
 #include "services/local_services.h"
 #include "support/game_fixture.h"
@@ -150,8 +151,11 @@ TEST_F(SettingsTest, TheGearOpensAPanelWithOnePagePerTabThatATournamentCloses) {
   Frame();
   ASSERT_TRUE(ui().Active(panel::settings));
   EXPECT_EQ(scene().HitTestUI(point), nullptr) << "the panel's backdrop covers the main screen";
-  const char* pages[] = {"SettingsPage_Settings", "SettingsPage_Statistics", "SettingsPage_Save"};
-  const char* tabs[] = {"Button_SettingsTab_Settings", "Button_SettingsTab_Statistics", "Button_SettingsTab_Save"};
+  const char* pages[] = {"SettingsPage_Settings", "SettingsPage_Statistics", "SettingsPage_Save",
+                         "SettingsPage_Achievements"};
+  const char* tabs[] = {"Button_SettingsTab_Settings", "Button_SettingsTab_Statistics", "Button_SettingsTab_Save",
+                        "Button_SettingsTab_Achievements"};
+  static_assert(std::size(pages) == settings_page::count && std::size(tabs) == settings_page::count);
   for (int shown = 0; shown < settings_page::count; ++shown) {
     Click(tabs[shown]);
     for (int i = 0; i < settings_page::count; ++i) {
@@ -162,7 +166,7 @@ TEST_F(SettingsTest, TheGearOpensAPanelWithOnePagePerTabThatATournamentCloses) {
   Click("Button_Settings_Close");
   EXPECT_FALSE(ui().Active(panel::settings));
   Click("Button_Settings");
-  EXPECT_TRUE(Shown("SettingsPage_Save")) << "it opens again where the player left it";
+  EXPECT_TRUE(Shown("SettingsPage_Achievements")) << "it opens again where the player left it";
   Click("Button_Settings");
   EXPECT_FALSE(ui().Active(panel::settings)) << "the gear closes it too";
 
@@ -171,8 +175,15 @@ TEST_F(SettingsTest, TheGearOpensAPanelWithOnePagePerTabThatATournamentCloses) {
   EXPECT_FALSE(ui().Active(panel::settings));
 }
 
+// The list that scrolls an object, if any.
+const platform::ScrollView* ListOf(const GameObject* obj) {
+  for (const platform::Transform* t = &obj->transform; t; t = t->parent())
+    if (const auto* sv = t->gameObject->GetComponent<platform::ScrollView>()) return sv;
+  return nullptr;
+}
+
 // The card is as tall as its deepest page needs: every widget of every page, shown or not (the
-// Save page's question), lies inside it.
+// Save page's question), lies inside it; a list's rows are shown through its viewport, which does.
 TEST_F(SettingsTest, EveryPageLiesInsideTheCard) {
   Click("Button_Settings");
   const GameObject* card = scene().Find("Panel_Settings_Card");
@@ -181,7 +192,10 @@ TEST_F(SettingsTest, EveryPageLiesInsideTheCard) {
   for (const auto& obj : scene().objects()) {
     if (obj.get() == card || !Within(obj.get(), card) || !obj->GetComponent<platform::Graphic>()) continue;
     ++widgets;
-    EXPECT_TRUE(inside.Contains(RectOf(obj.get()))) << obj->name;
+    const platform::ScrollView* list = ListOf(obj.get());
+    const CanvasRect shown = list ? CanvasRect{platform::Scene::CanvasPosition(list->gameObject), list->viewport * 0.5f}
+                                  : RectOf(obj.get());
+    EXPECT_TRUE(inside.Contains(shown)) << obj->name;
   }
   EXPECT_GT(widgets, 50);
 }

@@ -13,6 +13,8 @@
 #include "economy/xp_manager.h"
 #include "performance/game_scene_manager.h"
 #include "interface/ui_manager.h"
+#include "record/achievements.h"
+#include "record/side_store.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -44,6 +46,9 @@ TEST_F(SoundCuesTest, EachMomentOfALevelHasItsSound) {
   EXPECT_TRUE(Has(Heard(), "play tap")) << "the first touch";
 
   data().currentEnergy = 1'000'000'000;
+  // The first purchase's achievement has a sound of its own (achievements_test.cpp): earned already.
+  for (const Achievement& a : Achievements())
+    if (a.id() == "firstPurchase") SideStore::Set(a.key, 1);
   for (int i = 0; i < 3; ++i) Click("Button_Upgrade_1");
   EXPECT_EQ(Heard(), (std::vector<std::string>{"play chime", "play chime x1.06", "play chime x1.12"}));
   Run(1.2);

@@ -14,6 +14,7 @@
 #include "economy/currency_manager.h"
 #include "economy/offline_management.h"
 #include "economy/xp_manager.h"
+#include "interface/achievement_tracker.h"
 #include "interface/announcer.h"
 #include "interface/buttons.h"
 #include "interface/effects.h"
@@ -87,7 +88,7 @@ TEST_F(BuiltScene, ManagersAreCreatedFirstInWakingOrder) {
   GameObject* managers = scene.objects().front().get();
   EXPECT_EQ(managers->name, "Managers");
   const auto& c = managers->components();
-  ASSERT_EQ(c.size(), 17u);
+  ASSERT_EQ(c.size(), 18u);
   EXPECT_NE(dynamic_cast<SaveManager*>(c[0].get()), nullptr);
   EXPECT_NE(dynamic_cast<Statistics*>(c[1].get()), nullptr);
   EXPECT_NE(dynamic_cast<SideStore*>(c[2].get()), nullptr);  // saves after the statistics counted at a pause
@@ -105,6 +106,7 @@ TEST_F(BuiltScene, ManagersAreCreatedFirstInWakingOrder) {
   EXPECT_NE(dynamic_cast<ScreenWidgets*>(c[14].get()), nullptr);
   EXPECT_NE(dynamic_cast<Announcer*>(c[15].get()), nullptr);
   EXPECT_NE(dynamic_cast<KeyboardFocus*>(c[16].get()), nullptr);
+  EXPECT_NE(dynamic_cast<AchievementTracker*>(c[17].get()), nullptr);  // reads the side store each frame
   EXPECT_TRUE(Manager<SaveManager>()->deleteSave);
 
   Scene keep(platform::Services{});
@@ -512,7 +514,7 @@ TEST_F(BuiltScene, CanvasAndEffects) {
 
 // Every drawn widget lies on the screen, the scrolled lists' rows within the screen's width.
 TEST_F(BuiltScene, WidgetsStayOnTheScreen) {
-  GameObject* lists[] = {Get("UpgradeList"), Get("SkillList")};
+  GameObject* lists[] = {Get("UpgradeList"), Get("SkillList"), Get("Achievements_List")};
   int checked = 0;
   for (const auto& o : scene.objects()) {
     const platform::Graphic* g = o->GetComponent<platform::Graphic>();
@@ -520,7 +522,7 @@ TEST_F(BuiltScene, WidgetsStayOnTheScreen) {
     SCOPED_TRACE(o->name);
     const Vec2 c = Scene::CanvasPosition(o.get());
     EXPECT_LE(std::fabs(c.x) + g->size.x / 2, 540 + 2);
-    if (!IsUnder(o.get(), lists[0]) && !IsUnder(o.get(), lists[1])) {
+    if (std::none_of(std::begin(lists), std::end(lists), [&](GameObject* l) { return IsUnder(o.get(), l); })) {
       EXPECT_LE(std::fabs(c.y) + g->size.y / 2, 960 + 2);
     }
     ++checked;

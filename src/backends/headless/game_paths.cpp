@@ -12,6 +12,7 @@
 #include "economy/currency_manager.h"
 #include "economy/offline_management.h"
 #include "economy/xp_manager.h"
+#include "interface/achievement_tracker.h"
 #include "interface/keyboard_focus.h"
 #include "interface/screen_widgets.h"
 #include "interface/settings_panel.h"
@@ -29,6 +30,7 @@
 #include "platform/scroll_view.h"
 #include "platform/ui.h"
 #include "platform/widget_list.h"
+#include "record/achievements.h"
 #include "record/record_fields.h"
 #include "record/record_json.h"
 #include "record/save_manager.h"
@@ -677,6 +679,12 @@ std::string ReadStats(GameHost&, const Path&, Json& out) {
   return "";
 }
 
+std::string ReadAchievements(GameHost&, const Path&, Json& out) {
+  if (!SideStore::instance || !SaveManager::data) return "there are no live achievements";
+  out = AchievementsToJson(AchievementTracker::Facts());
+  return "";
+}
+
 // `ads` shows the overlay; `ads.ready` is a switch that can only be set.
 std::string ParseAds(std::string_view text, size_t p, Path& out) {
   if (p < text.size() && text[p] == '.') {
@@ -816,6 +824,11 @@ std::vector<Root> MakeRoots() {
        .help = "what the screen reader was told so far (the newest 500), oldest first",
        .parse = ParseSteps,
        .read = ReadAnnouncements},
+      {.name = "achievements",
+       .usage = "achievements",
+       .help = "each achievement by id: whether it is unlocked, its progress and its goal",
+       .parse = ParseSteps,
+       .read = ReadAchievements},
       {.name = "format", .usage = "format N", .help = "N as the game writes amounts", .parse = ParseFormat, .read = ReadFormat},
       {.name = "file",
        .usage = "file NAME",

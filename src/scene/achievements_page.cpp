@@ -1,0 +1,111 @@
+// The gear panel's Achievements page (page space: origin under the tabs, rows from y 640 down,
+// about 960 units across): the looks' buttons, then the achievements in a list that scrolls down
+// to the depth of the card's deepest page; and the banner that announces an unlock.
+#include <string>
+
+#include "interface/achievement_tracker.h"
+#include "interface/achievements_page.h"
+#include "platform/scroll_view.h"
+#include "scene/scene_parts.h"
+#include "scene/widgets.h"
+
+namespace {
+
+using platform::GameObject;
+using platform::TextAlign;
+using platform::Vec2;
+using widgets::TextStyle;
+
+constexpr float kTop = 640;
+constexpr float kWidth = 920;
+constexpr TextStyle kHeading{42, palette::kWhite, TextAlign::Left, true};
+constexpr TextStyle kNote{34, palette::kTextMuted, TextAlign::Left};
+constexpr TextStyle kGoldNote{34, palette::kGold, TextAlign::Left};
+
+// The looks' buttons: a grid of squares, kPerRow a row.
+constexpr int kPerRow = 7;
+constexpr float kSwatch = widgets::kMinTouchSize;
+constexpr float kSwatchStep = kSwatch + 12;
+constexpr float kFirstSwatchY = kTop - 100;
+// The list: its top edge under the heading, one row of two lines per achievement.
+constexpr float kListTop = kTop - 445;
+constexpr float kRowHeight = 120;
+constexpr float kRowStep = kRowHeight + 10;
+// The banner, over the 3D view.
+constexpr widgets::Box kBannerBox{{0, 100}, {700, 140}};
+
+// A look's button: its colour, its second colour over the half of it the pattern covers, a
+// lock while it cannot be worn, and behind it a gold frame while it is worn.
+void BuildSwatch(SceneParts& parts, GameObject* page, AchievementsPage* ach, int i) {
+  platform::Scene& s = parts.scene;
+  const Look& look = kLooks[i];
+  const std::string n(look.id);
+  const Vec2 at{kSwatchStep * (static_cast<float>(i % kPerRow) - (kPerRow - 1) * 0.5f),
+                kFirstSwatchY - kSwatchStep * static_cast<float>(i / kPerRow)};
+  AchievementsPage::Swatch sw;
+  sw.worn = widgets::MakeSprite(s, "Look_Worn_" + n, page, {at, {kSwatch + 16, kSwatch + 16}}, palette::kGold)->gameObject;
+  sw.button = widgets::MakeButton(s, LookButtonName(look), page, {at, {kSwatch, kSwatch}}, look.colour);
+  if (look.pattern != Pattern::solid) {
+    const float half = look.pattern == Pattern::top ? kSwatch * 0.25f : -kSwatch * 0.25f;
+    widgets::MakeSprite(s, "Look_Pattern", sw.button->gameObject, {{0, half}, {kSwatch - 24, kSwatch * 0.5f - 12}},
+                        look.second, "rect");
+  }
+  platform::Sprite* lock =
+      widgets::MakeSprite(s, "Look_Locked", sw.button->gameObject, {{0, 0}, {kSwatch, kSwatch}}, palette::kScrim);
+  widgets::MakeSprite(s, "Look_Lock", lock->gameObject, {{0, 0}, {56, 56}}, palette::kTextMuted, "lock");
+  sw.lock = lock->gameObject;
+  ach->swatches.push_back(sw);
+}
+
+}  // namespace
+
+void BuildAchievementsPage(SceneParts& parts, GameObject* page, float depth) {
+  platform::Scene& s = parts.scene;
+  auto* ach = page->AddComponent<AchievementsPage>();
+  widgets::MakeLabel(s, "Achievements_LooksTitle", page, {{0, kTop}, {kWidth, 60}}, "Outfits", kHeading);
+  for (int i = 0; i < kLookCount; ++i) BuildSwatch(parts, page, ach, i);
+  const float belowSwatches = kFirstSwatchY - kSwatchStep * static_cast<float>((kLookCount - 1) / kPerRow) - 100;
+  ach->lookName = widgets::MakeLabel(s, "Achievements_Look", page, {{0, belowSwatches}, {kWidth, 50}}, "", kGoldNote);
+  widgets::MakeLabel(s, "Achievements_Title", page, {{0, kListTop + 55}, {kWidth, 60}}, "Achievements", kHeading);
+  ach->summary = widgets::MakeLabel(s, "Achievements_Summary", page, {{0, kListTop + 55}, {kWidth, 50}}, "",
+                                    {34, palette::kTextMuted, TextAlign::Right});
+
+  // The list, from under its heading to the card's deepest page.
+  const Vec2 view{kWidth + 40, kListTop + depth};
+  GameObject* viewport = widgets::Group(s, "Achievements_Viewport", page, {0, kListTop - view.y * 0.5f});
+  GameObject* list = widgets::Group(s, "Achievements_List", viewport, {0, view.y * 0.5f});
+  auto* scroll = viewport->AddComponent<platform::ScrollView>();
+  scroll->viewport = view;
+  scroll->content = list;
+  const int rows = static_cast<int>(Achievements().size());
+  scroll->contentHeight = kRowStep * static_cast<float>(rows - 1) + kRowHeight;
+  for (int r = 0; r < rows; ++r) {
+    const std::string n = std::to_string(r + 1);  // rows are named from 1, top down
+    GameObject* row = widgets::Group(s, "Achievement_" + n, list, {0, -kRowHeight * 0.5f - kRowStep * static_cast<float>(r)});
+    widgets::MakeSprite(s, "Achievement_Back", row, {{0, 0}, {view.x, kRowHeight}}, palette::kNavyDeep);
+    AchievementsPage::Row line;
+    line.mark = widgets::MakeSprite(s, "Achievement_Mark", row, {{-view.x * 0.5f + 50, 0}, {56, 56}},
+                                    palette::kTextMuted, "lock");
+    line.name = widgets::MakeLabel(s, "Achievement_Name", row, {{40, 26}, {view.x - 120, 50}}, "",
+                                   {38, palette::kWhite, TextAlign::Left, true});
+    line.progress = widgets::MakeLabel(s, "Achievement_Progress", row, {{40, -28}, {view.x - 120, 46}}, "",
+                                       {34, palette::kTextMuted, TextAlign::Left, false, true});
+    ach->rows.push_back(line);
+  }
+}
+
+void BuildAchievementBanner(SceneParts& parts) {
+  platform::Scene& s = parts.scene;
+  AchievementTracker* tracker = parts.achievements;
+  // Over the 3D view, above the upgrades panel: clear of the new-move banner at the view's top.
+  platform::Sprite* card = widgets::MakeSprite(s, "Achievement_Banner", parts.canvas, kBannerBox, palette::kScrim);
+  widgets::AnchorToView(card->gameObject, {0, -420});
+  widgets::MakeSprite(s, "Achievement_Banner_Icon", card->gameObject, {{-290, 0}, {72, 72}}, palette::kGold, "star");
+  tracker->heading = widgets::MakeLabel(s, "Label_Achievement_Heading", card->gameObject, {{50, 30}, {560, 44}}, "",
+                                        {34, palette::kGold, TextAlign::Left, true});
+  tracker->nameLabel = widgets::MakeLabel(s, "Label_Achievement_Name", card->gameObject, {{50, -26}, {560, 52}}, "",
+                                          {40, palette::kWhite, TextAlign::Left, true, true});
+  tracker->banner = card->gameObject;
+  card->gameObject->SetActive(false);
+  parts.overhead.push_back(card->gameObject);
+}
