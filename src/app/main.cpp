@@ -35,6 +35,7 @@ constexpr const char* kUsage =
     "  tumble balance [OPTIONS]        simulated players' progress, as a report with charts\n"
     "  tumble record show FILE         print a stored record as JSON\n"
     "  tumble record export FILE       print a stored record as a save code\n"
+    "  tumble record export --data DIR print a data folder's progress as a save code\n"
     "  tumble record import CODE --data DIR\n"
     "                                  make a save code's record the record of a data folder\n"
     "  tumble COMMAND --help           the options of a command\n"
@@ -105,13 +106,19 @@ int SimHelp() {
 constexpr const char* kRecordUsage =
     "usage: tumble record show FILE\n"
     "       tumble record export FILE\n"
+    "       tumble record export --data DIR\n"
     "       tumble record import CODE --data DIR\n"
     "show prints the stored record FILE (a data folder's Data) as one JSON object in its stored\n"
     "order; a damaged file is explained with the byte offset of the fault and exit code 2.\n"
     "export prints the record FILE as a save code, one line of text to carry to another device:\n"
     "TUMBLE1. and then, in base64url, the record's stored bytes framed by their length and a CRC-32;\n"
-    "a damaged record, or one without a chosen gymnast, is exit code 2.\n"
+    "a damaged record, or one without a chosen gymnast, is exit code 2. With --data DIR it prints\n"
+    "the code the game's Save page copies, TUMBLE2.: the folder's record (DIR/Data) and its side\n"
+    "store (the statistics, the achievements and the look worn; its newest sound copy), each framed\n"
+    "by its length, and a CRC-32; nothing in DIR is changed.\n"
     "import makes the record of a save code the record of the data folder DIR (created if needed),\n"
+    "joins a TUMBLE2. code's statistics and achievements with the folder's (the larger of each count,\n"
+    "every achievement unlocked on either side; the look worn stays the folder's),\n"
     "keeps the record there before under a new name (Data.before-import-...; of a damaged record,\n"
     "the newest sound backup, as a start of the game would recover it) and says what the\n"
     "code holds (level, prestige, energy, gymnast). A bad code (not a save code, another version,\n"
@@ -266,6 +273,10 @@ int RunRecord(int argc, char** argv) {
   const std::string_view what = argc > 0 ? argv[0] : "";
   if (argc == 2 && what == "show") return ShowRecord(argv[1], std::cout, std::cerr);
   if (argc == 2 && what == "export") return ExportRecordFile(argv[1], std::cout, std::cerr);
+  if (argc == 3 && what == "export" && std::string_view(argv[1]) == "--data") {
+    if (!*argv[2]) return UsageError("--data takes a folder", kRecordUsage);
+    return ExportDataFolder(argv[2], std::cout, std::cerr);
+  }
   if (what == "import") {
     std::string code, dataDir;
     bool haveCode = false;
@@ -284,7 +295,7 @@ int RunRecord(int argc, char** argv) {
     if (!haveCode || dataDir.empty()) return UsageError("record import takes: CODE --data DIR", kRecordUsage);
     return ImportSaveCode(code, dataDir, std::cout, std::cerr);
   }
-  return UsageError("record takes: show FILE, export FILE or import CODE --data DIR", kRecordUsage);
+  return UsageError("record takes: show FILE, export FILE, export --data DIR or import CODE --data DIR", kRecordUsage);
 }
 
 // "540x960" into width and height, each 100 to 16384.

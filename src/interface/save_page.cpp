@@ -4,6 +4,7 @@
 #include "platform/scene.h"
 #include "record/record_codec.h"
 #include "record/save_manager.h"
+#include "record/side_store.h"
 
 SavePage* SavePage::instance = nullptr;
 
@@ -45,7 +46,8 @@ std::string SavePage::CurrentCode() {
   if (!SaveManager::instance || !SaveManager::data || SaveManager::data->player <= 0) return "";
   std::vector<uint8_t> bytes;
   EncodeRecord(*SaveManager::data, UtcOffset(*SaveManager::instance), bytes);
-  return MakeSaveCode(bytes);
+  const SideStoreData none;
+  return MakeSaveCode(bytes, (SideStore::instance ? SideStore::instance->data() : none).Encode());
 }
 
 void SavePage::Copy() {
@@ -108,9 +110,12 @@ void SavePage::Confirm() {
     case Asking::import: {
       const bool importing = asking_ == Asking::import;
       const std::vector<uint8_t> bytes = importing ? offered_->bytes : SaveManager::NewRecordBytes();
+      const std::optional<SideStoreData> side = importing ? offered_->side : std::nullopt;
       Cancel();
-      // On success the game starts again from the new record once this frame is over.
+      // On success the game starts again from the new record once this frame is over; the
+      // statistics and achievements a code carries join the device player's before that.
       const std::string error = SaveManager::ReplaceRecord(bytes, importing ? "before-import" : "before-reset");
+      if (error.empty() && side && SideStore::instance) SideStore::instance->Merge(*side, ImportedSideKeys());
       Say(error.empty() ? (importing ? "Imported. The game starts again..." : "Reset. The game starts again...")
                         : "Nothing was changed: " + error + ".");
       return;

@@ -3,12 +3,15 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
+#include <initializer_list>
 #include <ostream>
 
 #include "platform/file_stores.h"
 #include "platform/digits.h"
 #include "platform/utf8.h"
 
+#include "record/achievements.h"
+#include "record/looks.h"
 #include "record/record_codec.h"
 #include "record/record_fields.h"
 #include "record/record_json.h"
@@ -17,18 +20,13 @@
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-// Length and checksum around the stored bytes.
-constexpr size_t kFrameBytes = 8;
-// Longer pasted text is not looked at: no record comes near it.
-constexpr size_t kMaxCodeChars = 1 << 16;
-
-void PutLE32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-uint32_t GetLE32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
+// A part's length before it, and the checksum at the end.
+constexpr size_t kLengthBytes = 4;
+constexpr size_t kCrcBytes = 4;
+static_assert(kSaveCodePrefix.size() == kRecordCodePrefix.size(), "the parts start at the same character");
+// Longer pasted text is not looked at: no record and side store come near it.
+constexpr size_t kMaxCodeChars = 1 << 17;
+static_assert(kMaxCodeChars > (4096 + SideStore::kMaxBytes + 12) * 4 / 3 + 8, "a code of the largest stores is read");
 
 // The value of one base64url character, or -1.
 int Sextet(char c) {
@@ -64,6 +62,35 @@ class OutputLog : public platform::ILog {
   std::ostream& out_;
 };
 
+void PutLE32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+uint32_t GetLE32(const uint8_t* p) {
+  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+// The code of `parts` behind `prefix`.
+std::string MakeCode(std::string_view prefix, std::initializer_list<std::span<const uint8_t>> parts) {
+  std::vector<uint8_t> framed;
+  for (std::span<const uint8_t> part : parts) {
+    PutLE32(framed, static_cast<uint32_t>(part.size()));
+    framed.insert(framed.end(), part.begin(), part.end());
+  }
+  PutLE32(framed, Crc32(framed));
+
+  std::string code(prefix);
+  code.reserve(code.size() + (framed.size() * 4 + 2) / 3);
+  for (size_t i = 0; i < framed.size(); i += 3) {
+    const size_t n = std::min<size_t>(3, framed.size() - i);
+    uint32_t group = uint32_t{framed[i]} << 16;
+    if (n > 1) group |= uint32_t{framed[i + 1]} << 8;
+    if (n > 2) group |= framed[i + 2];
+    for (size_t k = 0; k <= n; ++k) code += kAlphabet[(group >> (18 - 6 * k)) & 63];
+  }
+  return code;
+}
+
 }  // namespace
 
 uint32_t Crc32(std::span<const uint8_t> bytes) {
@@ -81,23 +108,17 @@ uint32_t Crc32(std::span<const uint8_t> bytes) {
   return crc ^ 0xFFFFFFFFu;
 }
 
-std::string MakeSaveCode(std::span<const uint8_t> storedBytes) {
-  std::vector<uint8_t> framed;
-  framed.reserve(storedBytes.size() + kFrameBytes);
-  PutLE32(framed, static_cast<uint32_t>(storedBytes.size()));
-  framed.insert(framed.end(), storedBytes.begin(), storedBytes.end());
-  PutLE32(framed, Crc32(framed));
+std::string MakeSaveCode(std::span<const uint8_t> storedBytes, std::span<const uint8_t> sideStore) {
+  return MakeCode(kSaveCodePrefix, {storedBytes, sideStore});
+}
 
-  std::string code(kSaveCodePrefix);
-  code.reserve(code.size() + (framed.size() * 4 + 2) / 3);
-  for (size_t i = 0; i < framed.size(); i += 3) {
-    const size_t n = std::min<size_t>(3, framed.size() - i);
-    uint32_t group = uint32_t{framed[i]} << 16;
-    if (n > 1) group |= uint32_t{framed[i + 1]} << 8;
-    if (n > 2) group |= framed[i + 2];
-    for (size_t k = 0; k <= n; ++k) code += kAlphabet[(group >> (18 - 6 * k)) & 63];
-  }
-  return code;
+std::string MakeSaveCode(std::span<const uint8_t> storedBytes) { return MakeCode(kRecordCodePrefix, {storedBytes}); }
+
+std::vector<SideKey> ImportedSideKeys() {
+  std::vector<SideKey> keys;
+  for (std::span<const SideKey> table : {StatisticsKeys(), AchievementKeys(), LookKeys()})
+    keys.insert(keys.end(), table.begin(), table.end());
+  return keys;
 }
 
 std::string ReadSaveCode(std::string_view code, int64_t utcOffsetTicks, SaveCodeContents& out) {
@@ -106,15 +127,18 @@ std::string ReadSaveCode(std::string_view code, int64_t utcOffsetTicks, SaveCode
   for (char c : code)
     if (!std::isspace(static_cast<unsigned char>(c))) text += c;
   if (text.empty()) return "there is no code to read";
-  if (!text.starts_with(kSaveCodePrefix)) {
-    // "TUMBLE" and a version, but not this one.
+  // The parts a code of each version holds: the record, and in the newer one the side store.
+  const bool withSide = text.starts_with(kSaveCodePrefix);
+  if (!withSide && !text.starts_with(kRecordCodePrefix)) {
+    const std::string known = std::string(kSaveCodePrefix) + " or " + std::string(kRecordCodePrefix);
+    // "TUMBLE" and a version, but not one of these.
     const std::string_view family = kSaveCodePrefix.substr(0, kSaveCodePrefix.size() - 2);
     if (text.starts_with(family) && text.size() > family.size() &&
         std::isdigit(static_cast<unsigned char>(text[family.size()])))
-      return "this save code is from another version of the game (this one reads codes starting " +
-             std::string(kSaveCodePrefix) + ")";
-    return "this is not a save code: a save code starts with " + std::string(kSaveCodePrefix);
+      return "this save code is from another version of the game (this one reads codes starting " + known + ")";
+    return "this is not a save code: a save code starts with " + known;
   }
+  const size_t parts = withSide ? 2 : 1;
 
   const std::string_view body = std::string_view(text).substr(kSaveCodePrefix.size());
   std::vector<uint8_t> framed;
@@ -134,23 +158,36 @@ std::string ReadSaveCode(std::string_view code, int64_t utcOffsetTicks, SaveCode
     }
   }
   // One character left over is never a whole byte: the end is missing.
-  if (body.size() % 4 == 1 || framed.size() < kFrameBytes) return "the code is cut short";
-  const uint32_t length = GetLE32(framed.data());
-  if (framed.size() - kFrameBytes < length) return "the code is cut short";
-  if (framed.size() - kFrameBytes > length) return "the code goes on past its end";
+  if (body.size() % 4 == 1) return "the code is cut short";
+  std::vector<std::span<const uint8_t>> found;
+  size_t at = 0;
+  while (found.size() < parts) {
+    if (framed.size() - at < kLengthBytes + kCrcBytes) return "the code is cut short";
+    const uint32_t length = GetLE32(framed.data() + at);
+    at += kLengthBytes;
+    if (framed.size() - kCrcBytes - at < length) return "the code is cut short";
+    found.push_back(std::span(framed).subspan(at, length));
+    at += length;
+  }
+  if (framed.size() - kCrcBytes > at) return "the code goes on past its end";
   // The bits of the last character past the last byte are always zero: a code is one exact text.
   if ((bits & ((1u << count) - 1)) != 0) return "the code's last character was changed (no code ends with it)";
-  const uint32_t stored = GetLE32(framed.data() + framed.size() - 4);
-  if (Crc32(std::span(framed).first(framed.size() - 4)) != stored)
-    return "the code's checksum does not match: part of it was changed";
+  const uint32_t stored = GetLE32(framed.data() + at);
+  if (Crc32(std::span(framed).first(at)) != stored) return "the code's checksum does not match: part of it was changed";
 
   SaveCodeContents contents;
-  contents.bytes.assign(framed.begin() + 4, framed.end() - 4);
+  contents.bytes.assign(found[0].begin(), found[0].end());
   RecordError error;
   if (!DecodeRecord(contents.bytes, utcOffsetTicks, contents.record, error))
     return "the code holds a damaged record (" + error.ToString() + ")";
   ClampToRanges(contents.record);
   if (contents.record.player <= 0) return "the code holds a record without a gymnast";
+  if (withSide) {
+    SideStoreData side;
+    if (found[1].size() > SideStore::kMaxBytes) return "the code holds a side store larger than the game keeps";
+    if (std::string e = side.Decode(found[1]); !e.empty()) return "the code holds a damaged side store (" + e + ")";
+    contents.side = std::move(side);
+  }
   out = std::move(contents);
   return "";
 }
@@ -164,6 +201,37 @@ int ExportRecordFile(const std::string& path, std::ostream& out, std::ostream& e
     return 2;
   }
   out << MakeSaveCode(bytes) << "\n";
+  return 0;
+}
+
+int ExportDataFolder(const std::string& dataDir, std::ostream& out, std::ostream& err) {
+  const std::string folder = platform::NormalizeDataPath(dataDir);
+  std::vector<uint8_t> bytes;
+  SaveGameData record(0);
+  const std::string recordPath = folder + "/" + SaveManager::kRecordId;
+  if (int code = ReadRecordFile(recordPath, 0, record, bytes, err)) return code;
+  if (record.player <= 0) {
+    err << recordPath << ": the record has no gymnast yet, so there is nothing to export\n";
+    return 2;
+  }
+  // The newest sound copy of the side store (or of an older game's statistics), only read: a
+  // running game may be using the folder.
+  SideStoreData side;
+  bool any = false, sound = false;
+  std::vector<uint8_t> stored;
+  for (const char* id : {SideStore::kSideStoreId, SideStore::kOlderStatisticsId})
+    for (int copy = 0; copy <= platform::FileSaveStore::kBackups && !sound; ++copy) {
+      const std::string path = folder + "/" + platform::FileSaveStore::CopyName(id, copy);
+      if (platform::ReadFileLimited(path, SideStore::kMaxBytes, stored) != platform::LoadResult::loaded) continue;
+      any = true;
+      sound = side.Decode(stored).empty();
+    }
+  if (any && !sound) {
+    err << folder << "/" << SideStore::kSideStoreId << ": no copy of the side store is sound, so the statistics and "
+        << "achievements cannot be exported (a start of the game sets the damaged copies aside)\n";
+    return 2;
+  }
+  out << MakeSaveCode(bytes, side.Encode()) << "\n";
   return 0;
 }
 
@@ -189,7 +257,7 @@ int ImportSaveCode(std::string_view code, const std::string& dataDir, std::ostre
     return lockError.find("in use") != std::string::npos ? 3 : 1;
   }
   OutputLog log(out);
-  platform::FileSaveStore saves(folder, platform::FileSaveStore::Mode::immediate, &log, EncodedRecordSize() + 4096);
+  platform::FileSaveStore saves(folder, platform::FileSaveStore::Mode::immediate, &log, SideStore::kMaxBytes);
   // What is kept is the progress the next start would have played on: the newest sound copy,
   // recovered as a start-up recovers it (a damaged record is kept aside, never kept as the
   // progress), in a file of its own that the backups' rotation never reaches.
@@ -203,13 +271,29 @@ int ImportSaveCode(std::string_view code, const std::string& dataDir, std::ostre
       return 1;
     }
   }
+  // The statistics and achievements are the device's player's: joined, never replaced. The
+  // join is written first and taken back when the record cannot be written, so a failed import
+  // leaves the folder as it was.
+  std::vector<uint8_t> sideBefore;
+  if (contents.side) {
+    SideStoreData device;
+    const bool had = SideStore::LoadStored(saves, &log, device);
+    if (had) sideBefore = device.Encode();
+    device.Merge(*contents.side, ImportedSideKeys());
+    if (!saves.Restore(SideStore::kSideStoreId, device.Encode())) {
+      err << "tumble: cannot write the side store in " << dataDir << "; nothing was changed\n";
+      return 1;
+    }
+  }
   if (!saves.Restore(SaveManager::kRecordId, contents.bytes)) {
+    if (contents.side) saves.Restore(SideStore::kSideStoreId, sideBefore.empty() ? SideStoreData().Encode() : sideBefore);
     err << "tumble: cannot write the record in " << dataDir << "\n";
     return 1;
   }
   const SaveGameData& r = contents.record;
   out << "imported: level " << r.currentLevel << ", prestige " << r.prestige << ", energy " << r.currentEnergy
       << ", " << (r.player == 1 ? "male" : "female") << " gymnast\n";
+  if (contents.side) out << "its statistics and achievements are joined with those of " << folder << "\n";
   if (!kept.empty()) out << "the record it replaced is kept as " << folder << "/" << kept << "\n";
   return 0;
 }

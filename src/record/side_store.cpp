@@ -166,22 +166,32 @@ void SideStore::Awake() {
     s.saves->Delete(kSideStoreId);
     s.saves->Delete(kOlderStatisticsId);
   }
+  bool older = false;
+  if (LoadStored(*s.saves, s.log, data_, &older) && older) dirty_ = true;  // written as the side store within a second
+}
+
+bool SideStore::LoadStored(platform::ISaveStore& saves, platform::ILog* log, SideStoreData& out, bool* older) {
   std::vector<uint8_t> buffer;
   auto decode = [&](int, std::span<const uint8_t> bytes, std::string& why) {
-    why = data_.Decode(bytes);
+    why = out.Decode(bytes);
     return why.empty();
   };
   // Without a sound copy of its own, the statistics an older game kept in a file of their own.
   for (const char* id : {kSideStoreId, kOlderStatisticsId}) {
-    if (LoadNewestSoundCopy(*s.saves, id, buffer, decode, s.log, "side store", "side store",
-                            "started a new side store") < 0)
+    if (LoadNewestSoundCopy(saves, id, buffer, decode, log, "side store", "side store", "started a new side store") < 0)
       continue;
-    if (id == kOlderStatisticsId) {
-      dirty_ = true;  // written as the side store within a second
-      if (s.log) s.log->Log("side store: read the statistics of an older game from \"Statistics\", left as it was");
-    }
-    return;
+    if (older) *older = id == kOlderStatisticsId;
+    if (id == kOlderStatisticsId && log)
+      log->Log("side store: read the statistics of an older game from \"Statistics\", left as it was");
+    return true;
   }
+  return false;
+}
+
+void SideStore::Merge(const SideStoreData& code, std::span<const SideKey> keys) {
+  data_.Merge(code, keys);
+  dirty_ = true;
+  Save();
 }
 
 void SideStore::Update() {

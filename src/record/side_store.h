@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/services.h"
+#include "platform/stores.h"
 
 // Whether `name` can be a key: letters, digits, '.' and '_'.
 constexpr bool IsSideKeyName(std::string_view name) {
@@ -127,6 +129,13 @@ class SideStore : public platform::Component {
   const SideStoreData& data() const { return data_; }
   // Hands the store to the save store when it changed since the last save.
   void Save();
+  // Joins the store of an imported save code into this one (SideStoreData::Merge) and saves it.
+  void Merge(const SideStoreData& code, std::span<const SideKey> keys);
+
+  // Reads the side store of `saves` as a start does: its newest sound copy (a damaged one kept
+  // aside, a backup used written back), else the statistics of an older game. Returns whether
+  // anything was read into `out`; `older` says it was the older game's statistics.
+  static bool LoadStored(platform::ISaveStore& saves, platform::ILog* log, SideStoreData& out, bool* older = nullptr);
 
  private:
   SideStoreData data_;

@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/ui.h"
+#include "record/looks.h"
 #include "record/mesh_names.h"
 #include "render/motion.h"
 #include "render/program_cache.h"
@@ -43,6 +44,17 @@ constexpr Color kShadowColor(0.02f, 0.03f, 0.08f);
 // gymnast, the subject of every screen, keeps every triangle.
 constexpr float kLowDetailPixels = 320;
 
+
+// The bones whose part of the outfit a pattern gives the second colour, one bit a bone.
+uint16_t PatternBones(Pattern pattern) {
+  auto bit = [](Bone b) { return static_cast<uint16_t>(1u << b); };
+  switch (pattern) {
+    case Pattern::solid: return 0;
+    case Pattern::top: return bit(kChest) | bit(kHead);  // the leotard's top, the scrunchie
+    case Pattern::bottom: return bit(kPelvis) | bit(kThighL) | bit(kThighR);  // its bottom, the shorts
+  }
+  return 0;
+}
 
 Color SkinShade(float metallic) {
   // _Metallic 0 is the lightest skin, 0.7 the darkest.
@@ -100,8 +112,8 @@ bool ScenePass::Init(ProgramCache* programs, std::string* error) {
                           {"aPos", "aNormal", "aColor", "aBone"}, error);
   if (!program_) return false;
   auto u = [&](const char* n) { return glGetUniformLocation(program_, n); };
-  u_ = {u("uViewProj"), u("uBones"), u("uNormalFix"), u("uTint1"), u("uTint2"),
-        u("uLightDir"), u("uEye"),   u("uAlpha"),     u("uMode"),  u("uFogColor")};
+  u_ = {u("uViewProj"), u("uBones"), u("uNormalFix"), u("uTint1"),    u("uTint2"),      u("uTint3"),
+        u("uSecondBones"), u("uLightDir"), u("uEye"), u("uAlpha"), u("uMode"), u("uFogColor")};
   meshes_.Upload();
   blob_ = render::Upload(ShadowDisc(24, 8));
   lowBlob_ = render::Upload(ShadowDisc(12, 4));
@@ -163,7 +175,7 @@ void ScenePass::RecordMesh(FrameRecord& f, const GpuMesh* m, const Mat4* bones, 
   c.boneCount = static_cast<uint32_t>(count);
   f.bones.insert(f.bones.end(), bones, bones + count);
   c.model = model;
-  c.t1 = t1, c.t2 = t2;
+  c.t1 = t1, c.t2 = t2, c.t3 = t2;
   c.alpha = alpha;
   c.twoSided = twoSided;
   c.shadow = shadow;
@@ -221,6 +233,10 @@ void ScenePass::RecordBody(FrameRecord& f, const Item& it, const platform::Scene
     low = glm::length(b - a) * 0.5f < kLowDetailPixels;
   }
   RecordMesh(f, &meshes_.Body(fig, low), bones, kBoneCount, model, t1, t2, it.alpha, false, false, breathing);
+  if (fig != Figure::Spectator && mats.size() > 2) {  // an outfit's pattern (record/mesh_names.h)
+    f.cmds.back().t3 = mats[2].color;
+    f.cmds.back().secondBones = PatternBones(static_cast<Pattern>(mats[2].GetFloat("_Pattern")));
+  }
   // A contact shadow under the body, fainter as it rises.
   const Vec3 ground = Vec3(model * glm::vec4(pose.centre.x, 0, pose.centre.z, 1));
   const float lift = std::max(0.f, LowestPoint(build, sk));
@@ -417,6 +433,8 @@ void ScenePass::DrawCmdNow(const FrameRecord& f, const DrawCmd& c, FrameStats& s
   glUniformMatrix3fv(u_.normalFix, 1, GL_FALSE, glm::value_ptr(fix));
   glUniform3f(u_.tint1, c.t1.r, c.t1.g, c.t1.b);
   glUniform3f(u_.tint2, c.t2.r, c.t2.g, c.t2.b);
+  glUniform3f(u_.tint3, c.t3.r, c.t3.g, c.t3.b);
+  glUniform1f(u_.secondBones, static_cast<float>(c.secondBones));
   glUniform1f(u_.alpha, c.alpha);
   // Meshes wind counter-clockwise seen from outside; the camera's mirror turns that over.
   const float det = glm::determinant(glm::mat3(f.view * c.model));

@@ -58,7 +58,7 @@ class ScenePass {
   PoseMemory poses_;
   GLuint program_ = 0;
   struct {
-    GLint viewProj, bones, normalFix, tint1, tint2, lightDir, eye, alpha, mode, fogColor;
+    GLint viewProj, bones, normalFix, tint1, tint2, tint3, secondBones, lightDir, eye, alpha, mode, fogColor;
   } u_{};
   GpuMesh blob_, lowBlob_;   // the contact shadow, and the one under a low-detail figure
   GLuint dynVbo_ = 0, dynIbo_ = 0;  // the frame's confetti

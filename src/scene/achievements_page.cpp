@@ -31,8 +31,8 @@ constexpr float kFirstSwatchY = kTop - 100;
 constexpr float kListTop = kTop - 445;
 constexpr float kRowHeight = 120;
 constexpr float kRowStep = kRowHeight + 10;
-// The banner, over the 3D view.
-constexpr widgets::Box kBannerBox{{0, 100}, {700, 140}};
+// The banner, over the 3D view's floor, beside the buy amount's button above the upgrades panel.
+constexpr widgets::Box kBannerBox{{-80, -10}, {700, 130}};
 
 // A look's button: its colour, its second colour over the half of it the pattern covers, a
 // lock while it cannot be worn, and behind it a gold frame while it is worn.
@@ -97,9 +97,9 @@ void BuildAchievementsPage(SceneParts& parts, GameObject* page, float depth) {
 void BuildAchievementBanner(SceneParts& parts) {
   platform::Scene& s = parts.scene;
   AchievementTracker* tracker = parts.achievements;
-  // Over the 3D view, above the upgrades panel: clear of the new-move banner at the view's top.
+  // Over the 3D view's floor: clear of the gymnast's figure and of the new-move banner at the top.
   platform::Sprite* card = widgets::MakeSprite(s, "Achievement_Banner", parts.canvas, kBannerBox, palette::kScrim);
-  widgets::AnchorToView(card->gameObject, {0, -420});
+  widgets::AnchorToView(card->gameObject, {0, -380});
   widgets::MakeSprite(s, "Achievement_Banner_Icon", card->gameObject, {{-290, 0}, {72, 72}}, palette::kGold, "star");
   tracker->heading = widgets::MakeLabel(s, "Label_Achievement_Heading", card->gameObject, {{50, 30}, {560, 44}}, "",
                                         {34, palette::kGold, TextAlign::Left, true});

@@ -39,7 +39,7 @@ TEST_F(SavePageTest, ACodeCopiedOnOneDeviceCarriesTheProgressToAnother) {
   data().prestige = 2;
   data().currentLevel = 3;
   OpenPage("Save");
-  EXPECT_TRUE(Text("Save_Code").starts_with("TUMBLE1."));
+  EXPECT_TRUE(Text("Save_Code").starts_with("TUMBLE2."));
   Click("Button_Save_Copy");
   const std::string code = host().clipboard().text;
   EXPECT_EQ(code, SavePage::CurrentCode());

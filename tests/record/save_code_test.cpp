@@ -103,9 +103,9 @@ TEST(SaveCode, ABadCodeSaysWhatIsWrongAndChangesNothing) {
   };
   const Case cases[] = {
       {"empty", " \n", "there is no code to read"},
-      {"wrong prefix", "HELLO1." + good.substr(8), "this is not a save code: a save code starts with TUMBLE1."},
+      {"wrong prefix", "HELLO1." + good.substr(8), "this is not a save code: a save code starts with TUMBLE2. or TUMBLE1."},
       {"lower-case prefix", "tumble1." + good.substr(8), "this is not a save code"},
-      {"other version", "TUMBLE2." + good.substr(8), "from another version of the game"},
+      {"other version", "TUMBLE3." + good.substr(8), "from another version of the game"},
       {"bad checksum", flipped, "the code's checksum does not match: part of it was changed"},
       {"truncated by one", good.substr(0, good.size() - 1), "the code is cut short"},
       {"truncated to half", good.substr(0, good.size() / 2), "the code is cut short"},
@@ -120,7 +120,7 @@ TEST(SaveCode, ABadCodeSaysWhatIsWrongAndChangesNothing) {
       {"damaged record, valid checksum", CodeOver(damaged), "the code holds a damaged record (byte 23: "},
       {"record cut short, valid checksum", CodeOver(cut), "the code holds a damaged record (byte "},
       {"no gymnast", CodeOver(Encode(noGymnast)), "the code holds a record without a gymnast"},
-      {"huge", std::string(100000, 'A'), "this is far longer than a save code"},
+      {"huge", std::string(200000, 'A'), "this is far longer than a save code"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

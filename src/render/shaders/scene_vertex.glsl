@@ -10,6 +10,8 @@ uniform mat4 uBones[16];
 uniform mat3 uNormalFix;
 uniform vec3 uTint1;
 uniform vec3 uTint2;
+uniform vec3 uTint3;          // the outfit's second colour ...
+uniform float uSecondBones;   // ... on the bones of this mask, one bit a bone
 uniform vec3 uLightDir;
 uniform vec3 uEye;
 uniform mediump float uMode;  // 1: a soft contact shadow, a disc of radius 1 round its origin
@@ -18,7 +20,8 @@ varying float vFog;   // for a shadow: how much of it has faded
 void main() {
   mat4 b = uBones[int(aBone + 0.5)];
   vec4 w = b * vec4(aPos, 1.0);
-  vec3 tint = aColor.a < 0.25 ? vec3(1.0) : (aColor.a < 0.75 ? uTint1 : uTint2);
+  float second = mod(floor(uSecondBones / exp2(floor(aBone + 0.5))), 2.0);
+  vec3 tint = aColor.a < 0.25 ? vec3(1.0) : (aColor.a < 0.75 ? uTint1 : mix(uTint2, uTint3, second));
   vec3 base = aColor.rgb * tint;
   vec3 col = base;
   if (dot(aNormal, aNormal) > 0.25) {
