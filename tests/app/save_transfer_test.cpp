@@ -153,6 +153,42 @@ TEST(RecordCommands, ExportThenImportMovesTheRecordToAnotherFolder) {
   EXPECT_EQ(shown.Value("record.prestige"), "2");
 }
 
+// `export --data` carries the folder's statistics and achievements too; an import into a folder
+// that has its own keeps the larger of each count and every achievement of either side.
+TEST(RecordCommands, AFoldersCodeCarriesItsSideStoreAndAnImportJoinsIt) {
+  Folder from, to;
+  PlayALittle(from.path());  // two move levels bought: the first purchase is unlocked
+  const Result exported = Tumble("record export --data " + app_test::Quote(from.path()));
+  ASSERT_EQ(exported.code, 0) << exported.err;
+  ASSERT_EQ(exported.lines.size(), 1u);
+  const std::string code = exported.lines[0];
+  EXPECT_TRUE(code.starts_with("TUMBLE2."));
+  EXPECT_EQ(Tumble("record export " + app_test::Quote(from / "Data")).lines.at(0).substr(0, 8), "TUMBLE1.")
+      << "a plain record file makes the code it made before";
+
+  // The other folder's player has tapped more and burnt the meter out, and bought nothing.
+  const Result other = app_test::Sim(
+      "pick Male_HP\nwait 0.6\nclick Button_ConfirmSelection\nclick Button_ConfirmSelection\n"
+      "tap\ntap\ntap\ntap\ntap\ndown\nwait 20\nup\nwait 1\nprint achievements.burnout.unlocked\n",
+      "--data " + app_test::Quote(to.path()));
+  ASSERT_EQ(other.code, 0) << other.err;
+  ASSERT_EQ(other.Value("achievements.burnout.unlocked"), "true");
+  const Result imported = Tumble("record import " + app_test::Quote(code) + " --data " + app_test::Quote(to.path()));
+  ASSERT_EQ(imported.code, 0) << imported.err;
+  EXPECT_NE(imported.out.find("its statistics and achievements are joined"), std::string::npos);
+
+  const Result shown = app_test::Sim(
+      "print stats.taps\nprint stats.movesBought\nprint achievements.burnout.unlocked\n"
+      "print achievements.firstPurchase.unlocked\nprint record.prestige\n",
+      "--data " + app_test::Quote(to.path()));
+  ASSERT_EQ(shown.code, 0) << shown.err;
+  EXPECT_EQ(shown.Value("stats.taps"), "6") << "the folder's own, the larger";
+  EXPECT_EQ(shown.Value("stats.movesBought"), "2") << "the code's, the larger";
+  EXPECT_EQ(shown.Value("achievements.burnout.unlocked"), "true");
+  EXPECT_EQ(shown.Value("achievements.firstPurchase.unlocked"), "true");
+  EXPECT_EQ(shown.Value("record.prestige"), "2");
+}
+
 TEST(RecordCommands, ABadCodeExitsWithTwoAndWritesNothing) {
   Folder from, to;
   PlayALittle(from.path());

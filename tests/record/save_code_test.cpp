@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "record/achievements.h"
+#include "record/looks.h"
 #include "record/record_codec.h"
 #include "record/record_fields.h"
 #include "record/record_json.h"
 #include "support/record_print.h"
+#include "support/side_store_file.h"
 
 namespace {
 
@@ -157,6 +160,47 @@ TEST(SaveCode, ACodeIsOneExactText) {
 TEST(SaveCode, ChecksumIsTheCommonCrc32) {
   const std::string text = "123456789";
   EXPECT_EQ(Crc32(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())), 0xCBF43926u);
+}
+
+
+// The code the game copies carries the record and the whole side store: the statistics, the
+// achievements, the look worn and lines this version does not know; an earlier game's code, the
+// record alone, is read as before and carries no side store.
+TEST(SaveCode, TheNewCodeCarriesEveryStoreAndTheOlderOneIsStillRead) {
+  const SaveGameData r = EveryFieldSet();
+  // A newer game's store, with lines of its own.
+  const std::string newer = SignedSideStore("tumble side store 3", "future.value 7\nfuture.text hello there\n");
+  SideStoreData side;
+  ASSERT_EQ(side.Decode({reinterpret_cast<const uint8_t*>(newer.data()), newer.size()}), "");
+  for (size_t i = 0; i < StatisticsKeys().size(); ++i) side.Set(StatisticsKeys()[i], 1000 + static_cast<int64_t>(i));
+  for (const Achievement& a : Achievements())
+    if (a.look > 0) side.Set(a.key, 1);
+  side.Set(kChosenLook, LookIndex("Midnight"));
+  const std::string code = MakeSaveCode(Encode(r), side.Encode());
+  ASSERT_TRUE(code.starts_with("TUMBLE2."));
+  SaveCodeContents back;
+  ASSERT_EQ(ReadSaveCode(code, 0, back), "");
+  EXPECT_EQ(back.record, r);
+  ASSERT_TRUE(back.side.has_value());
+  EXPECT_EQ(back.side->Encode(), side.Encode());
+  const std::vector<uint8_t> carried = back.side->Encode();
+  EXPECT_NE(std::string(carried.begin(), carried.end()).find("\nfuture.text hello there\n"), std::string::npos);
+  EXPECT_EQ(StatisticsIn(*back.side), StatisticsIn(side));
+  EXPECT_EQ(WornLook(*back.side), LookIndex("Midnight"));
+
+  SaveCodeContents older;
+  ASSERT_EQ(ReadSaveCode(MakeSaveCode(Encode(r)), 0, older), "");
+  EXPECT_EQ(older.record, r);
+  EXPECT_FALSE(older.side.has_value());
+
+  // A side store damaged inside a good checksum, or one cut off, is refused whole.
+  std::vector<uint8_t> damaged = side.Encode();
+  damaged[damaged.size() / 2] ^= 1;
+  SaveCodeContents out;
+  EXPECT_NE(ReadSaveCode(MakeSaveCode(Encode(r), damaged), 0, out).find("the code holds a damaged side store ("),
+            std::string::npos);
+  EXPECT_EQ(ReadSaveCode(code.substr(0, code.size() - 12), 0, out), "the code is cut short");
+  EXPECT_FALSE(out.side.has_value());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ TEST(StatisticsFile, RoundTripsAndRefusesDamage) {
   PlayStatistics s;
   const size_t stored = StatisticsFieldNames().size() - 1;  // the last is worked out, not stored
   ASSERT_EQ(StatisticsKeys().size(), stored);
-  for (size_t i = 0; i < stored; ++i) s[static_cast<Stat>(i)] = (int64_t{1} << (3 * i + 20)) + static_cast<int64_t>(i);
+  for (size_t i = 0; i < stored; ++i) s[static_cast<Stat>(i)] = (int64_t{1} << (2 * i + 20)) + static_cast<int64_t>(i);
   s.taps = 42;
   SideStoreData store;
   for (size_t i = 0; i < stored; ++i) store.Set(StatisticsKeys()[i], s[static_cast<Stat>(i)]);
@@ -131,6 +132,64 @@ TEST(StatisticsFile, DaysCountWholeDaysAndNeverGoBelowZero) {
   EXPECT_EQ(DaysBetween(first, first + 3 * kDay), 3);
   EXPECT_EQ(DaysBetween(first, first - kDay), 0);  // a clock set back
   EXPECT_EQ(DaysBetween(0, first), 0);             // no start yet
+}
+
+
+// An import joins a save code's store into the device's by each key's rule: the larger count,
+// the earlier first start, the device's own choice; a line only the code has comes along (a newer
+// game's too), and nothing of the device's is lost.
+TEST(SideStoreMerge, EachKeyJoinsByItsRule) {
+  constexpr SideKey count{"test.count"};
+  constexpr SideKey first{"test.first", 0, 0, INT64_MAX, SideMerge::earlier};
+  constexpr SideKey choice{"test.choice", 0, 0, 9, SideMerge::device};
+  constexpr SideKey unlocked{"test.unlocked", 0, 0, 1};
+  const SideKey keys[] = {count, first, choice, unlocked};
+  struct Case {
+    const char* what;
+    const SideKey& key;
+    std::optional<int64_t> device, code;
+    std::optional<int64_t> joined;  // none: no line
+  };
+  const Case cases[] = {
+      {"the code counts more", count, 3, 10, 10},
+      {"the device counts more", count, 10, 3, 10},
+      {"only the code counts", count, std::nullopt, 4, 4},
+      {"only the device counts", count, 4, std::nullopt, 4},
+      {"the earlier start", first, 500, 200, 200},
+      {"a start never seen is no start", first, 0, 200, 200},
+      {"the earlier start, the device's", first, 100, 200, 100},
+      {"the device's choice", choice, 2, 5, 2},
+      {"no choice here: the code's", choice, std::nullopt, 5, 5},
+      {"unlocked on either side", unlocked, 1, 0, 1},
+      {"unlocked in the code", unlocked, 0, 1, 1},
+      {"neither has it", count, std::nullopt, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SideStoreData device, code;
+    if (c.device) device.Set(c.key, *c.device);
+    if (c.code) code.Set(c.key, *c.code);
+    device.Merge(code, keys);
+    const std::vector<uint8_t> bytes = device.Encode();
+    const std::string text(bytes.begin(), bytes.end());
+    const std::string line = std::string(c.key.name) + " ";
+    if (c.joined) {
+      EXPECT_EQ(device.Get(c.key), *c.joined);
+    } else {
+      EXPECT_EQ(text.find(line), std::string::npos);
+    }
+  }
+  // Lines neither knows: the device's stay, the code's come along, none twice.
+  const std::string mine = SignedSideStore("tumble side store 1", "other.mine 1\nshared.thing 2\n");
+  const std::string theirs = SignedSideStore("tumble side store 4", "shared.thing 9\nnewer.feature on\n");
+  SideStoreData device, code;
+  ASSERT_EQ(device.Decode(Bytes(mine)), "");
+  ASSERT_EQ(code.Decode(Bytes(theirs)), "");
+  device.Merge(code, keys);
+  SideStoreData want;
+  ASSERT_EQ(want.Decode(Bytes(SignedSideStore("tumble side store 1", "other.mine 1\nshared.thing 2\nnewer.feature on\n"))),
+            "");
+  EXPECT_EQ(device.Encode(), want.Encode());
 }
 
 }  // namespace
