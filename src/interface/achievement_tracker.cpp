@@ -69,7 +69,7 @@ void AchievementTracker::ShowBanners() {
   if (!show) return;
   shownFor_ += scene().time.unscaledDeltaTime;
   if (shownFor_ < kBannerSeconds) return;
-  queue_.pop_front();
+  queue_.erase(queue_.begin());
   shownFor_ = 0;
   banner->SetActive(false);
 }

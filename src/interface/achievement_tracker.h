@@ -4,7 +4,6 @@
 // name and a sound. The first start with achievements grants what was earned before without a
 // banner each: one banner says how many. A banner waits while a dialog, a full-screen panel or an
 // ad is up, so it never covers their buttons; it takes no clicks.
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -43,6 +42,6 @@ class AchievementTracker : public platform::Component {
   void Grant();
   void ShowBanners();
 
-  std::deque<Banner> queue_;
+  std::vector<Banner> queue_;
   float shownFor_ = 0;  // seconds the front banner has been on screen
 };

@@ -40,7 +40,7 @@ void AchievementsPage::Refresh() {
     const bool done = IsUnlocked(a, facts.side);
     unlocked += done;
     std::string line = done ? GoalTextOf(a) : ProgressText(a, facts);
-    if (a.look > 0) line += " \u2022 Look: " + std::string(kLooks[a.look].name);
+    if (a.look > 0) line += ", look: " + std::string(kLooks[a.look].name);
     rows[i].name->text = NameOf(a);
     rows[i].name->color = done ? palette::kGold : palette::kWhite;
     rows[i].progress->text = line;
