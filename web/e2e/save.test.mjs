@@ -22,7 +22,7 @@ test("a code copied in one browser brings the progress into another", async () =
     await first.tap("Button_Save_Copy");
     const code = await first.until("the code on the clipboard", async () => {
       const text = await first.page.evaluate(() => navigator.clipboard.readText());
-      return text.startsWith("TUMBLE1.") ? text : null;
+      return text.startsWith("TUMBLE2.") ? text : null;
     });
 
     second = await GamePage.open(env, clipboard);

@@ -9,7 +9,8 @@ import { chooseGymnast, GamePage, siteUnderTest } from "./harness.mjs";
 
 const env = siteUnderTest("e2e/settings.test.mjs");
 
-const tabs = ["Button_SettingsTab_Settings", "Button_SettingsTab_Statistics", "Button_SettingsTab_Save"];
+const tabs = ["Button_SettingsTab_Settings", "Button_SettingsTab_Statistics", "Button_SettingsTab_Save",
+  "Button_SettingsTab_Achievements"];
 
 test("the gear opens the panel, each tab shows its page, and a setting outlives a reload", async () => {
   const game = await GamePage.open(env);
