@@ -277,8 +277,8 @@ int ImportSaveCode(std::string_view code, const std::string& dataDir, std::ostre
   std::vector<uint8_t> sideBefore;
   if (contents.side) {
     SideStoreData device;
-    const bool had = SideStore::LoadStored(saves, &log, device);
-    if (had) sideBefore = device.Encode();
+    SideStore::LoadStored(saves, &log, device);
+    sideBefore = device.Encode();
     device.Merge(*contents.side, ImportedSideKeys());
     if (!saves.Restore(SideStore::kSideStoreId, device.Encode())) {
       err << "tumble: cannot write the side store in " << dataDir << "; nothing was changed\n";
@@ -286,7 +286,7 @@ int ImportSaveCode(std::string_view code, const std::string& dataDir, std::ostre
     }
   }
   if (!saves.Restore(SaveManager::kRecordId, contents.bytes)) {
-    if (contents.side) saves.Restore(SideStore::kSideStoreId, sideBefore.empty() ? SideStoreData().Encode() : sideBefore);
+    if (contents.side) saves.Restore(SideStore::kSideStoreId, sideBefore);
     err << "tumble: cannot write the record in " << dataDir << "\n";
     return 1;
   }
