@@ -109,13 +109,14 @@ void SavePage::Confirm() {
     case Asking::resetAgain:
     case Asking::import: {
       const bool importing = asking_ == Asking::import;
-      const std::vector<uint8_t> bytes = importing ? offered_->bytes : SaveManager::NewRecordBytes();
-      const std::optional<SideStoreData> side = importing ? offered_->side : std::nullopt;
+      const std::optional<SaveCodeContents> offer = std::move(offered_);
+      const std::vector<uint8_t> bytes = importing ? offer->bytes : SaveManager::NewRecordBytes();
       Cancel();
       // On success the game starts again from the new record once this frame is over; the
       // statistics and achievements a code carries join the device player's before that.
       const std::string error = SaveManager::ReplaceRecord(bytes, importing ? "before-import" : "before-reset");
-      if (error.empty() && side && SideStore::instance) SideStore::instance->Merge(*side, ImportedSideKeys());
+      if (error.empty() && importing && offer->side && SideStore::instance)
+        SideStore::instance->Merge(*offer->side, ImportedSideKeys());
       Say(error.empty() ? (importing ? "Imported. The game starts again..." : "Reset. The game starts again...")
                         : "Nothing was changed: " + error + ".");
       return;

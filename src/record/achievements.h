@@ -28,18 +28,27 @@ enum class Measure : uint8_t {
   challengeDone,   // 1 once challenge `arg` (ChallengeDoneKeys()) has reached its goal
 };
 
+// How much of a statistic one unit of a goal is.
+enum class Per : uint8_t {
+  one,
+  minute,  // of the milliseconds played
+  hour,    // of the milliseconds played
+  hourAway,  // of the seconds away
+};
+int64_t AmountOf(Per per);
+
 struct Achievement {
-  SideKey key;                 // "achievements.ID": 1 once unlocked
-  std::string_view name;       // empty: the name of move `arg` (moveUnlocked)
-  std::string_view goalText;   // how it is earned ("Buy 100 move levels"); empty: "Unlock the MOVE"
+  const char* key;                // "achievements.ID", its side store key (UnlockKey): 1 once unlocked
+  const char* name;               // null: the name of move `arg` (moveUnlocked)
+  const char* goalText;           // how it is earned ("Buy 100 move levels"); null: "Unlock the MOVE"
   Measure measure;
-  int arg = 0;
-  int64_t goal = 1;
-  int64_t per = 1;             // statistic: how much of it one unit of the goal is
-  int look = 0;                // the look it rewards (an index in kLooks); 0 none
+  uint8_t arg = 0;
+  uint16_t goal = 1;
+  Per per = Per::one;             // statistic: how much of it one unit of the goal is
+  uint8_t look = 0;               // the look it rewards (an index in kLooks); 0 none
 
   // The id: the key's name after "achievements.".
-  std::string_view id() const { return key.name.substr(key.name.find('.') + 1); }
+  std::string_view id() const { return std::string_view(key).substr(std::string_view(key).find('.') + 1); }
 };
 
 // Every achievement, in the order the panel lists them within the unlocked and the locked.
@@ -47,9 +56,11 @@ std::span<const Achievement> Achievements();
 
 // Set once the first start of a game with achievements has granted what was earned before.
 inline constexpr SideKey kAchievementsGranted{"achievements.granted", 0, 0, 1};
-// The side store's keys of the achievements (each one's, and kAchievementsGranted), for an import
-// to merge: an achievement unlocked on either side stays unlocked.
+// The side store's keys of the achievements (each one's in table order, then kAchievementsGranted),
+// for an import to merge: an achievement unlocked on either side stays unlocked.
 std::span<const SideKey> AchievementKeys();
+// The key that says whether `a` (a row of Achievements()) is unlocked.
+const SideKey& UnlockKey(const Achievement& a);
 // Each challenge's "done" key, by the `arg` of a challengeDone row: the challenges set it to 1 when
 // their goal is reached.
 std::span<const SideKey> ChallengeDoneKeys();

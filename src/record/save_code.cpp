@@ -114,11 +114,9 @@ std::string MakeSaveCode(std::span<const uint8_t> storedBytes, std::span<const u
 
 std::string MakeSaveCode(std::span<const uint8_t> storedBytes) { return MakeCode(kRecordCodePrefix, {storedBytes}); }
 
-std::vector<SideKey> ImportedSideKeys() {
-  std::vector<SideKey> keys;
-  for (std::span<const SideKey> table : {StatisticsKeys(), AchievementKeys(), LookKeys()})
-    keys.insert(keys.end(), table.begin(), table.end());
-  return keys;
+std::span<const std::span<const SideKey>> ImportedSideKeys() {
+  static const std::span<const SideKey> tables[] = {StatisticsKeys(), AchievementKeys(), LookKeys()};
+  return tables;
 }
 
 std::string ReadSaveCode(std::string_view code, int64_t utcOffsetTicks, SaveCodeContents& out) {
@@ -159,14 +157,14 @@ std::string ReadSaveCode(std::string_view code, int64_t utcOffsetTicks, SaveCode
   }
   // One character left over is never a whole byte: the end is missing.
   if (body.size() % 4 == 1) return "the code is cut short";
-  std::vector<std::span<const uint8_t>> found;
+  std::span<const uint8_t> found[2];
   size_t at = 0;
-  while (found.size() < parts) {
+  for (size_t part = 0; part < parts; ++part) {
     if (framed.size() - at < kLengthBytes + kCrcBytes) return "the code is cut short";
     const uint32_t length = GetLE32(framed.data() + at);
     at += kLengthBytes;
     if (framed.size() - kCrcBytes - at < length) return "the code is cut short";
-    found.push_back(std::span(framed).subspan(at, length));
+    found[part] = std::span(framed).subspan(at, length);
     at += length;
   }
   if (framed.size() - kCrcBytes > at) return "the code goes on past its end";

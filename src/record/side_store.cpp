@@ -87,18 +87,19 @@ bool SideStoreData::Add(const SideKey& key, int64_t amount) {
   return Store(key, num::SaturatingAdd(ValueOf(key, line), amount), line);
 }
 
-void SideStoreData::Merge(const SideStoreData& code, std::span<const SideKey> keys) {
-  for (const SideKey& key : keys) {
-    const std::string* mine = Find(key.name);
-    const std::string* theirs = code.Find(key.name);
-    if (!mine || !theirs) continue;  // a line only the code has is taken below
-    const int64_t a = ValueOf(key, mine), b = ValueOf(key, theirs);
-    switch (key.merge) {
-      case SideMerge::larger: Store(key, std::max(a, b), mine); break;
-      case SideMerge::earlier: Store(key, a > 0 && b > 0 ? std::min(a, b) : std::max(a, b), mine); break;
-      case SideMerge::device: break;
+void SideStoreData::Merge(const SideStoreData& code, std::span<const std::span<const SideKey>> keys) {
+  for (std::span<const SideKey> table : keys)
+    for (const SideKey& key : table) {
+      const std::string* mine = Find(key.name);
+      const std::string* theirs = code.Find(key.name);
+      if (!mine || !theirs) continue;  // a line only the code has is taken below
+      const int64_t a = ValueOf(key, mine), b = ValueOf(key, theirs);
+      switch (key.merge) {
+        case SideMerge::larger: Store(key, std::max(a, b), mine); break;
+        case SideMerge::earlier: Store(key, a > 0 && b > 0 ? std::min(a, b) : std::max(a, b), mine); break;
+        case SideMerge::device: break;
+      }
     }
-  }
   for (const std::string& line : code.lines_)
     if (!Find(std::string_view(line).substr(0, line.find(' ')))) lines_.push_back(line);
 }
@@ -188,7 +189,7 @@ bool SideStore::LoadStored(platform::ISaveStore& saves, platform::ILog* log, Sid
   return false;
 }
 
-void SideStore::Merge(const SideStoreData& code, std::span<const SideKey> keys) {
+void SideStore::Merge(const SideStoreData& code, std::span<const std::span<const SideKey>> keys) {
   data_.Merge(code, keys);
   dirty_ = true;
   Save();

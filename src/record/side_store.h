@@ -74,10 +74,11 @@ class SideStoreData {
 
   // The stored form, version kVersion: the lines in the order they were read, then the new ones.
   std::vector<uint8_t> Encode() const;
-  // Joins `code`, the store a save code carried, into this one, the device's: each of `keys`
-  // present in both by its merge rule; every other line of `code` whose key this store lacks is
-  // taken as it is (a newer game's too), and every line of this store is kept.
-  void Merge(const SideStoreData& code, std::span<const SideKey> keys);
+  // Joins `code`, the store a save code carried, into this one, the device's: each key of the
+  // tables `keys` present in both by its merge rule; every other line of `code` whose key this
+  // store lacks is taken as it is (a newer game's too), and every line of this store is kept.
+  void Merge(const SideStoreData& code, std::span<const std::span<const SideKey>> keys);
+  void Merge(const SideStoreData& code, std::span<const SideKey> keys) { Merge(code, {&keys, 1}); }
 
   // Reads a stored form of any version, or the file "Statistics" of an older game (its header
   // "tumble statistics 1", its keys without the "statistics." in front). Returns an empty
@@ -130,7 +131,7 @@ class SideStore : public platform::Component {
   // Hands the store to the save store when it changed since the last save.
   void Save();
   // Joins the store of an imported save code into this one (SideStoreData::Merge) and saves it.
-  void Merge(const SideStoreData& code, std::span<const SideKey> keys);
+  void Merge(const SideStoreData& code, std::span<const std::span<const SideKey>> keys);
 
   // Reads the side store of `saves` as a start does: its newest sound copy (a damaged one kept
   // aside, a backup used written back), else the statistics of an older game. Returns whether

@@ -55,7 +55,7 @@ class AchievementsTest : public ChosenGymnastFixture {
   void Reach(const Achievement& a, int64_t value) {
     SaveGameData& d = data();
     switch (a.measure) {
-      case Measure::statistic: SetStat(static_cast<Stat>(a.arg), value * a.per); break;
+      case Measure::statistic: SetStat(static_cast<Stat>(a.arg), value * AmountOf(a.per)); break;
       case Measure::moveUnlocked: d.*FindMove(a.arg)->unlockFlag = value > 0; break;
       case Measure::bestMoveLevel: d.cartwheelLevel = static_cast<int32_t>(value); break;
       case Measure::bestSkillLevel: d.balance = static_cast<int32_t>(value); break;

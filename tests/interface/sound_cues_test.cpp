@@ -48,7 +48,7 @@ TEST_F(SoundCuesTest, EachMomentOfALevelHasItsSound) {
   data().currentEnergy = 1'000'000'000;
   // The first purchase's achievement has a sound of its own (achievements_test.cpp): earned already.
   for (const Achievement& a : Achievements())
-    if (a.id() == "firstPurchase") SideStore::Set(a.key, 1);
+    if (a.id() == "firstPurchase") SideStore::Set(UnlockKey(a), 1);
   for (int i = 0; i < 3; ++i) Click("Button_Upgrade_1");
   EXPECT_EQ(Heard(), (std::vector<std::string>{"play chime", "play chime x1.06", "play chime x1.12"}));
   Run(1.2);

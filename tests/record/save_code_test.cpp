@@ -174,7 +174,7 @@ TEST(SaveCode, TheNewCodeCarriesEveryStoreAndTheOlderOneIsStillRead) {
   ASSERT_EQ(side.Decode({reinterpret_cast<const uint8_t*>(newer.data()), newer.size()}), "");
   for (size_t i = 0; i < StatisticsKeys().size(); ++i) side.Set(StatisticsKeys()[i], 1000 + static_cast<int64_t>(i));
   for (const Achievement& a : Achievements())
-    if (a.look > 0) side.Set(a.key, 1);
+    if (a.look > 0) side.Set(UnlockKey(a), 1);
   side.Set(kChosenLook, LookIndex("Midnight"));
   const std::string code = MakeSaveCode(Encode(r), side.Encode());
   ASSERT_TRUE(code.starts_with("TUMBLE2."));
