@@ -1,6 +1,7 @@
 # libFuzzer targets (clang only): configure a separate build with
 #   -DCMAKE_CXX_COMPILER=clang++ -DTUMBLE_FUZZ=ON
-# and build record_fuzz, preferences_fuzz, script_fuzz and make_seeds (tools/run-fuzz does).
+# and build record_fuzz, preferences_fuzz, script_fuzz, side_store_fuzz and make_seeds (tools/run-fuzz
+# does).
 option(TUMBLE_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 if(NOT TUMBLE_FUZZ)
   return()
@@ -29,6 +30,7 @@ function(tumble_fuzzer name lib)
 endfunction()
 
 tumble_fuzzer(record_fuzz tumble_record)
+tumble_fuzzer(side_store_fuzz tumble_record)
 tumble_fuzzer(preferences_fuzz tumble_logic)
 # The script parser checks paths against the managers' tables, so its fuzzer links the game.
 tumble_fuzzer(script_fuzz tumble_headless)

@@ -2,7 +2,8 @@
 //   record/       records as the game stores them (new, chosen, late game, at the limits)
 //   preferences/  preference files as the store writes them, and hand-made odd ones
 //   script/       game scripts using every command
-//   record.dict, script.dict   tokens for the fuzzers
+//   side_store/   side stores as the game writes them, an older game's statistics, odd ones
+//   record.dict, script.dict, side_store.dict   tokens for the fuzzers
 // Usage: make_seeds FOLDER
 #include <cstdint>
 #include <cstdio>
@@ -15,8 +16,11 @@
 
 #include "platform/datetime.h"
 #include "platform/file_stores.h"
+#include "record/achievements.h"
 #include "record/record_codec.h"
 #include "record/record_fields.h"
+#include "record/save_code.h"
+#include "record/side_store.h"
 
 namespace fs = std::filesystem;
 
@@ -207,6 +211,42 @@ void ScriptDict(const fs::path& path) {
   WriteFile(path, dict);
 }
 
+// The file of `lines` under `header`, with its checksum line.
+std::string SideFile(const std::string& header, const std::string& lines) {
+  const std::string text = header + "\n" + lines;
+  char crc[24];
+  std::snprintf(crc, sizeof crc, "crc %08x\n", Crc32({reinterpret_cast<const uint8_t*>(text.data()), text.size()}));
+  return text + crc;
+}
+
+void SideStores(const fs::path& dir) {
+  fs::create_directories(dir);
+  SideStoreData empty;
+  WriteFile(dir / "empty", Bytes(empty.Encode()));
+
+  // Every key the game joins on an import, each at a value of its own.
+  SideStoreData full;
+  int64_t n = 1;
+  for (std::span<const SideKey> table : ImportedSideKeys())
+    for (const SideKey& key : table) full.Set(key, n++ % (key.max > 0 ? key.max + 1 : 2));
+  WriteFile(dir / "full", Bytes(full.Encode()));
+
+  WriteFile(dir / "older-statistics", SideFile("tumble statistics 1", "movesBought 120\nprestiges 2\n"));
+  WriteFile(dir / "newer-version", SideFile("tumble side store 7", "achievements.burnout 1\nfuture.key some text\n"));
+  WriteFile(dir / "odd", SideFile("tumble side store 1",
+                                  "statistics.movesBought -9223372036854775808\nstatistics.movesBought 5\n"
+                                  "looks.chosen 99\nkeyalone\n \nstatistics.burnouts 99999999999999999999\n"));
+}
+
+void SideStoreDict(const fs::path& path) {
+  std::string dict;
+  for (const char* s : {"tumble side store ", "tumble statistics 1", "crc ", " -", "9223372036854775807"})
+    dict += DictEntry(s);
+  for (std::span<const SideKey> table : ImportedSideKeys())
+    for (const SideKey& key : table) dict += DictEntry(std::string(key.name));
+  WriteFile(path, dict);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -220,5 +260,7 @@ int main(int argc, char** argv) {
   Preferences(out / "preferences");
   Scripts(out / "script");
   ScriptDict(out / "script.dict");
+  SideStores(out / "side_store");
+  SideStoreDict(out / "side_store.dict");
   return 0;
 }

@@ -40,7 +40,7 @@ void AchievementsPage::Refresh() {
     const bool done = IsUnlocked(a, facts.side);
     unlocked += done;
     std::string line = done ? GoalTextOf(a) : ProgressText(a, facts);
-    if (a.look > 0) line += ", look: " + std::string(kLooks[a.look].name);
+    if (a.look > 0) (line += ", look: ") += kLooks[a.look].name;
     rows[i].name->text = NameOf(a);
     rows[i].name->color = done ? palette::kGold : palette::kWhite;
     rows[i].progress->text = line;
@@ -55,7 +55,7 @@ void AchievementsPage::Refresh() {
     if (swatches[i].lock) swatches[i].lock->SetActive(!open);
     if (swatches[i].worn) swatches[i].worn->SetActive(static_cast<int>(i) == worn);
   }
-  if (lookName) lookName->text = "Wearing: " + std::string(kLooks[worn].name);
+  if (lookName) (lookName->text = "Wearing: ") += kLooks[worn].name;
 }
 
 void AchievementsPage::Choose(int look) {
@@ -64,7 +64,7 @@ void AchievementsPage::Choose(int look) {
   if (!IsLookUnlocked(look, side)) {
     Refresh();
     const Achievement* a = RewardOf(look);
-    if (lookName && a) lookName->text = std::string(kLooks[look].name) + ": " + GoalTextOf(*a);
+    if (lookName && a) ((lookName->text = kLooks[look].name) += ": ") += GoalTextOf(*a);
     return;
   }
   SideStore::Set(kChosenLook, look);

@@ -263,7 +263,8 @@ const std::map<std::string_view, ButtonCommand>& ButtonCommands() {
       for (const Look& l : kLooks) names.push_back(LookButtonName(l));
       return names;
     }();
-    for (int i = 0; i < static_cast<int>(looks.size()); ++i) table.emplace(looks[i], ButtonCommand{Kind::look, i});
+    for (int i = 0; i < static_cast<int>(looks.size()); ++i)
+      table.emplace(std::string_view(looks[i]), ButtonCommand{Kind::look, i});
     return table;
   }();
   return commands;

@@ -19,8 +19,12 @@ using widgets::TextStyle;
 constexpr float kTop = 640;
 constexpr float kWidth = 920;
 constexpr TextStyle kHeading{42, palette::kWhite, TextAlign::Left, true};
-constexpr TextStyle kNote{34, palette::kTextMuted, TextAlign::Left};
 constexpr TextStyle kGoldNote{34, palette::kGold, TextAlign::Left};
+constexpr TextStyle kSummary{34, palette::kTextMuted, TextAlign::Right};
+constexpr TextStyle kRowName{38, palette::kWhite, TextAlign::Left, true};
+constexpr TextStyle kRowProgress{34, palette::kTextMuted, TextAlign::Left, false, true};
+constexpr TextStyle kBannerHeading{34, palette::kGold, TextAlign::Left, true};
+constexpr TextStyle kBannerName{40, palette::kWhite, TextAlign::Left, true, true};
 
 // The looks' buttons: a grid of squares, kPerRow a row.
 constexpr int kPerRow = 7;
@@ -33,6 +37,17 @@ constexpr float kRowHeight = 120;
 constexpr float kRowStep = kRowHeight + 10;
 // The banner, over the 3D view's floor, beside the buy amount's button above the upgrades panel.
 constexpr widgets::Box kBannerBox{{-80, -10}, {700, 130}};
+
+// A label and a sprite by a name that is a plain string: the page makes many, and each call
+// then costs the web page a pointer, not a string made and freed in place.
+platform::Text* Label(platform::Scene& s, const char* name, GameObject* parent, widgets::Box box,
+                      const TextStyle& style, const char* text = "") {
+  return widgets::MakeLabel(s, name, parent, box, text, style);
+}
+platform::Sprite* Sprite(platform::Scene& s, const char* name, GameObject* parent, widgets::Box box,
+                         platform::Color color, const char* shape) {
+  return widgets::MakeSprite(s, name, parent, box, color, shape);
+}
 
 // A look's button: its colour, its second colour over the half of it the pattern covers, a
 // lock while it cannot be worn, and behind it a gold frame while it is worn.
@@ -47,12 +62,12 @@ void BuildSwatch(SceneParts& parts, GameObject* page, AchievementsPage* ach, int
   sw.button = widgets::MakeButton(s, LookButtonName(look), page, {at, {kSwatch, kSwatch}}, look.colour);
   if (look.pattern != Pattern::solid) {
     const float half = look.pattern == Pattern::top ? kSwatch * 0.25f : -kSwatch * 0.25f;
-    widgets::MakeSprite(s, "Look_Pattern", sw.button->gameObject, {{0, half}, {kSwatch - 24, kSwatch * 0.5f - 12}},
-                        look.second, "rect");
+    Sprite(s, "Look_Pattern", sw.button->gameObject, {{0, half}, {kSwatch - 24, kSwatch * 0.5f - 12}}, look.second,
+           "rect");
   }
   platform::Sprite* lock =
-      widgets::MakeSprite(s, "Look_Locked", sw.button->gameObject, {{0, 0}, {kSwatch, kSwatch}}, palette::kScrim);
-  widgets::MakeSprite(s, "Look_Lock", lock->gameObject, {{0, 0}, {56, 56}}, palette::kTextMuted, "lock");
+      Sprite(s, "Look_Locked", sw.button->gameObject, {{0, 0}, {kSwatch, kSwatch}}, palette::kScrim, "rounded");
+  Sprite(s, "Look_Lock", lock->gameObject, {{0, 0}, {56, 56}}, palette::kTextMuted, "lock");
   sw.lock = lock->gameObject;
   ach->swatches.push_back(sw);
 }
@@ -62,13 +77,12 @@ void BuildSwatch(SceneParts& parts, GameObject* page, AchievementsPage* ach, int
 void BuildAchievementsPage(SceneParts& parts, GameObject* page, float depth) {
   platform::Scene& s = parts.scene;
   auto* ach = page->AddComponent<AchievementsPage>();
-  widgets::MakeLabel(s, "Achievements_LooksTitle", page, {{0, kTop}, {kWidth, 60}}, "Outfits", kHeading);
+  Label(s, "Achievements_LooksTitle", page, {{0, kTop}, {kWidth, 60}}, kHeading, "Outfits");
   for (int i = 0; i < kLookCount; ++i) BuildSwatch(parts, page, ach, i);
   const float belowSwatches = kFirstSwatchY - kSwatchStep * static_cast<float>((kLookCount - 1) / kPerRow) - 100;
-  ach->lookName = widgets::MakeLabel(s, "Achievements_Look", page, {{0, belowSwatches}, {kWidth, 50}}, "", kGoldNote);
-  widgets::MakeLabel(s, "Achievements_Title", page, {{0, kListTop + 55}, {kWidth, 60}}, "Achievements", kHeading);
-  ach->summary = widgets::MakeLabel(s, "Achievements_Summary", page, {{0, kListTop + 55}, {kWidth, 50}}, "",
-                                    {34, palette::kTextMuted, TextAlign::Right});
+  ach->lookName = Label(s, "Achievements_Look", page, {{0, belowSwatches}, {kWidth, 50}}, kGoldNote);
+  Label(s, "Achievements_Title", page, {{0, kListTop + 55}, {kWidth, 60}}, kHeading, "Achievements");
+  ach->summary = Label(s, "Achievements_Summary", page, {{0, kListTop + 55}, {kWidth, 50}}, kSummary);
 
   // The list, from under its heading to the card's deepest page.
   const Vec2 view{kWidth + 40, kListTop + depth};
@@ -82,14 +96,11 @@ void BuildAchievementsPage(SceneParts& parts, GameObject* page, float depth) {
   for (int r = 0; r < rows; ++r) {
     const std::string n = std::to_string(r + 1);  // rows are named from 1, top down
     GameObject* row = widgets::Group(s, "Achievement_" + n, list, {0, -kRowHeight * 0.5f - kRowStep * static_cast<float>(r)});
-    widgets::MakeSprite(s, "Achievement_Back", row, {{0, 0}, {view.x, kRowHeight}}, palette::kNavyDeep);
+    Sprite(s, "Achievement_Back", row, {{0, 0}, {view.x, kRowHeight}}, palette::kNavyDeep, "rounded");
     AchievementsPage::Row line;
-    line.mark = widgets::MakeSprite(s, "Achievement_Mark", row, {{-view.x * 0.5f + 50, 0}, {56, 56}},
-                                    palette::kTextMuted, "lock");
-    line.name = widgets::MakeLabel(s, "Achievement_Name", row, {{40, 26}, {view.x - 120, 50}}, "",
-                                   {38, palette::kWhite, TextAlign::Left, true});
-    line.progress = widgets::MakeLabel(s, "Achievement_Progress", row, {{40, -28}, {view.x - 120, 46}}, "",
-                                       {34, palette::kTextMuted, TextAlign::Left, false, true});
+    line.mark = Sprite(s, "Achievement_Mark", row, {{-view.x * 0.5f + 50, 0}, {56, 56}}, palette::kTextMuted, "lock");
+    line.name = Label(s, "Achievement_Name", row, {{40, 26}, {view.x - 120, 50}}, kRowName);
+    line.progress = Label(s, "Achievement_Progress", row, {{40, -28}, {view.x - 120, 46}}, kRowProgress);
     ach->rows.push_back(line);
   }
 }
@@ -98,13 +109,11 @@ void BuildAchievementBanner(SceneParts& parts) {
   platform::Scene& s = parts.scene;
   AchievementTracker* tracker = parts.achievements;
   // Over the 3D view's floor: clear of the gymnast's figure and of the new-move banner at the top.
-  platform::Sprite* card = widgets::MakeSprite(s, "Achievement_Banner", parts.canvas, kBannerBox, palette::kScrim);
+  platform::Sprite* card = Sprite(s, "Achievement_Banner", parts.canvas, kBannerBox, palette::kScrim, "rounded");
   widgets::AnchorToView(card->gameObject, {0, -380});
-  widgets::MakeSprite(s, "Achievement_Banner_Icon", card->gameObject, {{-290, 0}, {72, 72}}, palette::kGold, "star");
-  tracker->heading = widgets::MakeLabel(s, "Label_Achievement_Heading", card->gameObject, {{50, 30}, {560, 44}}, "",
-                                        {34, palette::kGold, TextAlign::Left, true});
-  tracker->nameLabel = widgets::MakeLabel(s, "Label_Achievement_Name", card->gameObject, {{50, -26}, {560, 52}}, "",
-                                          {40, palette::kWhite, TextAlign::Left, true, true});
+  Sprite(s, "Achievement_Banner_Icon", card->gameObject, {{-290, 0}, {72, 72}}, palette::kGold, "star");
+  tracker->heading = Label(s, "Label_Achievement_Heading", card->gameObject, {{50, 30}, {560, 44}}, kBannerHeading);
+  tracker->nameLabel = Label(s, "Label_Achievement_Name", card->gameObject, {{50, -26}, {560, 52}}, kBannerName);
   tracker->banner = card->gameObject;
   card->gameObject->SetActive(false);
   parts.overhead.push_back(card->gameObject);
