@@ -64,6 +64,6 @@ inline constexpr SideKey kChosenLook{"looks.chosen", 0, 0, kLookCount - 1, SideM
 // The side store's keys of the looks, for an import to merge.
 std::span<const SideKey> LookKeys();
 
-// Puts a gymnast's outfit on `materials` (materials[1], and materials[2] for a pattern: see
-// record/mesh_names.h): the colour of look `look`, or the record's own outfit colour for look 0.
+// Puts a gymnast's outfit on `materials` (materials[1] and its "_Look": see record/mesh_names.h):
+// the colours of look `look`, or the record's own outfit colour for look 0.
 void DressOutfit(std::vector<platform::Material>& materials, int look, const SaveGameData& record);

@@ -33,8 +33,8 @@ inline constexpr const char* kFigure = "figure";
 // The two gymnasts, kGymnastHeight units tall (so that the close camera sees a whole flip),
 // feet at the origin, facing +z, posed by the Animator on the same object or a parent.
 // materials[0] is the skin (its float "_Metallic", 0..0.7, the shade from light to dark),
-// materials[1] the outfit; a third material, when there is one, is the outfit's pattern: its
-// colour is worn by the parts its float "_Pattern" names (a Pattern of record/looks.h).
+// materials[1] the outfit, and its float "_Look" the look it wears (an index in kLooks of
+// record/looks.h; 0 none): the parts the look's pattern names wear its second colour.
 inline constexpr const char* kGymnastMale = "gymnast_male";
 inline constexpr const char* kGymnastFemale = "gymnast_female";
 inline constexpr float kGymnastHeight = 0.82f;

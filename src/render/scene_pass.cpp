@@ -233,9 +233,11 @@ void ScenePass::RecordBody(FrameRecord& f, const Item& it, const platform::Scene
     low = glm::length(b - a) * 0.5f < kLowDetailPixels;
   }
   RecordMesh(f, &meshes_.Body(fig, low), bones, kBoneCount, model, t1, t2, it.alpha, false, false, breathing);
-  if (fig != Figure::Spectator && mats.size() > 2) {  // an outfit's pattern (record/mesh_names.h)
-    f.cmds.back().t3 = mats[2].color;
-    f.cmds.back().secondBones = PatternBones(static_cast<Pattern>(mats[2].GetFloat("_Pattern")));
+  // The pattern of the look the outfit wears (record/mesh_names.h).
+  const int look = fig != Figure::Spectator && mats.size() > 1 ? static_cast<int>(mats[1].GetFloat("_Look")) : 0;
+  if (look > 0 && look < kLookCount) {
+    f.cmds.back().t3 = kLooks[look].second;
+    f.cmds.back().secondBones = PatternBones(kLooks[look].pattern);
   }
   // A contact shadow under the body, fainter as it rises.
   const Vec3 ground = Vec3(model * glm::vec4(pose.centre.x, 0, pose.centre.z, 1));

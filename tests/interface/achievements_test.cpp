@@ -201,8 +201,7 @@ TEST_F(AchievementsTest, LooksAndAchievementsOutliveAnImportAndAReset) {
   EXPECT_EQ(WornLook(SideStore::instance->data()), sunset);
   platform::Renderer* body = AnimationManager::instance->playerRend_Male;
   EXPECT_EQ(body->materials[1].color, kLooks[sunset].colour);
-  ASSERT_EQ(body->materials.size(), 3u);
-  EXPECT_EQ(body->materials[2].color, kLooks[sunset].second);
+  EXPECT_EQ(body->materials[1].GetFloat("_Look"), sunset);
   EXPECT_EQ(data().outfitColor, own) << "the record keeps the player's own colour";
 
   // An import of another player's TUMBLE1. code: the record changes, the rest stays.
