@@ -1,5 +1,7 @@
 #include "interface/achievements_page.h"
 
+#include <cstdio>
+
 #include "interface/achievement_tracker.h"
 #include "performance/animation_manager.h"
 #include "platform/scene.h"
@@ -47,7 +49,11 @@ void AchievementsPage::Refresh() {
     rows[i].mark->shape = done ? "check" : "lock";
     rows[i].mark->color = done ? palette::kGold : palette::kTextMuted;
   }
-  if (summary) summary->text = std::to_string(unlocked) + " of " + std::to_string(order.size()) + " unlocked";
+  if (summary) {
+    char count[48];
+    std::snprintf(count, sizeof count, "%zu of %zu unlocked", unlocked, order.size());
+    summary->text = count;
+  }
   const int worn = WornLook(facts.side);
   if (!swatches.empty()) swatches[0].button->color = facts.record.outfitColor;  // the player's own
   for (size_t i = 0; i < swatches.size(); ++i) {

@@ -134,6 +134,32 @@ TEST_F(AchievementsTest, PlayEarnsThem) {
   EXPECT_TRUE(Unlocked("prestige1")) << "kept over a restart";
 }
 
+// The gear's Achievements page lists the unlocked first, then each locked one with its progress
+// and the look it rewards; the summary counts them.
+TEST_F(AchievementsTest, ThePageListsTheUnlockedFirstAndEachLockedOneWithItsProgress) {
+  data().currentEnergy = 1'000'000'000;
+  for (int i = 0; i < 37; ++i) Click("Button_Upgrade_1");
+  Click("Button_Settings");
+  Click("Button_SettingsTab_Achievements");
+  const AchievementsPage& page = *AchievementsPage::instance;
+  const auto line = [&](std::string_view id) {
+    const std::vector<const Achievement*> order = AchievementsPage::Ordered(SideStore::instance->data());
+    const size_t at = static_cast<size_t>(std::find(order.begin(), order.end(), &Row(id)) - order.begin());
+    return at < page.rows.size() ? page.rows[at].name->text + " | " + page.rows[at].progress->text : "missing";
+  };
+  EXPECT_EQ(page.rows[0].name->text, "First Steps");
+  EXPECT_EQ(page.rows[1].name->text, "Warming Up");
+  EXPECT_EQ(line("firstPurchase"), "First Steps | Buy a move level");
+  EXPECT_EQ(line("moveLevels100"), "Regular | Buy 100 move levels: 37 / 100");
+  EXPECT_EQ(line("moveLevels1000"), "Tireless | Buy 1000 move levels: 37 / 1000, look: Coral");
+  EXPECT_EQ(line("unlockCartwheel"), "Cartwheel | Unlock the Cartwheel: 0 / 1");
+  EXPECT_EQ(page.summary->text, "2 of " + std::to_string(Achievements().size()) + " unlocked");
+  // Shown fresh while the page is up.
+  for (int i = 0; i < 3; ++i) Click("Button_Upgrade_1");
+  Run(1.1);
+  EXPECT_EQ(line("moveLevels100"), "Regular | Buy 100 move levels: 40 / 100");
+}
+
 // The first start of a game with achievements grants what the player's statistics and record had
 // earned, with one banner for them all; a new player has earned nothing.
 TEST_F(AchievementsTest, TheFirstStartGrantsWhatWasEarnedBefore) {
