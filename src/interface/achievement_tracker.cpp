@@ -33,7 +33,7 @@ void AchievementTracker::Update() {
   } else {
     for (const Achievement* a : NewlyMet(Facts())) {
       SideStore::Set(UnlockKey(*a), 1);
-      queue_.push_back(a);
+      queue_.push_back({"Achievement unlocked", NameOf(*a)});
     }
   }
   ShowBanners();
@@ -43,8 +43,8 @@ void AchievementTracker::Grant() {
   const std::vector<const Achievement*> met = NewlyMet(Facts());
   for (const Achievement* a : met) SideStore::Set(UnlockKey(*a), 1);
   SideStore::Set(kAchievementsGranted, 1);
-  granted_ = met.size();
-  if (granted_ > 0) queue_.push_back(nullptr);
+  if (!met.empty())
+    queue_.push_back({"Achievements", std::to_string(met.size()) + (met.size() == 1 ? " unlocked" : " unlocked at once")});
 }
 
 bool AchievementTracker::CanAnnounce() const {
@@ -62,8 +62,8 @@ void AchievementTracker::ShowBanners() {
   if (show && !banner->activeSelf()) {
     // A new banner, or one a dialog interrupted: the sound comes with its first showing.
     if (shownFor_ == 0) SoundCues::Cue(platform::Sound::Sparkle);
-    if (heading) heading->text = Heading(queue_.front());
-    if (nameLabel) nameLabel->text = Name(queue_.front());
+    if (heading) heading->text = queue_.front().heading;
+    if (nameLabel) nameLabel->text = queue_.front().name;
   }
   banner->SetActive(show);
   if (!show) return;
@@ -76,15 +76,6 @@ void AchievementTracker::ShowBanners() {
 
 std::vector<std::string> AchievementTracker::Queued() const {
   std::vector<std::string> out;
-  for (const Achievement* a : queue_) out.push_back(Heading(a) + ": " + Name(a));
+  for (const Banner& b : queue_) out.push_back(b.heading + ": " + b.name);
   return out;
-}
-
-std::string AchievementTracker::Heading(const Achievement* a) const {
-  return a ? "Achievement unlocked" : "Achievements";
-}
-
-std::string AchievementTracker::Name(const Achievement* a) const {
-  if (a) return NameOf(*a);
-  return std::to_string(granted_) + (granted_ == 1 ? " unlocked" : " unlocked at once");
 }

@@ -35,14 +35,13 @@ class AchievementTracker : public platform::Component {
   std::vector<std::string> Queued() const;
 
  private:
+  struct Banner {
+    std::string heading, name;
+  };
   // Grants, quietly, what the statistics and the record had earned before achievements existed.
   void Grant();
   void ShowBanners();
-  // A banner's two lines: of the unlock of `a`, or (null) of the first start's grant.
-  std::string Heading(const Achievement* a) const;
-  std::string Name(const Achievement* a) const;
 
-  std::vector<const Achievement*> queue_;  // null: the first start's grant
-  size_t granted_ = 0;  // how many the first start granted
+  std::vector<Banner> queue_;
   float shownFor_ = 0;  // seconds the front banner has been on screen
 };
