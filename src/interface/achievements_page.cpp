@@ -1,7 +1,5 @@
 #include "interface/achievements_page.h"
 
-#include <cstdio>
-
 #include "interface/achievement_tracker.h"
 #include "performance/animation_manager.h"
 #include "platform/scene.h"
@@ -49,11 +47,7 @@ void AchievementsPage::Refresh() {
     rows[i].mark->shape = done ? "check" : "lock";
     rows[i].mark->color = done ? palette::kGold : palette::kTextMuted;
   }
-  if (summary) {
-    char count[48];
-    std::snprintf(count, sizeof count, "%zu of %zu unlocked", unlocked, order.size());
-    summary->text = count;
-  }
+  if (summary) summary->text = std::to_string(unlocked) + " of " + std::to_string(order.size()) + " unlocked";
   const int worn = WornLook(facts.side);
   if (!swatches.empty()) swatches[0].button->color = facts.record.outfitColor;  // the player's own
   for (size_t i = 0; i < swatches.size(); ++i) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <utility>
 #include <iterator>
 
@@ -165,9 +164,7 @@ std::string GoalTextOf(const Achievement& a) {
 }
 
 std::string ProgressText(const Achievement& a, const AchievementFacts& f) {
-  char count[48];
-  std::snprintf(count, sizeof count, ": %lld / %d", static_cast<long long>(Progress(a, f)), a.goal);
-  return GoalTextOf(a) + count;
+  return GoalTextOf(a) + ": " + std::to_string(Progress(a, f)) + " / " + std::to_string(a.goal);
 }
 
 std::vector<const Achievement*> NewlyMet(const AchievementFacts& f) {
