@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "economy/economy_tables.h"
@@ -16,7 +17,9 @@
 #include "interface/ui_manager.h"
 #include "interface/ui_move.h"
 #include "platform/scene.h"
+#include "record/achievements.h"
 #include "record/catalogue.h"
+#include "record/looks.h"
 #include "record/save_manager.h"
 
 ScreenWidgets* ScreenWidgets::instance = nullptr;
@@ -40,6 +43,7 @@ constexpr Naming kNamings[] = {
     {"Button_SettingsTab_Settings", WidgetRole::tab, nullptr},
     {"Button_SettingsTab_Statistics", WidgetRole::tab, nullptr},
     {"Button_SettingsTab_Save", WidgetRole::tab, nullptr},
+    {"Button_SettingsTab_Achievements", WidgetRole::tab, nullptr},
     {"Button_Settings", WidgetRole::button, "Settings"},
     {"Button_Settings_Close", WidgetRole::button, "Close settings"},
     {"SkinSlider", WidgetRole::slider, "Skin tone"},
@@ -179,6 +183,16 @@ void DescribeSetting(ScreenWidget& w, int index) {
   }
 }
 
+// A look's button on the Achievements page: the look, whether it is worn, and while it is locked
+// what earns it.
+void DescribeLook(ScreenWidget& w, int look) {
+  w.name = std::string(kLooks[look].name) + " outfit";
+  const SideStoreData& side = SideStore::instance->data();
+  w.checked = WornLook(side) == look ? 1 : 0;
+  if (const Achievement* a = RewardOf(look); a && !IsLookUnlocked(look, side))
+    w.refused = "locked: " + AsSpoken(GoalTextOf(*a), true);
+}
+
 // Whether a tab is the one shown.
 int8_t TabSelected(std::string_view id) {
   UIManager& ui = *UIManager::instance;
@@ -186,7 +200,8 @@ int8_t TabSelected(std::string_view id) {
   if (id == "Button_Skills") return ui.Shown(panel::skills);
   if (id == "Button_Boosts") return ui.Shown(panel::boosts);
   static constexpr std::string_view kPages[] = {"Button_SettingsTab_Settings", "Button_SettingsTab_Statistics",
-                                                "Button_SettingsTab_Save"};
+                                                "Button_SettingsTab_Save", "Button_SettingsTab_Achievements"};
+  static_assert(std::size(kPages) == settings_page::count, "a tab for every page of the gear's panel");
   for (int page = 0; page < settings_page::count; ++page)
     if (id == kPages[page]) return SettingsPanel::instance && SettingsPanel::instance->page() == page;
   return 0;
@@ -206,6 +221,9 @@ void Describe(ScreenWidget& w) {
       case ButtonCommand::Kind::skill: DescribeSkill(w, c->number); return;
       case ButtonCommand::Kind::boost: DescribeBoost(w, c->number); return;
       case ButtonCommand::Kind::setting: DescribeSetting(w, c->number); break;
+      case ButtonCommand::Kind::look:
+        if (SideStore::instance) DescribeLook(w, c->number);
+        break;
       case ButtonCommand::Kind::general: break;
     }
   }

@@ -171,6 +171,23 @@ TEST_F(ScreenWidgetsTest, WithADialogOpenOnlyItsWidgetsCanBePressed) {
   EXPECT_TRUE(Widget("Button_Upgrade_1").reachable);
 }
 
+// The Achievements page: its tab, and each look's button with whether it is worn and, while locked,
+// what earns it.
+TEST_F(ScreenWidgetsTest, TheLooksSayWhichIsWornAndWhatEarnsALockedOne) {
+  StartPlaying();
+  ASSERT_TRUE(Press("Button_Settings"));
+  ASSERT_TRUE(Press("Button_SettingsTab_Achievements"));
+  EXPECT_EQ(Widget("Button_SettingsTab_Achievements").Spoken(), "Achievements tab, selected");
+  EXPECT_EQ(Widget("Button_SettingsTab_Save").Spoken(), "Save tab");
+  EXPECT_EQ(Widget("Button_Look_Own").Spoken(), "Your colour outfit, selected");
+  EXPECT_EQ(Widget("Button_Look_Sky").Spoken(), "Sky outfit, locked: win the level 1 tournament");
+  data().currentLevel = 2;  // the level 1 tournament won
+  Run(1.1);
+  ASSERT_TRUE(Press("Button_Look_Sky"));
+  EXPECT_EQ(Widget("Button_Look_Sky").Spoken(), "Sky outfit, selected");
+  EXPECT_EQ(Widget("Button_Look_Own").Spoken(), "Your colour outfit");
+}
+
 TEST_F(ScreenWidgetsTest, TheGenerationGrowsOnlyWhenTheListSaysSomethingElse) {
   StartPlaying();
   const uint64_t start = List().generation();
