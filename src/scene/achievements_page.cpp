@@ -16,7 +16,6 @@ using platform::TextAlign;
 using platform::Vec2;
 using widgets::TextStyle;
 
-constexpr float kTop = 640;
 constexpr float kWidth = 920;
 constexpr TextStyle kHeading{42, palette::kWhite, TextAlign::Left, true};
 constexpr TextStyle kGoldNote{34, palette::kGold, TextAlign::Left};
@@ -30,9 +29,9 @@ constexpr TextStyle kBannerName{40, palette::kWhite, TextAlign::Left, true, true
 constexpr int kPerRow = 7;
 constexpr float kSwatch = widgets::kMinTouchSize;
 constexpr float kSwatchStep = kSwatch + 12;
-constexpr float kFirstSwatchY = kTop - 100;
+constexpr float kFirstSwatchY = kPageTop - 100;
 // The list: its top edge under the heading, one row of two lines per achievement.
-constexpr float kListTop = kTop - 445;
+constexpr float kListTop = kPageTop - 445;
 constexpr float kRowHeight = 120;
 constexpr float kRowStep = kRowHeight + 10;
 // The banner, over the 3D view's floor, beside the buy amount's button above the upgrades panel.
@@ -77,7 +76,7 @@ void BuildSwatch(SceneParts& parts, GameObject* page, AchievementsPage* ach, int
 void BuildAchievementsPage(SceneParts& parts, GameObject* page, float depth) {
   platform::Scene& s = parts.scene;
   auto* ach = page->AddComponent<AchievementsPage>();
-  Label(s, "Achievements_LooksTitle", page, {{0, kTop}, {kWidth, 60}}, kHeading, "Outfits");
+  Label(s, "Achievements_LooksTitle", page, {{0, kPageTop}, {kWidth, 60}}, kHeading, "Outfits");
   for (int i = 0; i < kLookCount; ++i) BuildSwatch(parts, page, ach, i);
   const float belowSwatches = kFirstSwatchY - kSwatchStep * static_cast<float>((kLookCount - 1) / kPerRow) - 100;
   ach->lookName = Label(s, "Achievements_Look", page, {{0, belowSwatches}, {kWidth, 50}}, kGoldNote);
