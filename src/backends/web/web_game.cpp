@@ -39,10 +39,11 @@ double WheelPixels(const EmscriptenWheelEvent& e) {
   }
 }
 
-// Whether the page's focus is on an element of the accessibility layer; and taking it off.
-EM_JS(int, tumble_layer_focused, (), {
+// Where the page's focus is: 2 on an element of the accessibility layer, 1 elsewhere with the
+// layer there to take it, 0 with no layer; and taking it off the layer.
+EM_JS(int, tumble_layer_focus, (), {
   var e = document.activeElement;
-  return e && e.tumbleIndex !== undefined ? 1 : 0;
+  return e && e.tumbleIndex !== undefined ? 2 : document.querySelector("#a11y [type]") ? 1 : 0;
 });
 EM_JS(void, tumble_leave_layer, (), { document.activeElement.blur(); });
 
@@ -468,11 +469,14 @@ EM_BOOL WebGame::OnKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
   const std::string name = KeyName(*e);
   if (name.empty()) return EM_FALSE;
   // On an element of the accessibility layer the browser moves the focus and presses; the ring
-  // follows its focus (FocusWidget). Escape with no dialog open leaves the layer.
-  if (tumble_layer_focused()) {
+  // follows its focus (FocusWidget). Tab from elsewhere goes into the layer, so a screen reader
+  // follows the focus too. Escape with no dialog open leaves the layer.
+  const int layer = tumble_layer_focus();
+  if (layer == 2) {
     if (platform::PointerRouter::Navigates(name)) return EM_FALSE;
     if (name == "Escape" && !DialogShown() && type == EMSCRIPTEN_EVENT_KEYDOWN) tumble_leave_layer();
   }
+  if (layer == 1 && platform::PointerRouter::KeyName(name) == "Tab") return EM_FALSE;
   g->router_.Key(g->host_->scene(), name, type == EMSCRIPTEN_EVENT_KEYDOWN, e->shiftKey);
   // The keys that play the game do not also scroll the page or move the browser's focus; the
   // browser's other keys keep working.
