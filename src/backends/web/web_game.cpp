@@ -165,6 +165,13 @@ void WebGame::Listen() {
   emscripten_set_wheel_callback(kCanvas, this, EM_TRUE, OnWheel);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
+  // A page that loses the keyboard never hears the keys let go: the hold key lets go with it.
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
+                               [](int, const EmscriptenFocusEvent*, void* self) -> EM_BOOL {
+                                 auto* g = static_cast<WebGame*>(self);
+                                 if (g->host_ && g->router_.keyHolding()) g->router_.Cancel(g->host_->scene());
+                                 return EM_FALSE;
+                               });
   emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
   emscripten_set_webglcontextlost_callback(kCanvas, this, EM_TRUE, OnContextLost);
   emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_TRUE, OnContextRestored);
