@@ -8,6 +8,7 @@
 #include "interface/effects.h"
 #include "interface/ui_manager.h"
 #include "performance/power_manager.h"
+#include "scene/scene_components.h"
 #include "scene/scene_parts.h"
 #include "scene/widgets.h"
 
@@ -21,10 +22,17 @@ using widgets::TextStyle;
 // Canvas heights of the bars along the screen edges.
 constexpr float kTopBarY = 830;
 constexpr float kTopBarHeight = 260;
+// The background reaches this far under the bar's design, round the video button at the height of
+// its pulse.
+constexpr float kTopBarSkirt = 16;
 // The top bar's two rows: the title and level bar (with the speaker at the right), then the
 // balances and the video button.
 constexpr float kTitleRowY = 62;
 constexpr float kBalanceRowY = -64;
+// The gear over the video button, and the video button, apart at the height of its pulse
+// (AnimateButton: 1.2 times its size) and inside the screen's edge.
+constexpr platform::Vec2 kGearAt{470, 67};
+constexpr platform::Vec2 kVideoAt{436, -71};
 constexpr float kTabBarY = -895;
 constexpr float kTabBarHeight = 130;
 constexpr float kTabWidth = 356;
@@ -59,7 +67,7 @@ void BuildGemReadout(SceneParts& parts, GameObject* bar) {
 void BuildVideoButton(SceneParts& parts, GameObject* bar) {
   platform::Scene& s = parts.scene;
   platform::Sprite* video = widgets::MakeButton(s, "Button_Video", bar,
-                                                {{440, kBalanceRowY}, {170, widgets::kMinTouchSize}}, palette::kOrange);
+                                                {kVideoAt, {170, widgets::kMinTouchSize}}, palette::kOrange);
   video->gameObject->AddComponent<AnimateButton>();
   widgets::MakeLabel(s, "Video_Caption", video->gameObject, {{0, 30}, {160, 40}}, "WATCH",
                      {widgets::kMinFontSize, palette::kWhite, TextAlign::Center, true});
@@ -72,7 +80,7 @@ void BuildVideoButton(SceneParts& parts, GameObject* bar) {
 void BuildSettingsButton(SceneParts& parts, GameObject* bar) {
   platform::Scene& s = parts.scene;
   platform::Sprite* button =
-      widgets::MakeButton(s, "Button_Settings", bar, {{470, kTitleRowY}, {widgets::kMinTouchSize, widgets::kMinTouchSize}},
+      widgets::MakeButton(s, "Button_Settings", bar, {kGearAt, {widgets::kMinTouchSize, widgets::kMinTouchSize}},
                           palette::kNavyLight, "rounded");
   button->cornerRadius = 24;
   widgets::MakeSprite(s, "Icon_Settings", button->gameObject, {{0, 0}, {64, 64}}, palette::kWhite, "gear");
@@ -98,10 +106,12 @@ void BuildPowerMeter(SceneParts& parts, GameObject* controls) {
   platform::Scene& s = parts.scene;
   GameObject* group = widgets::Group(s, "PowerMeter_Group", controls, kMeterGroup);
   widgets::AnchorToView(group, kMeterBesideColumn);
-  // Beside the meter's top, under the top bar.
-  parts.overhead.push_back(widgets::MakeLabel(s, "PowerMeter_Caption", group, {{115, 660}, {150, 40}}, "POWER",
-                                              {widgets::kMinFontSize, palette::kTextMuted, TextAlign::Left, true})
-                               ->gameObject);
+  // Beside the meter's top, under the top bar, also where a top inset pushes the bar down.
+  GameObject* caption = widgets::MakeLabel(s, "PowerMeter_Caption", group, {{115, 660}, {150, 40}}, "POWER",
+                                           {widgets::kMinFontSize, palette::kTextMuted, TextAlign::Left, true})
+                            ->gameObject;
+  caption->AddComponent<ShiftForScreen>()->belowTopBar = true;
+  parts.overhead.push_back(caption);
   platform::Sprite* meter = widgets::MakeSprite(s, "PowerMeter", group, {{0, 300}, {64, 800}}, palette::kWhite, "meter");
   platform::Sprite* needle =
       widgets::MakeSprite(s, "PowerNeedle", group, {{0, kNeedleRest}, {104, 26}}, palette::kWhite, "needle");
@@ -166,7 +176,7 @@ void BuildTopBar(SceneParts& parts) {
   GameObject* root = panel->gameObject;
 
   platform::Sprite* back = widgets::MakeSprite(s, "TopBar_Background", root,
-                                               {{0, kTopBarY}, {platform::kReferenceWidth, kTopBarHeight}},
+                                               {{0, kTopBarY - kTopBarSkirt * 0.5f}, {platform::kReferenceWidth, kTopBarHeight + kTopBarSkirt}},
                                                palette::kNavyDeep, "rect");
   back->gameObject->AddComponent<ScaleUI>();
   widgets::BlockClicks(back);

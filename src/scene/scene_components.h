@@ -24,3 +24,17 @@ class SwapOnFlag : public platform::Component {
   platform::GameObject* whenTrue = nullptr;
   void Update() override;
 };
+
+// Moves its object from where it was designed, for the screen's shape: by `inColumn` in a
+// landscape column, and on an upright screen down as far as a top inset pushes the top bar down
+// (`belowTopBar`), so that what stands just under the bar stays clear of it.
+class ShiftForScreen : public platform::Component {
+ public:
+  platform::Vec2 inColumn{0, 0};
+  bool belowTopBar = false;
+  void Update() override;
+
+ private:
+  bool captured_ = false;
+  platform::Vec3 base_{0};
+};

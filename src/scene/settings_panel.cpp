@@ -10,6 +10,7 @@
 
 #include "interface/settings_panel.h"
 #include "interface/ui_manager.h"
+#include "scene/scene_components.h"
 #include "scene/scene_parts.h"
 #include "scene/widgets.h"
 
@@ -141,8 +142,10 @@ void BuildSettingsPage(SceneParts& parts, GameObject* page) {
 }
 
 // The buy amount: a small button on the top edge of the upgrades and of the skills panel, at its
-// right corner, out of the way of the gymnast; each press steps to the next amount.
+// right corner, out of the way of the gymnast; each press steps to the next amount. A landscape
+// column is too short for it there under the top bar, so there it stands left of the video button.
 void BuildBuyAmount(SceneParts& parts) {
+  constexpr float kLeftOfVideoInColumn = -200;
   const widgets::Box& area = widgets::kTabPanelArea;
   constexpr Vec2 kSize{230, kControlHeight};
   const Vec2 at{area.pos.x + area.size.x * 0.5f - kSize.x * 0.5f, area.pos.y + area.size.y * 0.5f + kSize.y * 0.5f + 6};
@@ -151,7 +154,11 @@ void BuildBuyAmount(SceneParts& parts) {
                                                  {kSkillsBuyAmountButton, panel::skills}};
   for (int i = 0; i < static_cast<int>(controls.size()); ++i)
     for (const auto& [button, slot] : buttons)
-      if (controls[i].button == button) Control(parts, parts.ui->panels[slot]->gameObject, i, {at, kSize}, "");
+      if (controls[i].button == button) {
+        GameObject* panel = parts.ui->panels[slot]->gameObject;
+        Control(parts, panel, i, {at, kSize}, "");
+        panel->transform.children().back()->gameObject->AddComponent<ShiftForScreen>()->inColumn = {kLeftOfVideoInColumn, 0};
+      }
 }
 
 // A tab: [0] its selection marker (SetTabLook's contract), [1] its caption.

@@ -11,6 +11,7 @@
 #include "economy/economy_tables.h"
 #include "economy/xp_manager.h"
 #include "interface/skill.h"
+#include "interface/effects.h"
 #include "interface/feedback.h"
 #include "interface/game_settings.h"
 #include "interface/ui_manager.h"
@@ -38,7 +39,7 @@ struct Shape {
 };
 
 // Phones, a tablet, a landscape phone and a desktop browser, in device pixels.
-constexpr Shape kShapes[] = {{"390x844@3", 1170, 2532, 141, 102}, {"320x568@2", 640, 1136, 0, 0},
+constexpr Shape kShapes[] = {{"390x844@3", 1170, 2532, 141, 102}, {"320x568@2", 640, 1136, 40, 0},
                              {"412x915@2.6", 1071, 2379, 62, 0},  {"820x1180@2", 1640, 2360, 48, 40},
                              {"844x390@3", 2532, 1170, 0, 63},    {"1366x768@1", 1366, 768, 0, 0},
                              {"reference", 1080, 1920, 0, 0}};
@@ -513,7 +514,7 @@ bool Under(const platform::GameObject* o, const platform::GameObject* root) {
 
 // At each text size the interface's texts grow as far as their places hold them and the layout
 // still fits every shape: on the main screen with each tab and on each page of the gear's panel,
-// every text and button lies on the screen inside its safe edges, no two texts and no two buttons
+// every text and button, a pulsing one at its largest, lies on the screen inside its safe edges, no two texts and no two buttons
 // meet, and a text meets no button but the one it is a caption of, and lies inside that one.
 TEST_F(ScreenLayoutTest, AtEveryTextSizeTextsAndButtonsKeepToTheScreenAndApart) {
   render::Atlas atlas{1024, 1024};
@@ -529,7 +530,6 @@ TEST_F(ScreenLayoutTest, AtEveryTextSizeTextsAndButtonsKeepToTheScreenAndApart) 
                                                {"Button_SettingsTab_Settings", panel::settings},
                                                {"Button_SettingsTab_Statistics", panel::settings},
                                                {"Button_SettingsTab_Save", panel::settings}};
-  GameSettings::instance->Set(Setting::reduceMotion, 1);  // the pulsing buttons at rest
   // Where the lists' rows and their parts are, and how tall, as designed.
   std::vector<std::tuple<const platform::GameObject*, float, float>> designed;
   for (const auto& o : scene().objects())
@@ -555,6 +555,8 @@ TEST_F(ScreenLayoutTest, AtEveryTextSizeTextsAndButtonsKeepToTheScreenAndApart) 
           if (!ui().Shown(slot)) Click(view);
         }
         Run(0.5);
+        for (const auto& obj : scene().objects())  // the pulsing buttons at their largest
+          if (obj->GetComponent<AnimateButton>()) obj->transform.localScale = platform::Vec3(1.2f);
         std::vector<render::LaidOut> items;
         render::UiBatch batch;
         painter.Paint(scene(), 1, batch, &items);
@@ -592,13 +594,6 @@ TEST_F(ScreenLayoutTest, AtEveryTextSizeTextsAndButtonsKeepToTheScreenAndApart) 
                 continue;
               }
             }
-            // Left as it is: on a turned phone's short column the buy amount's button, over the
-            // list, reaches up to the video button in the top bar.
-            const auto pair = [&](const char* x, const char* y) {
-              return (a->object->name.starts_with(x) && Under(b->object, scene().Find(y))) ||
-                     (b->object->name.starts_with(x) && Under(a->object, scene().Find(y)));
-            };
-            if (shape.w > shape.h && pair("Button_BuyAmount", "Button_Video")) continue;
             EXPECT_FALSE(ra.Meets(rb)) << what << ": " << a->object->name << " " << ra << " meets "
                                        << b->object->name << " " << rb;
           }
