@@ -14,6 +14,7 @@
 #include "platform/scene.h"
 #include "platform/scroll_view.h"
 #include "platform/services.h"
+#include "platform/spread.h"
 #include "platform/stores.h"
 #include "platform/ui.h"
 
@@ -124,10 +125,11 @@ void GameSettings::Apply(Setting setting) {
       }
       break;
     case Setting::textSize:
-      // Texts grow, and the lists spread their rows apart to give them room.
+      // Texts grow, and the lists and the dialogs' cards spread their contents apart to give them room.
       for (const auto& obj : scene().objects()) {
         if (auto* canvas = obj->GetComponent<platform::Canvas>()) canvas->textScale = kTextScales[Get(setting)];
         if (auto* list = obj->GetComponent<platform::ScrollView>()) list->StretchRows(kTextScales[Get(setting)]);
+        if (auto* card = obj->GetComponent<platform::StretchBox>()) card->Stretch(kTextScales[Get(setting)]);
       }
       break;
     default:

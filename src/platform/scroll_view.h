@@ -3,11 +3,10 @@
 // its viewport, and the pointer router (pointer_router.h) drags (and flings) its content.
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "platform/object.h"
 #include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/spread.h"
 
 namespace platform {
 
@@ -69,14 +68,8 @@ class ScrollView : public Component {
   }
   float origin_ = 0;
   bool originTaken_ = false;
-  // As designed, taken at the first stretch: the content's height and each object's height and size.
-  struct Designed {
-    Transform* transform;
-    float y;
-    Graphic* stretched;  // a text or a row's background, or none
-    float height;
-  };
-  std::vector<Designed> designed_;
+  // As designed, taken at the first stretch: the rows and the content's height.
+  Spread rows_;
   float designedHeight_ = 0;
 };
 

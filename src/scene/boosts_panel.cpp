@@ -45,17 +45,17 @@ platform::Sprite* BuildBoostCard(SceneParts& parts, GameObject* panel, const Boo
   platform::Sprite* card = widgets::MakeButton(s, std::string(boost.button), panel,
                                                {{kColumnX[i % 3], kRowY[i / 3]}, kCardSize}, palette::kWhite);
   GameObject* c = card->gameObject;
-  widgets::MakeLabel(s, "Boost_Name", c, {{0, 122}, {300, 50}}, widgets::UpperCase(boost.name),
+  widgets::MakeLabel(s, "Boost_Name", c, {{0, 124}, {300, 62}}, widgets::UpperCase(boost.name),
                      {40, palette::kInk, TextAlign::Center, true});
-  widgets::MakeLabel(s, "Boost_Effect", c, {{0, 70}, {310, 42}}, EffectText(e),
+  widgets::MakeLabel(s, "Boost_Effect", c, {{0, 69}, {310, 48}}, EffectText(e),
                      {widgets::kMinFontSize, palette::kEffectGreen, TextAlign::Center, true});
-  widgets::MakeLabel(s, "Boost_Duration", c, {{0, 26}, {310, 42}}, DurationText(e),
+  widgets::MakeLabel(s, "Boost_Duration", c, {{0, 24}, {310, 46}}, DurationText(e),
                      {widgets::kMinFontSize, palette::kInkMuted, TextAlign::Center});
   const BoostLook& look = kLooks[i];
   widgets::MakeSprite(s, "Boost_Icon", c, {{0, -38}, {72, 72}}, look.tint, look.icon);
   platform::Sprite* price = widgets::MakeSprite(s, "Boost_Price", c, {{0, -115}, {200, 70}}, palette::kNavy);
   widgets::MakeSprite(s, "Boost_Price_Gem", price->gameObject, {{-40, 0}, {44, 44}}, palette::kGold, "gem");
-  widgets::MakeLabel(s, "Boost_Price_Label", price->gameObject, {{28, 0}, {100, 50}}, std::to_string(boost.price),
+  widgets::MakeLabel(s, "Boost_Price_Label", price->gameObject, {{28, 0}, {100, 60}}, std::to_string(boost.price),
                      {36, palette::kWhite, TextAlign::Center, true, true});
   return card;
 }

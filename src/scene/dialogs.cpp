@@ -3,6 +3,7 @@
 #include <string>
 
 #include "interface/ui_manager.h"
+#include "platform/spread.h"
 #include "scene/scene_parts.h"
 #include "scene/widgets.h"
 
@@ -27,6 +28,7 @@ GameObject* Dialog(SceneParts& parts, int slot, const std::string& name, float h
   GameObject* card = widgets::MakeSprite(s, name + "_Card", panel->gameObject, {{0, 0}, {kCardWidth, height}},
                                          palette::kNavy)
                          ->gameObject;
+  card->AddComponent<platform::StretchBox>();  // taller at a larger text size
   widgets::MakeLabel(s, name + "_Title", card, {{0, height * 0.5f - 70}, {kCardWidth - 60, 64}}, title, kTitleStyle);
   return card;
 }

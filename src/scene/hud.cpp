@@ -50,17 +50,17 @@ constexpr float kNeedleRest = -75;
 void BuildEnergyReadout(SceneParts& parts, GameObject* bar) {
   platform::Scene& s = parts.scene;
   widgets::MakeSprite(s, "Icon_Energy", bar, {{-480, kBalanceRowY}, {56, 56}}, palette::kEnergy, "energy");
-  parts.xp->xpLabel = widgets::MakeLabel(s, "Label_Energy", bar, {{-230, kBalanceRowY + 24}, {440, 52}}, "0",
+  parts.xp->xpLabel = widgets::MakeLabel(s, "Label_Energy", bar, {{-230, kBalanceRowY + 24}, {440, 64}}, "0",
                                          {44, palette::kWhite, TextAlign::Left, true, true});
   parts.ui->cashOverTimeLabel =
-      widgets::MakeLabel(s, "Label_PerSecond", bar, {{-230, kBalanceRowY - 28}, {440, 40}}, "0 Per Second",
+      widgets::MakeLabel(s, "Label_PerSecond", bar, {{-230, kBalanceRowY - 28}, {440, 48}}, "0 Per Second",
                          {widgets::kMinFontSize, palette::kTextMuted, TextAlign::Left, false, true});
 }
 
 void BuildGemReadout(SceneParts& parts, GameObject* bar) {
   platform::Scene& s = parts.scene;
   widgets::MakeSprite(s, "Icon_Gems", bar, {{20, kBalanceRowY}, {54, 54}}, palette::kGold, "gem");
-  parts.currency->currencyLabel = widgets::MakeLabel(s, "Label_Gems", bar, {{185, kBalanceRowY}, {290, 52}}, "0",
+  parts.currency->currencyLabel = widgets::MakeLabel(s, "Label_Gems", bar, {{185, kBalanceRowY}, {290, 80}}, "0",
                                                      {42, palette::kWhite, TextAlign::Left, true, true});
 }
 
@@ -69,9 +69,9 @@ void BuildVideoButton(SceneParts& parts, GameObject* bar) {
   platform::Sprite* video = widgets::MakeButton(s, "Button_Video", bar,
                                                 {kVideoAt, {170, widgets::kMinTouchSize}}, palette::kOrange);
   video->gameObject->AddComponent<AnimateButton>();
-  widgets::MakeLabel(s, "Video_Caption", video->gameObject, {{0, 30}, {160, 40}}, "WATCH",
+  widgets::MakeLabel(s, "Video_Caption", video->gameObject, {{0, 30}, {160, 52}}, "WATCH",
                      {widgets::kMinFontSize, palette::kWhite, TextAlign::Center, true});
-  parts.ui->mainVideoRewardLabel = widgets::MakeLabel(s, "Label_VideoReward", video->gameObject, {{-18, -24}, {70, 48}},
+  parts.ui->mainVideoRewardLabel = widgets::MakeLabel(s, "Label_VideoReward", video->gameObject, {{-18, -24}, {70, 56}},
                                                       "1", {38, palette::kWhite, TextAlign::Center, true, true});
   widgets::MakeSprite(s, "Icon_VideoGem", video->gameObject, {{32, -24}, {40, 40}}, palette::kGold, "gem");
 }
@@ -97,7 +97,7 @@ platform::Sprite* BuildTab(SceneParts& parts, GameObject* parent, const std::str
       widgets::MakeSprite(s, "Tab_Marker", tab->gameObject, {{0, 55}, {300, 8}}, palette::kGold, "rect");
   marker->gameObject->SetActive(selected);
   widgets::MakeSprite(s, "Tab_Icon", tab->gameObject, {{0, kTabIconY}, {48, 48}}, palette::kWhite, icon);
-  widgets::MakeLabel(s, "Tab_Label", tab->gameObject, {{0, -34}, {kTabWidth - 20, 42}}, caption,
+  widgets::MakeLabel(s, "Tab_Label", tab->gameObject, {{0, -36}, {kTabWidth - 20, 52}}, caption,
                      {widgets::kMinFontSize, palette::kWhite, TextAlign::Center, true});
   return tab;
 }
@@ -107,7 +107,7 @@ void BuildPowerMeter(SceneParts& parts, GameObject* controls) {
   GameObject* group = widgets::Group(s, "PowerMeter_Group", controls, kMeterGroup);
   widgets::AnchorToView(group, kMeterBesideColumn);
   // Beside the meter's top, under the top bar, also where a top inset pushes the bar down.
-  GameObject* caption = widgets::MakeLabel(s, "PowerMeter_Caption", group, {{115, 660}, {150, 40}}, "POWER",
+  GameObject* caption = widgets::MakeLabel(s, "PowerMeter_Caption", group, {{140, 660}, {200, 48}}, "POWER",
                                            {widgets::kMinFontSize, palette::kTextMuted, TextAlign::Left, true})
                             ->gameObject;
   caption->AddComponent<ShiftForScreen>()->belowTopBar = true;
@@ -182,7 +182,7 @@ void BuildTopBar(SceneParts& parts) {
   widgets::BlockClicks(back);
 
   GameObject* bar = widgets::Group(s, "TopBar", root, {0, kTopBarY});
-  parts.ui->sceneTitleLabel = widgets::MakeLabel(s, "Label_LevelTitle", bar, {{0, kTitleRowY + 28}, {600, 50}},
+  parts.ui->sceneTitleLabel = widgets::MakeLabel(s, "Label_LevelTitle", bar, {{0, kTitleRowY + 28}, {600, 64}},
                                                  "Level 1", {40, palette::kWhite, TextAlign::Center, true});
   GameObject* levelBar = widgets::Group(s, "LevelBar", bar, {0, kTitleRowY - 18});
   auto* progress = levelBar->AddComponent<platform::ProgressBar>();
@@ -194,7 +194,7 @@ void BuildTopBar(SceneParts& parts) {
   // left edge to just short of the video button at the top of its pulse.
   constexpr float kNextLeft = -530, kNextRight = 330, kNextY = 9;
   parts.ui->nextUnlockLabel =
-      widgets::MakeLabel(s, "Label_NextUnlock", bar, {{(kNextLeft + kNextRight) / 2, kNextY}, {kNextRight - kNextLeft, 40}},
+      widgets::MakeLabel(s, "Label_NextUnlock", bar, {{(kNextLeft + kNextRight) / 2, kNextY}, {kNextRight - kNextLeft, 48}},
                          "", {widgets::kMinFontSize, palette::kTextMuted, TextAlign::Left, false, true});
 
   BuildEnergyReadout(parts, bar);

@@ -2,6 +2,7 @@
 // press on a button's drawn place reaches that button, also after the window turns mid-play.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -18,6 +19,7 @@
 #include "performance/camera_follow_player.h"
 #include "platform/pointer_router.h"
 #include "platform/scroll_view.h"
+#include "platform/spread.h"
 #include "platform/ui.h"
 #include "record/catalogue.h"
 #include "record/mesh_names.h"
@@ -513,9 +515,10 @@ bool Under(const platform::GameObject* o, const platform::GameObject* root) {
 }
 
 // At each text size the interface's texts grow as far as their places hold them and the layout
-// still fits every shape: on the main screen with each tab and on each page of the gear's panel,
-// every text and button, a pulsing one at its largest, lies on the screen inside its safe edges, no two texts and no two buttons
-// meet, and a text meets no button but the one it is a caption of, and lies inside that one.
+// still fits every shape: on the main screen with each tab, on each page of the gear's panel and
+// in each dialog, every text and button, a pulsing one at its largest, lies on the screen inside
+// its safe edges, no two texts and no two buttons meet, and a text meets no button but the one it
+// is a caption of, and lies inside that one.
 TEST_F(ScreenLayoutTest, AtEveryTextSizeTextsAndButtonsKeepToTheScreenAndApart) {
   render::Atlas atlas{1024, 1024};
   render::Font font;
@@ -523,31 +526,43 @@ TEST_F(ScreenLayoutTest, AtEveryTextSizeTextsAndButtonsKeepToTheScreenAndApart) 
   ASSERT_TRUE(font.Load(atlas));
   ASSERT_TRUE(icons.Load(atlas));
   render::UiPainter painter(font, icons, atlas.width(), atlas.height());
-  // A tab and the panel it shows, or a page of the gear's panel.
+  // A tab and the panel it shows, a page of the gear's panel, or a dialog over the main screen.
   const std::pair<const char*, int> views[] = {{"Button_Upgrades", panel::upgrades},
                                                {"Button_Skills", panel::skills},
                                                {"Button_Boosts", panel::boosts},
                                                {"Button_SettingsTab_Settings", panel::settings},
                                                {"Button_SettingsTab_Statistics", panel::settings},
-                                               {"Button_SettingsTab_Save", panel::settings}};
-  // Where the lists' rows and their parts are, and how tall, as designed.
+                                               {"Button_SettingsTab_Save", panel::settings},
+                                               {"", panel::offlineEarnings},
+                                               {"", panel::prestige},
+                                               {"", panel::gemReward},
+                                               {"", panel::rewardNotification},
+                                               {"", panel::ratePrompt}};
+  // Where the lists' rows and the dialogs' cards and their parts are, and how tall, as designed.
   std::vector<std::tuple<const platform::GameObject*, float, float>> designed;
   for (const auto& o : scene().objects())
-    for (const platform::Transform* t = o->transform.parent(); t; t = t->parent())
-      if (t->gameObject->GetComponent<platform::ScrollView>()) {
+    for (const platform::Transform* t = &o->transform; t; t = t->parent())
+      if ((t != &o->transform && t->gameObject->GetComponent<platform::ScrollView>()) ||
+          t->gameObject->GetComponent<platform::StretchBox>()) {
         const auto* g = o->GetComponent<platform::Graphic>();
         designed.push_back({o.get(), o->transform.localPosition.y, g ? g->size.y : 0});
         break;
       }
   ASSERT_GT(designed.size(), 100u);
   float grown[3] = {};  // the largest share a text grew by at each size
+  std::map<std::string, float> leastAt150;  // the least share each text grew by at 150 %, at any shape
   for (int size = text100; size <= text150; ++size) {
     GameSettings::instance->Set(Setting::textSize, size);
     for (const Shape& shape : kShapes) {
       Use(shape);
       for (const auto& [view, slot] : views) {
-        const std::string what = std::string(shape.name) + " at " + std::to_string(size) + ", " + view;
-        if (slot == panel::settings) {
+        const bool dialog = !*view;
+        const std::string what = std::string(shape.name) + " at " + std::to_string(size) + ", " +
+                                 (dialog ? ui().panels[slot]->gameObject->name : view);
+        if (dialog) {
+          if (ui().Active(panel::settings)) Click("Button_Settings_Close");
+          ui().SetActive(slot, true);
+        } else if (slot == panel::settings) {
           if (!ui().Active(panel::settings)) Click("Button_Settings");
           Click(view);
         } else {
@@ -564,11 +579,12 @@ TEST_F(ScreenLayoutTest, AtEveryTextSizeTextsAndButtonsKeepToTheScreenAndApart) 
         const Rect safe{sc.left + sc.safeLeft - 540, sc.bottom + sc.safeBottom - 960, sc.right - sc.safeRight - 540,
                         sc.top - sc.safeTop - 960};
         // An open dialog covers what is under its backdrop.
-        const platform::GameObject* dialog = ui().panels[panel::settings]->gameObject;
-        const bool open = ui().Active(panel::settings);
+        const int over = dialog ? slot : panel::settings;
+        const platform::GameObject* cover = ui().panels[over]->gameObject;
+        const bool open = ui().Active(over);
         std::vector<std::pair<const render::LaidOut*, Rect>> drawn;
         for (const render::LaidOut& item : items) {
-          if (open && !Under(item.object, dialog)) continue;
+          if (open && !Under(item.object, cover)) continue;
           const Rect r = Drawn(font, item);
           if (r.x0 >= r.x1 || r.y0 >= r.y1) continue;  // scrolled out of its list
           EXPECT_TRUE(r.Inside(safe)) << what << ": " << item.object->name << " " << r << " in " << safe;
@@ -578,6 +594,10 @@ TEST_F(ScreenLayoutTest, AtEveryTextSizeTextsAndButtonsKeepToTheScreenAndApart) 
             const float designed = t.fontSize * DrawnScale(item.object).y;
             const float own = t.shrinkToFit ? font.FitOneLine(t.text, designed, item.size.x) : designed;
             grown[size] = std::max(grown[size], item.fontSize / own);
+            if (size == text150) {
+              auto [least, added] = leastAt150.try_emplace(item.object->name, item.fontSize / own);
+              if (!added) least->second = std::min(least->second, item.fontSize / own);
+            }
             EXPECT_GE(item.fontSize, own * 0.999f) << what << ": " << item.object->name << " never shrinks";
           }
         }
@@ -597,8 +617,9 @@ TEST_F(ScreenLayoutTest, AtEveryTextSizeTextsAndButtonsKeepToTheScreenAndApart) 
             EXPECT_FALSE(ra.Meets(rb)) << what << ": " << a->object->name << " " << ra << " meets "
                                        << b->object->name << " " << rb;
           }
+        if (dialog) ui().SetActive(slot, false);
       }
-      Click("Button_Settings_Close");
+      if (ui().Active(panel::settings)) Click("Button_Settings_Close");
     }
   }
   GameSettings::instance->Set(Setting::textSize, text100);
@@ -609,6 +630,16 @@ TEST_F(ScreenLayoutTest, AtEveryTextSizeTextsAndButtonsKeepToTheScreenAndApart) 
   EXPECT_EQ(grown[text100], 1.f) << "as designed";
   EXPECT_GT(grown[text125], 1.2f);
   EXPECT_GT(grown[text150], 1.4f);
+  // The top bar's, the tab bar's, the boost cards' and the dialogs' texts grow too, at every shape
+  // (the gems' balance, a new record's ten digits, already fills its width).
+  const std::pair<const char*, float> growAt150[] = {
+      {"Label_LevelTitle", 1.3f},       {"Label_Energy", 1.2f},         {"Label_PerSecond", 1.15f},
+      {"Video_Caption", 1.15f},         {"Label_VideoReward", 1.2f},    {"PowerMeter_Caption", 1.15f},
+      {"Tab_Label", 1.25f},             {"Boost_Name", 1.25f},          {"Boost_Effect", 1.1f},
+      {"Boost_Duration", 1.1f},         {"Boost_Price_Label", 1.3f},    {"Panel_Prestige_Title", 1.45f},
+      {"Label_Prestige", 1.45f},        {"Label_AwayTime", 1.45f},      {"Label_EnergyEarned", 1.45f},
+      {"Label_RewardNotification", 1.45f}, {"Label_RatePrompt", 1.45f}};
+  for (const auto& [name, least] : growAt150) EXPECT_GE(leastAt150[name], least) << name;
 }
 
 }  // namespace
