@@ -25,8 +25,8 @@ bool Near(const Mat4& a, const Mat4& b) {
 bool SameCmd(const FrameRecord& a, const DrawCmd& x, const FrameRecord& b, const DrawCmd& y) {
   if (x.mesh != y.mesh || x.boneCount != y.boneCount || x.twoSided != y.twoSided || x.shadow != y.shadow ||
       x.alpha != y.alpha || !Near(x.model, y.model) || x.t1.r != y.t1.r || x.t1.g != y.t1.g || x.t1.b != y.t1.b ||
-      x.t2.r != y.t2.r || x.t2.g != y.t2.g || x.t2.b != y.t2.b || x.t3.r != y.t3.r || x.t3.g != y.t3.g ||
-      x.t3.b != y.t3.b || x.secondBones != y.secondBones)
+      x.t2.r != y.t2.r || x.t2.g != y.t2.g || x.t2.b != y.t2.b || x.pattern != y.pattern ||
+      (x.pattern != 0 && (x.t3.r != y.t3.r || x.t3.g != y.t3.g || x.t3.b != y.t3.b)))
     return false;
   if (!x.mesh && (a.confettiVertices.size() != b.confettiVertices.size() ||
                   std::memcmp(a.confettiVertices.data(), b.confettiVertices.data(),

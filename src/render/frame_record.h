@@ -41,8 +41,8 @@ struct DrawCmd {
   uint32_t firstIndex = 0, indexCount = 0;  // confetti: its range of the frame's stream
   platform::Mat4 model{1.f};
   platform::Color t1, t2;
-  platform::Color t3;        // the second outfit colour, worn by the bones of `secondBones`
-  uint16_t secondBones = 0;  // one bit a bone (render/rig.h)
+  platform::Color t3;  // the outfit's second colour, on the part `pattern` names (a Pattern of record/looks.h)
+  float pattern = 0;
   float alpha = 1;
   bool twoSided = false;
   bool shadow = false;     // a contact shadow

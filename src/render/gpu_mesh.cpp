@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "render/body_mesh.h"
+
 namespace render {
 
 GpuMesh Upload(const MeshData& m) {
   GpuMesh g;
   if (m.indices.empty()) return g;
-  for (const Vertex& v : m.vertices)
-    g.bones[std::clamp(static_cast<int>(v.bone + 0.5f), 0, kBoneCount - 1)].Add({v.px, v.py, v.pz});
+  // A vertex of two bones is in both their boxes: wherever the two move it, it stays between
+  // the places each alone would, so within what the two boxes reach.
+  for (const Vertex& v : m.vertices) {
+    g.bones[std::clamp(MainBone(v), 0, kBoneCount - 1)].Add({v.px, v.py, v.pz});
+    if (OtherWeight(v) > 0) g.bones[std::clamp(OtherBone(v), 0, kBoneCount - 1)].Add({v.px, v.py, v.pz});
+  }
   glGenBuffers(1, &g.vbo);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(Vertex)), m.vertices.data(),
@@ -32,8 +38,9 @@ void BindVertices(const GpuMesh& m) {
   glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, st, reinterpret_cast<void*>(offsetof(Vertex, bone)));
 }
 
-void MeshStore::Prepare() {
-  for (const Figure f : kGymnasts) BuildBodyMesh(BuildOf(f), madeBodies_[static_cast<int>(f)], 1.f);
+void MeshStore::Prepare(int which) {
+  const Figure f = kGymnasts[which];
+  BuildBodyMesh(BuildOf(f), madeBodies_[static_cast<int>(f)], 1.f);
 }
 
 void MeshStore::Upload() {

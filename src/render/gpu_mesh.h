@@ -16,7 +16,7 @@ namespace render {
 struct GpuMesh {
   GLuint vbo = 0, ibo = 0;
   GLsizei count = 0;
-  Box bones[kBoneCount];  // the vertices of each bone, in its own space (static meshes: all in bone 0)
+  Box bones[kBoneCount];  // the vertices each bone moves, in the mesh's space (static meshes: all in bone 0)
 };
 
 // Uploads a mesh; an empty one gives a GpuMesh of no triangles and no buffers.
@@ -32,9 +32,11 @@ class MeshStore {
   // The share of segments a low-detail body keeps (MeshBuilder::detail).
   static constexpr float kLowDetail = 0.2f;
 
-  // Builds the gymnasts' bodies (one of them is on nearly every screen) on the CPU alone, so it
-  // may run on another thread before the GL context exists.
-  void Prepare();
+  // How many bodies Prepare makes: the gymnasts'.
+  static constexpr int kPrepared = 2;
+  // Builds gymnast `which`'s body (0 .. kPrepared - 1; one of them is on nearly every screen) on
+  // the CPU alone, so it may run on another thread before the GL context exists.
+  void Prepare(int which);
   // Uploads what Prepare built; needs the current GL context.
   void Upload();
   // The named static model (mesh_data.h's BuildNamedMesh); null for a name it does not know.
@@ -44,7 +46,7 @@ class MeshStore {
 
  private:
   // The figures a gymnast can be, whose bodies are made before the first frame.
-  static constexpr Figure kGymnasts[] = {Figure::Male, Figure::Female};
+  static constexpr Figure kGymnasts[kPrepared] = {Figure::Male, Figure::Female};
   std::map<std::string, GpuMesh> named_;
   GpuMesh bodies_[3], lowBodies_[3];
   MeshData madeBodies_[std::size(kGymnasts)];  // by Figure, made by Prepare

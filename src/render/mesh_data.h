@@ -12,11 +12,13 @@ namespace render {
 enum class Slot : uint8_t {
   Fixed = 0,   // its own colour only
   Main = 128,  // times the main colour (materials[0], a gymnast's skin)
-  Second = 255 // times the second colour (materials[1], a gymnast's outfit)
+  Bottom = 192,  // the second colour, on the part of an outfit a bottom pattern recolours
+  Top = 224,     // the second colour, on the part of an outfit a top pattern recolours
+  Second = 255   // times the second colour (materials[1], a gymnast's outfit)
 };
 
 // One vertex: position, normal (zero length for an unlit, glowing surface), colour with the
-// slot in alpha, and the bone that moves it (0 for rigid meshes).
+// slot in alpha, and the bones that move it (0 for rigid meshes), packed by SkinBones.
 struct Vertex {
   float px, py, pz;
   float nx, ny, nz;
@@ -24,6 +26,17 @@ struct Vertex {
   float bone;
 };
 static_assert(sizeof(Vertex) == 32);
+
+// A vertex's bones as Vertex::bone holds them: `bone`, blended with `other` by `weight` (0..0.5)
+// of it; every part a whole number the shader takes apart exactly.
+inline float SkinBones(int bone, int other = 0, float weight = 0) {
+  const int w = static_cast<int>(weight * 255.f + 0.5f);
+  return static_cast<float>(bone + 32 * (other + 32 * w));
+}
+// The bone that moves a vertex most, the other one and its weight.
+inline int MainBone(const Vertex& v) { return static_cast<int>(v.bone) % 32; }
+inline int OtherBone(const Vertex& v) { return static_cast<int>(v.bone) / 32 % 32; }
+inline float OtherWeight(const Vertex& v) { return static_cast<float>(static_cast<int>(v.bone) / 1024) / 255.f; }
 
 struct MeshData {
   std::vector<Vertex> vertices;
@@ -38,7 +51,7 @@ class MeshBuilder {
   platform::Mat4 transform{1.f};
   platform::Color color{1, 1, 1, 1};
   Slot slot = Slot::Fixed;
-  int bone = 0;
+  int bone = 0;  // one bone; SkinBones packs it as it is
   bool glow = false;  // unlit: drawn at full colour
   // Share of the round shapes' segments kept (1: as asked). A low-detail copy of a model
   // builds the same shapes with fewer segments, never fewer than a shape needs to stay round.

@@ -396,13 +396,20 @@ Frame ElementFrame(const Element& e, float s) {
   keys.push_back({0, end});
   float settled = 0.6f;  // where the recovery's walk home may begin
   switch (e.ending) {
-    case Ending::Land:
+    case Ending::Land: {
       keys.push_back({landsInSquat ? 0.22f : 0.15f, absorb});
-      keys.push_back({0.38f, v});
+      Frame give = v;  // rising into the V, the knees still give a little
+      Legs(give.joints, 10, 16, -4);
+      keys.push_back({0.3f, give});
+      keys.push_back({0.4f, v});
       keys.push_back({0.55f, v});
-      keys.push_back({0.8f, stand});
+      Frame past = stand;  // the arms swing down a little past the sides, then settle
+      Arms(past.joints, -12, 3, 14);
+      keys.push_back({0.72f, past});
+      keys.push_back({0.86f, stand});
       settled = 0.5f;
       break;
+    }
     case Ending::Stumble: {
       keys.push_back({0.1f, absorb});
       // Staggering steps the way the rotation carried on, arms flailing.
@@ -670,6 +677,29 @@ Pose IdlePose(const BodyBuild& b, float seconds) {
   f.joints.hipAbd[0] = f.joints.hipAbd[1] = 5;
   f.joints.spineSide = 2 * std::sin(seconds * 0.6f);
   return Place(b, f, Stage{});
+}
+
+float Blink(float seconds) {
+  // In steps, half shut, shut, half shut: a still screen in slowed time (behind a dialog) stays
+  // still unless a step is crossed.
+  const float t = std::fmod(std::max(seconds, 0.f), 3.7f);
+  return t >= 0.16f ? 0.f : (t < 0.05f || t >= 0.11f ? 0.5f : 1.f);
+}
+
+void SwingHair(const BodyBuild& b, Pose& now, const Pose& before, float seconds) {
+  const Skeleton a = Evaluate(b, now), p = Evaluate(b, before);
+  const Vec3 root = b.HairRoot();
+  const glm::mat3 toHead = glm::transpose(glm::mat3(a.bones[kHead]));
+  // In the head's space: the root's way since `before` (the hair is left behind), and gravity
+  // as it pulls away from where it pulls standing upright.
+  Vec3 drag = toHead * (BonePoint(p, kHead, root) - BonePoint(a, kHead, root)) / seconds;
+  // Slow sways (breathing, the weight shifting) leave it hanging: it trails a step, a turn, a fall.
+  drag *= Smooth(0.06f, 0.25f, glm::length(drag));
+  const Vec3 lean = toHead * Vec3(0, -1, 0) - Vec3(0, -1, 0);
+  // The ways the two swings move the tip of the hanging ponytail: back and up, and to the right.
+  const Vec3 back(0, 0.57f, -0.82f), right(1, 0, 0);
+  now.hairSwing[0] = std::clamp(28 * glm::dot(lean, back) + 30 * glm::dot(drag, back), -50.f, 60.f);
+  now.hairSwing[1] = std::clamp(28 * glm::dot(lean, right) + 30 * glm::dot(drag, right), -45.f, 45.f);
 }
 
 Pose FigurePose(const BodyBuild& b, int state, float seconds, float seed) {

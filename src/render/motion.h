@@ -31,6 +31,11 @@ Pose GymnastPose(const BodyBuild& build, int state, float t);
 Pose MotionPose(const BodyBuild& build, Motion motion, float t);
 // A relaxed, breathing stance (the character selection), at `seconds` of scene time.
 Pose IdlePose(const BodyBuild& build, float seconds);
+// How shut the eyes are at `seconds` (0 open, 1 shut): a short blink every few seconds, in steps.
+float Blink(float seconds);
+// Swings the ponytail of `now` as it trails the head: how the head moved since `before`, `seconds`
+// earlier, and how far it leans from upright.
+void SwingHair(const BodyBuild& build, Pose& now, const Pose& before, float seconds);
 // An audience figure: state 0 stands still, 1 cheers; `seconds` into the state, `seed` 0..1
 // varies the rhythm between figures.
 Pose FigurePose(const BodyBuild& build, int state, float seconds, float seed);

@@ -8,12 +8,21 @@
 namespace render {
 
 Pose PoseMemory::Of(const platform::Animator* anim, const BodyBuild& build, double sceneTime, int64_t frame) {
-  if (!anim) return IdlePose(build, static_cast<float>(sceneTime));
+  if (!anim) {
+    Pose idle = IdlePose(build, static_cast<float>(sceneTime));
+    if (build.figure == Figure::Female)
+      SwingHair(build, idle, IdlePose(build, static_cast<float>(sceneTime) - kHairLag), kHairLag);
+    return idle;
+  }
   const platform::Clip* clip = anim->currentClip();
   const int state = anim->currentState();
   const float dur = clip && clip->duration > 0 ? clip->duration : 1.f;
   const float st = anim->stateTime();
-  const Pose target = GymnastPose(build, state, std::clamp(st / dur, 0.f, 1.f));
+  Pose target = GymnastPose(build, state, std::clamp(st / dur, 0.f, 1.f));
+  if (build.figure == Figure::Female && st > 0) {  // only she wears a ponytail
+    const float lag = std::min(kHairLag, st);
+    SwingHair(build, target, GymnastPose(build, state, std::clamp((st - lag) / dur, 0.f, 1.f)), lag);
+  }
   Entry& mem = poses_[anim];
   const bool fresh = mem.frame != frame - 1 && mem.frame != frame;
   if (!fresh && (state != mem.state || st + 1e-4f < mem.lastTime)) {

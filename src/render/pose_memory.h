@@ -13,6 +13,8 @@ class PoseMemory {
  public:
   // How long a fade into a new clip takes, in seconds of the clip.
   static constexpr float kBlendSeconds = 0.14f;
+  // How far back the ponytail's trailing looks at the head (motion.h's SwingHair).
+  static constexpr float kHairLag = 0.1f;
 
   // The pose to show for the animator in `frame` (a count of drawn frames): its clip's pose, faded
   // over from the pose shown before when a new clip began; the breathing idle pose at `sceneTime`

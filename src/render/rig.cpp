@@ -89,7 +89,9 @@ Pose Blend(const Pose& a, const Pose& b, float t) {
     p.shoulderFlex[s] = mix(a.shoulderFlex[s], b.shoulderFlex[s]);
     p.shoulderAbd[s] = mix(a.shoulderAbd[s], b.shoulderAbd[s]);
     p.elbow[s] = mix(a.elbow[s], b.elbow[s]);
+    p.hairSwing[s] = mix(a.hairSwing[s], b.hairSwing[s]);
   }
+  p.blink = mix(a.blink, b.blink);
   return p;
 }
 
@@ -101,6 +103,11 @@ Skeleton Evaluate(const BodyBuild& b, const Pose& p) {
   m[kChest] = Joint(m[kPelvis], {0, 0.04f, 0}, RotX(p.spineFlex) * RotZ(p.spineSide) * RotY(p.spineTwist));
   m[kNeck] = Joint(m[kChest], {0, b.spine, 0}, RotX(p.neckFlex * 0.5f));
   m[kHead] = Joint(m[kNeck], {0, b.neck, 0}, RotX(p.neckFlex * 0.5f));
+  const Vec3 eyes = b.EyeLine(), root = b.HairRoot();
+  m[kEyes] = m[kHead] * glm::translate(Mat4(1.f), eyes) *
+             glm::scale(Mat4(1.f), Vec3(1, std::max(0.08f, 1 - std::clamp(p.blink, 0.f, 1.f)), 1)) *
+             glm::translate(Mat4(1.f), -eyes);
+  m[kHair] = Joint(m[kHead], root, RotX(p.hairSwing[0]) * RotZ(p.hairSwing[1])) * glm::translate(Mat4(1.f), -root);
   for (int side = 0; side < 2; ++side) {
     const float sign = side == 0 ? -1.f : 1.f;  // left is -x
     const Bone upper = side == 0 ? kUpperArmL : kUpperArmR;
@@ -156,111 +163,14 @@ float GroundedCentreY(const BodyBuild& b, Pose p) {
   return -LowestPoint(b, Evaluate(b, p));
 }
 
-void BuildBodyMesh(const BodyBuild& b, MeshData& out, float detail) {
-  MeshBuilder mb(out);
-  mb.detail = detail;
-  const bool male = b.figure == Figure::Male;
-  const bool spectator = b.figure == Figure::Spectator;
-  const Color white(1, 1, 1);
-  // Slots: gymnasts wear the outfit in the second slot; spectators wear a shirt in the main slot
-  // and show their skin through the second.
-  const Slot skin = spectator ? Slot::Second : Slot::Main;
-  const Slot cloth = spectator ? Slot::Main : Slot::Second;
-  const Color hair = male ? Color(0.13f, 0.09f, 0.06f) : (spectator ? Color(0.16f, 0.12f, 0.09f)
-                                                                     : Color(0.36f, 0.2f, 0.09f));
-  const Color trousers(0.22f, 0.24f, 0.32f);
-  auto part = [&](Bone bone, Slot slot, Color c) {
-    mb.bone = bone;
-    mb.slot = slot;
-    mb.color = c;
-  };
-
-  // Pelvis: leotard, shorts or trousers.
-  part(kPelvis, spectator ? Slot::Fixed : cloth, spectator ? trousers : (male ? Color(0.55f, 0.55f, 0.6f) : white));
-  mb.Ellipsoid({0, -0.015f, 0}, {b.hipWidth, 0.072f, b.chestDepth * 0.95f}, 16, 8);
-
-  // Torso: one tapered shape from the waist to the chest, oval in section.
-  part(kChest, cloth, white);
-  {
-    const platform::Mat4 keep = mb.transform;
-    mb.transform = glm::scale(platform::Mat4(1.f), Vec3(1, 1, b.chestDepth / b.chestWidth));
-    mb.Capsule({0, 0.04f, 0}, {0, 0.19f, 0}, b.waistWidth, b.chestWidth, 16);
-    mb.transform = keep;
+Pose BindPose() {
+  Pose p;
+  p.centre = {0, 0.55f, 0};
+  for (int s = 0; s < 2; ++s) {
+    p.shoulderAbd[s] = 55;
+    p.hipAbd[s] = 9;
   }
-  if (!male && !spectator) {
-    // A white stripe across the leotard.
-    part(kChest, Slot::Fixed, Color(0.96f, 0.96f, 0.98f));
-    const platform::Mat4 keep = mb.transform;
-    mb.transform = glm::scale(platform::Mat4(1.f), Vec3(1, 1, b.chestDepth / b.chestWidth));
-    mb.Cylinder({0, 0.105f, 0}, {0, 0.125f, 0}, b.waistWidth + (b.chestWidth - b.waistWidth) * 0.45f + 0.003f,
-                b.waistWidth + (b.chestWidth - b.waistWidth) * 0.57f + 0.003f, 16, false);
-    mb.transform = keep;
-  }
-  // Shoulders: skin for the gymnasts (sleeveless), shirt for the spectators.
-  part(kChest, spectator ? cloth : skin, white);
-  for (float sign : {-1.f, 1.f})
-    mb.Sphere({sign * b.shoulderHalfWidth, b.spine - 0.03f, 0}, b.upperArmRadius * 1.18f, 12, 8);
-
-  // Neck and head.
-  part(kNeck, skin, white);
-  mb.Capsule({0, -0.01f, 0}, {0, b.neck + 0.01f, 0}, male ? 0.032f : 0.026f, male ? 0.03f : 0.024f, 10);
-  const float r = b.headRadius;
-  part(kHead, skin, white);
-  mb.Ellipsoid({0, 0.065f, 0.005f}, {r * 0.86f, r * 1.05f, r * 0.97f}, 16, 12);
-  part(kHead, Slot::Fixed, Color(0.08f, 0.06f, 0.06f));
-  for (float sign : {-1.f, 1.f}) mb.Sphere({sign * r * 0.36f, 0.072f, 0.005f + r * 0.88f}, r * 0.11f, 6, 4);
-  part(kHead, Slot::Fixed, hair);
-  if (male) {
-    mb.Ellipsoid({0, 0.092f, -0.01f}, {r * 0.92f, r * 0.82f, r * 0.98f}, 16, 8);
-  } else if (spectator) {
-    mb.Ellipsoid({0, 0.088f, -0.012f}, {r * 0.93f, r * 0.9f, r * 1.0f}, 14, 8);
-  } else {
-    mb.Ellipsoid({0, 0.086f, -0.012f}, {r * 0.95f, r * 0.98f, r * 1.01f}, 16, 10);
-    mb.Sphere({0, 0.118f, -0.052f}, r * 0.42f, 10, 6);                                // bun
-    mb.Capsule({0, 0.11f, -0.06f}, {0, 0.02f, -0.088f}, r * 0.34f, r * 0.18f, 10);  // ponytail
-    part(kHead, cloth, white);
-    mb.Torus({0, 0.104f, -0.066f}, {0, 0.5f, -0.87f}, r * 0.3f, r * 0.1f, 12, 6);  // scrunchie
-  }
-
-  // Arms.
-  for (Bone upper : {kUpperArmL, kUpperArmR}) {
-    part(upper, spectator ? cloth : skin, white);
-    if (spectator) {
-      mb.Capsule({0, 0, 0}, {0, -b.upperArm * 0.55f, 0}, b.upperArmRadius * 1.15f, b.upperArmRadius * 1.1f, 10);
-      part(upper, skin, white);
-    }
-    mb.Capsule({0, 0, 0}, {0, -b.upperArm, 0}, b.upperArmRadius, b.forearmRadius * 1.05f, 10);
-    part(static_cast<Bone>(upper + 1), skin, white);
-    mb.Capsule({0, 0, 0}, {0, -b.forearm, 0}, b.forearmRadius, b.forearmRadius * 0.78f, 10);
-    part(static_cast<Bone>(upper + 2), skin, white);
-    mb.Ellipsoid({0, -b.hand * 0.5f, 0.004f}, {0.013f, b.hand * 0.55f, 0.024f}, 8, 6);
-  }
-
-  // Legs.
-  for (Bone thigh : {kThighL, kThighR}) {
-    const Bone shin = static_cast<Bone>(thigh + 1), foot = static_cast<Bone>(thigh + 2);
-    if (spectator) {
-      part(thigh, Slot::Fixed, trousers);
-      mb.Capsule({0, 0, 0}, {0, -b.thigh, 0}, b.thighRadius * 1.05f, b.shinRadius * 1.2f, 10);
-      part(shin, Slot::Fixed, trousers);
-      mb.Capsule({0, 0, 0}, {0, -b.shin, 0}, b.shinRadius * 1.15f, b.shinRadius * 0.95f, 10);
-      part(foot, Slot::Fixed, Color(0.12f, 0.1f, 0.1f));
-      mb.Ellipsoid({0, -b.ankleHeight * 0.5f, b.footLength * 0.3f},
-                   {0.026f, b.ankleHeight * 0.58f, b.footLength * 0.62f}, 10, 6);
-      continue;
-    }
-    part(thigh, skin, white);
-    mb.Capsule({0, 0, 0}, {0, -b.thigh, 0}, b.thighRadius, b.shinRadius * 1.12f, 12);
-    if (male) {
-      part(thigh, cloth, Color(0.55f, 0.55f, 0.6f));
-      mb.Capsule({0, 0.01f, 0}, {0, -b.thigh * 0.34f, 0}, b.thighRadius * 1.07f, b.thighRadius * 1.03f, 12);
-    }
-    part(shin, skin, white);
-    mb.Capsule({0, 0, 0}, {0, -b.shin, 0}, b.shinRadius, b.shinRadius * 0.62f, 10);
-    part(foot, skin, white);
-    mb.Ellipsoid({0, -b.ankleHeight * 0.5f, b.footLength * 0.3f},
-                 {0.02f, b.ankleHeight * 0.55f, b.footLength * 0.55f}, 10, 6);
-  }
+  return p;
 }
 
 }  // namespace render

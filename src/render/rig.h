@@ -26,6 +26,8 @@ enum Bone : int {
   kThighR,
   kShinR,
   kFootR,
+  kEyes,  // the eyes on the head, closed by squashing them (Pose::blink)
+  kHair,  // the ponytail, swung from the back of the head (Pose::hairSwing)
   kBoneCount
 };
 
@@ -42,6 +44,10 @@ struct BodyBuild {
   float chestWidth, waistWidth, hipWidth, chestDepth;
   // Height of the pelvis joint when standing straight.
   float StandingPelvisHeight() const { return ankleHeight + shin + thigh + 0.02f; }
+  // In the head's space: the middle of the eyes' line (the eyes shut towards it), and the root
+  // of the ponytail (it swings about it).
+  platform::Vec3 EyeLine() const { return {0, 0.073f, 0.005f + headRadius * 0.9f}; }
+  platform::Vec3 HairRoot() const { return {0, 0.065f + headRadius * 0.86f, 0.005f - headRadius * 0.78f}; }
 };
 const BodyBuild& BuildOf(Figure figure);
 
@@ -59,6 +65,8 @@ struct Pose {
   float spineFlex = 0, spineSide = 0, spineTwist = 0, neckFlex = 0;
   float hipFlex[2] = {0, 0}, hipAbd[2] = {0, 0}, knee[2] = {0, 0}, ankle[2] = {0, 0};
   float shoulderFlex[2] = {0, 0}, shoulderAbd[2] = {0, 0}, elbow[2] = {0, 0};
+  // 0 eyes open, 1 shut; the ponytail's swing from its hang, degrees back (+) and to the right (+).
+  float blink = 0, hairSwing[2] = {0, 0};
 };
 
 // The pose between `a` (t 0) and `b` (t 1).
@@ -82,8 +90,8 @@ platform::Vec3 BonePoint(const Skeleton& skeleton, Bone bone, platform::Vec3 loc
 // The far end of a limb bone (knee of the thigh, wrist of the forearm, toe of the foot...).
 platform::Vec3 BoneTip(const BodyBuild& build, const Skeleton& skeleton, Bone bone);
 
-// The body's mesh in bone space (each vertex tagged with its bone): skin in the main slot,
-// outfit in the second slot, hair and details fixed.
-void BuildBodyMesh(const BodyBuild& build, MeshData& out, float detail = 1);
+// The pose the body's surface is built in (body_mesh.h): limbs apart, so that no two of them
+// merge, the arms half raised.
+Pose BindPose();
 
 }  // namespace render

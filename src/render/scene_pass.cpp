@@ -11,6 +11,7 @@
 #include "platform/ui.h"
 #include "record/looks.h"
 #include "record/mesh_names.h"
+#include "render/body_mesh.h"
 #include "render/motion.h"
 #include "render/program_cache.h"
 #include "render/shaders.h"
@@ -39,22 +40,10 @@ namespace {
 constexpr Color kShadowColor(0.02f, 0.03f, 0.08f);
 
 // Spectators under this many pixels tall on screen (at most a third of the canvas) are drawn
-// with the low-detail mesh: about a sixth of the triangles, the same shapes with the fewest
-// segments that keep each part's extent; their shadows have half the rings and sides. The
-// gymnast, the subject of every screen, keeps every triangle.
+// with the low-detail mesh: a fifth of the triangles or fewer, from the same surface, each part
+// reaching as far; their shadows have half the rings and sides. The gymnast, the subject of every
+// screen, keeps every triangle.
 constexpr float kLowDetailPixels = 320;
-
-
-// The bones whose part of the outfit a pattern gives the second colour, one bit a bone.
-uint16_t PatternBones(Pattern pattern) {
-  auto bit = [](Bone b) { return static_cast<uint16_t>(1u << b); };
-  switch (pattern) {
-    case Pattern::solid: return 0;
-    case Pattern::top: return bit(kChest) | bit(kHead);  // the leotard's top, the scrunchie
-    case Pattern::bottom: return bit(kPelvis) | bit(kThighL) | bit(kThighR);  // its bottom, the shorts
-  }
-  return 0;
-}
 
 Color SkinShade(float metallic) {
   // _Metallic 0 is the lightest skin, 0.7 the darkest.
@@ -105,15 +94,15 @@ MeshData ShadowDisc(int sides, int rings) {
 
 }  // namespace
 
-void ScenePass::Prepare() { meshes_.Prepare(); }
+void ScenePass::Prepare(int which) { meshes_.Prepare(which); }
 
 bool ScenePass::Init(ProgramCache* programs, std::string* error) {
   program_ = BuildProgram(programs, "scene", shader::kSceneVertex, shader::kSceneFragment,
                           {"aPos", "aNormal", "aColor", "aBone"}, error);
   if (!program_) return false;
   auto u = [&](const char* n) { return glGetUniformLocation(program_, n); };
-  u_ = {u("uViewProj"), u("uBones"), u("uNormalFix"), u("uTint1"),    u("uTint2"),      u("uTint3"),
-        u("uSecondBones"), u("uLightDir"), u("uEye"), u("uAlpha"), u("uMode"), u("uFogColor")};
+  u_ = {u("uViewProj"), u("uBones"),    u("uNormalFix"), u("uTint1"), u("uTint2"), u("uTint3"),
+        u("uPattern"),  u("uLightDir"), u("uEye"),       u("uAlpha"), u("uMode"),  u("uFogColor")};
   meshes_.Upload();
   blob_ = render::Upload(ShadowDisc(24, 8));
   lowBlob_ = render::Upload(ShadowDisc(12, 4));
@@ -219,11 +208,14 @@ void ScenePass::RecordBody(FrameRecord& f, const Item& it, const platform::Scene
   }
   // Only the idle pose of a gymnast without an animator breathes on its own.
   const bool breathing = fig != Figure::Spectator && !anim;
+  pose.blink = Blink(static_cast<float>(scene.time.time) + Seed(it.obj) * 7.f);
   const Skeleton sk = Evaluate(build, pose);
   const float height = fig == Figure::Spectator ? 1.f : mesh::kGymnastHeight;
   const Mat4 model = it.model * glm::scale(Mat4(1.f), Vec3(height));
+  const int kind = static_cast<int>(fig);
+  if (!unbound_[kind]) unbind_[kind] = Unbind(build), unbound_[kind] = true;
   Mat4 bones[kBoneCount];
-  for (int i = 0; i < kBoneCount; ++i) bones[i] = model * sk.bones[i];
+  for (int i = 0; i < kBoneCount; ++i) bones[i] = model * sk.bones[i] * unbind_[kind][i];
   const Mat4 mvp = f.viewProj * model;
   const glm::vec4 foot = mvp * glm::vec4(0, 0, 0, 1), head = mvp * glm::vec4(0, 1, 0, 1);
   bool low = false;
@@ -237,7 +229,7 @@ void ScenePass::RecordBody(FrameRecord& f, const Item& it, const platform::Scene
   const int look = fig != Figure::Spectator && mats.size() > 1 ? static_cast<int>(mats[1].GetFloat("_Look")) : 0;
   if (look > 0 && look < kLookCount) {
     f.cmds.back().t3 = kLooks[look].second;
-    f.cmds.back().secondBones = PatternBones(kLooks[look].pattern);
+    f.cmds.back().pattern = static_cast<float>(kLooks[look].pattern);
   }
   // A contact shadow under the body, fainter as it rises.
   const Vec3 ground = Vec3(model * glm::vec4(pose.centre.x, 0, pose.centre.z, 1));
@@ -436,7 +428,7 @@ void ScenePass::DrawCmdNow(const FrameRecord& f, const DrawCmd& c, FrameStats& s
   glUniform3f(u_.tint1, c.t1.r, c.t1.g, c.t1.b);
   glUniform3f(u_.tint2, c.t2.r, c.t2.g, c.t2.b);
   glUniform3f(u_.tint3, c.t3.r, c.t3.g, c.t3.b);
-  glUniform1f(u_.secondBones, static_cast<float>(c.secondBones));
+  glUniform1f(u_.pattern, c.pattern);
   glUniform1f(u_.alpha, c.alpha);
   // Meshes wind counter-clockwise seen from outside; the camera's mirror turns that over.
   const float det = glm::determinant(glm::mat3(f.view * c.model));

@@ -3,6 +3,7 @@
 // (the lit models, the posed gymnasts and figures, confetti, soft contact shadows under the
 // bodies), opaque ones near to far, then the see-through ones far to near, then the shadows;
 // drawing gives the GPU the recorded draws that reach an area.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,8 +20,8 @@ class ProgramCache;
 
 class ScenePass {
  public:
-  // Makes the gymnasts' bodies on the CPU alone (MeshStore::Prepare).
-  void Prepare();
+  // Makes gymnast `which`'s body on the CPU alone (MeshStore::Prepare).
+  void Prepare(int which);
   // Builds the program (through `programs` when given) and uploads the bodies Prepare made and
   // the contact shadows; needs the current GL context. On failure returns false with the reason
   // in `error`.
@@ -58,13 +59,16 @@ class ScenePass {
   PoseMemory poses_;
   GLuint program_ = 0;
   struct {
-    GLint viewProj, bones, normalFix, tint1, tint2, tint3, secondBones, lightDir, eye, alpha, mode, fogColor;
+    GLint viewProj, bones, normalFix, tint1, tint2, tint3, pattern, lightDir, eye, alpha, mode, fogColor;
   } u_{};
   GpuMesh blob_, lowBlob_;   // the contact shadow, and the one under a low-detail figure
   GLuint dynVbo_ = 0, dynIbo_ = 0;  // the frame's confetti
   Viewport vp_;              // the drawable of the frame being recorded
   MeshData confetti_;        // one shower, while it is recorded
   std::vector<Shadow> shadows_;
+  // Each figure's bind pose taken back to its bones (body_mesh.h), made at its first use.
+  std::array<platform::Mat4, kBoneCount> unbind_[3];
+  bool unbound_[3] = {};
 };
 
 }  // namespace render

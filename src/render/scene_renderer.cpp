@@ -1,6 +1,7 @@
 #include "render/scene_renderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <utility>
 
@@ -16,7 +17,7 @@ struct SceneRenderer::Impl {
   ProgramCache* programs = nullptr;  // where built programs are kept between runs, if anywhere
   ScenePass scene;
   InterfacePass ui;
-  bool prepared = false;  // Prepare has run
+  std::atomic<unsigned> prepared{0};  // the pieces of Prepare made, a bit each (made side by side)
   // The frame on screen and the one being made.
   FrameRecord shown, next;
   bool shownValid = false;
@@ -34,16 +35,24 @@ SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
 SceneRenderer::~SceneRenderer() = default;
 
 void SceneRenderer::Prepare() {
+  for (int step = 0; step < kPrepareSteps; ++step)
+    if (!(impl_->prepared & 1u << step)) PrepareStep(step);
+}
+
+void SceneRenderer::PrepareStep(int step) {
+  static_assert(kPrepareSteps == 1 + MeshStore::kPrepared);
   Impl& m = *impl_;
-  m.ui.Prepare();
-  m.scene.Prepare();
-  m.prepared = true;
+  if (step == 0)
+    m.ui.Prepare();
+  else
+    m.scene.Prepare(step - 1);
+  m.prepared |= 1u << step;
 }
 
 bool SceneRenderer::Init(std::string* error, ProgramCache* programs) {
   Impl& m = *impl_;
   m.programs = programs;
-  if (!m.prepared) Prepare();
+  Prepare();  // what is not made yet
   return m.scene.Init(programs, error) && m.ui.Init(programs, error);
 }
 

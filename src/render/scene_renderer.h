@@ -30,6 +30,11 @@ class SceneRenderer {
   // icons are rasterised as they are first drawn). Needs no GL context, so it may run on another
   // thread while the window and its context are being made. Init does it otherwise.
   void Prepare();
+  // Prepare in pieces, for a caller that hands them out a task each (a page, whose tasks should
+  // stay short) or makes them side by side: piece `step` of kPrepareSteps, the font's image and
+  // then each gymnast's body. Each piece is made once; Prepare makes the ones not made yet.
+  static constexpr int kPrepareSteps = 3;
+  void PrepareStep(int step);
   // Builds the shaders (through `programs`, when given, which may have them built already) and
   // uploads the font and the bodies; needs a current GL ES 2 (or WebGL 1) context. On failure returns
   // false with the reason in `error`. `programs` is used until the renderer goes.

@@ -143,8 +143,8 @@ void FloorMat(MeshData& out) {
   MeshBuilder mb(out);
   const Color carpet(0.2f, 0.43f, 0.84f), border(0.9f, 0.36f, 0.3f), line(0.97f, 0.97f, 1.f);
   // The four sides; the top is the strips below, side by side without overlaps (a face under them
-  // would fight them for depth): safety border, white boundary line, then the carpet in the faint
-  // strips of its panels.
+  // would fight them for depth): safety border, white boundary line, then the carpet's panels in a
+  // faint check.
   mb.color = Shade(carpet, 0.7f);
   const Vec3 a(-0.5f, -0.5f, -0.5f), b(0.5f, -0.5f, -0.5f), c(0.5f, 0.5f, -0.5f), d(-0.5f, 0.5f, -0.5f);
   const Vec3 back(0, 0, 1);
@@ -156,11 +156,13 @@ void FloorMat(MeshData& out) {
   Ring(mb, 0.45f, 0.5f, 0.5f);
   mb.color = line;
   Ring(mb, 0.435f, 0.45f, 0.5f);
-  for (int i = 0; i < 12; ++i) {
-    const float z0 = -0.435f + 0.87f * i / 12, z1 = -0.435f + 0.87f * (i + 1) / 12;
-    mb.color = Shade(carpet, i % 2 ? 1.f : 0.95f);
-    Top(mb, -0.435f, z0, 0.435f, z1, 0.5f);
-  }
+  constexpr int kPanels = 12;
+  for (int i = 0; i < kPanels; ++i)
+    for (int j = 0; j < kPanels; ++j) {
+      auto at = [](int k) { return -0.435f + 0.87f * static_cast<float>(k) / kPanels; };
+      mb.color = Shade(carpet, (i + j) % 2 ? 1.f : 0.955f);
+      Top(mb, at(j), at(i), at(j + 1), at(i + 1), 0.5f);
+    }
 }
 
 void Beam(MeshData& out) {

@@ -22,6 +22,7 @@ class UIManager;
 class XPManager;
 
 struct SceneParts {
+  explicit SceneParts(platform::Scene& s) : scene(s) {}
   platform::Scene& scene;
   SaveManager* save = nullptr;
   XPManager* xp = nullptr;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "render/body_mesh.h"
 #include "render/mesh_data.h"
 #include "render/motion.h"
 #include "render/rig.h"
@@ -327,7 +328,7 @@ TEST(BodyMesh, TheLowDetailBodyKeepsItsPartsInPlaceWithAFifthOfTheTrianglesOrFew
     auto extents = [](const MeshData& m) {
       std::vector<Extent> e(kBoneCount);
       for (const Vertex& v : m.vertices) {
-        Extent& x = e[static_cast<int>(v.bone + 0.5f)];
+        Extent& x = e[MainBone(v)];
         x.lo = glm::min(x.lo, Vec3(v.px, v.py, v.pz));
         x.hi = glm::max(x.hi, Vec3(v.px, v.py, v.pz));
         x.any = true;

@@ -72,11 +72,13 @@ bool GameWindow::Open(std::string* error, const WindowPlacement& placement, bool
   }
   sdlStarted_ = true;
   // The font and icon images and the bodies need no GL: they are made while the window and the
-  // context start (joined on every way out of here). Not sooner: alongside the video system's own
-  // start (which starts a helper process, looking for the session bus) the thread costs more than
-  // it saves.
+  // context start, each in a thread of its own (joined on every way out of here). Not sooner:
+  // alongside the video system's own start (which starts a helper process, looking for the
+  // session bus) the threads cost more than they save.
   renderer_ = std::make_unique<render::SceneRenderer>();
-  std::jthread prepare([renderer = renderer_.get()] { renderer->Prepare(); });
+  std::jthread prepare[render::SceneRenderer::kPrepareSteps];
+  for (int step = 0; step < render::SceneRenderer::kPrepareSteps; ++step)
+    prepare[step] = std::jthread([renderer = renderer_.get(), step] { renderer->PrepareStep(step); });
   // Without a display SDL falls back to drivers that draw nowhere: the game would run unseen.
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
@@ -121,7 +123,7 @@ bool GameWindow::Open(std::string* error, const WindowPlacement& placement, bool
     return false;
   }
   SDL_GL_SetSwapInterval(vsync ? 1 : 0);
-  prepare.join();
+  for (std::jthread& piece : prepare) piece.join();
   if (const std::string folder = ProgramFolder(); !folder.empty()) {
     programs_ = std::make_unique<render::ProgramCache>(folder, SDL_GL_GetProcAddress);
     if (programs_->dropped())

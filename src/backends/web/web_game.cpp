@@ -132,9 +132,10 @@ void WebGame::StartStep(void* self) {
   if (g->hidden_) return;  // stopped: another tab took the game over
   std::string error;
   switch (g->startStep_++) {
-    case 0:  // the font's image and the bodies, on the CPU
-      g->NewRenderer();
-      g->renderer_->Prepare();
+    case 0:  // the font's image and the bodies, on the CPU, a task each
+      if (g->prepareStep_ == 0) g->NewRenderer();
+      g->renderer_->PrepareStep(g->prepareStep_++);
+      if (g->prepareStep_ < render::SceneRenderer::kPrepareSteps) g->startStep_ = 0;
       break;
     case 1:  // the shaders, and the image and bodies uploaded
       if (!g->InitRenderer(&error)) {

@@ -155,6 +155,7 @@ class WebGame final : public Device, public Clipboard {
   double showDelayMs_ = 0;  // see Show
   double showAt_ = 0;       // ms, emscripten_get_now: the earliest the canvas shows
   int startStep_ = 0;
+  int prepareStep_ = 0;  // the renderer's next piece of Prepare, in start step 0
   std::vector<std::string> pendingShots_;
 };
 
