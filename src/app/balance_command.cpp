@@ -13,10 +13,11 @@
 #include <thread>
 
 #include "balance/jobs.h"
+#include "record/challenges.h"
 
 const char* const kBalanceUsage =
     "usage: tumble balance [--profiles LIST] [--prestiges N] [--seeds K] [--jobs J] [--days D]\n"
-    "                      [--stall-hours X] [--out DIR]\n"
+    "                      [--stall-hours X] [--challenge ID] [--out DIR]\n"
     "       tumble balance --compare OLD_DIR NEW_DIR [--stall-hours X] [--out DIR]\n"
     "Plays the game headless with simulated players, every profile with every seed as a game of its\n"
     "own in a process of its own, and writes a report; on a terminal a line per job shows its\n"
@@ -28,6 +29,8 @@ const char* const kBalanceUsage =
     "  --seeds K           seeds 1 to K for each profile, 1 to 1000 (default 4)\n"
     "  --jobs J            games played at once, 1 to 256 (default: the number of cores)\n"
     "  --stall-hours X     progress stalls when nothing is affordable for more than X hours (default 8)\n"
+    "  --challenge ID      every player starts the challenge ID (FromScratch, say) as soon as the\n"
+    "                      gymnast is chosen, and plays on after it ends\n"
     "  --out DIR           the report's folder (default balance-report, balance-compare with --compare)\n"
     "  --compare OLD NEW   one page of two whole reports side by side, with the change of each\n"
     "                      milestone\n"
@@ -51,26 +54,36 @@ constexpr const char* kReportHelp =
     "The report in DIR:\n"
     "  index.html          one page, no script, nothing fetched: per profile the median and range\n"
     "                      over seeds of the time to levels 2 to 5 and to each prestige, the gems\n"
-    "                      earned per game hour and the first stall; charts of the income over game\n"
+    "                      earned per game hour and the first stall; of the time to each\n"
+    "                      achievement and to each challenge's goal (in runs inside it); charts of the income over game\n"
     "                      time, the time to each level, tournament and prestige, the gems earned\n"
     "                      and spent per game hour by source, and the first seed's move and skill\n"
     "                      levels over time. With --compare: the old report dashed, and the change\n"
     "                      of every milestone in percent\n"
-    "  summary.csv         one row per run, the same milestones in game seconds\n"
+    "  summary.csv         one row per run, the same milestones in game seconds, then the first time\n"
+    "                      of each achievement and of each challenge's goal\n"
     "  runs/PROFILE-SEED.csv\n"
     "                      the samples of a run: every minute of play and at each visit's end and\n"
     "                      return (level, prestige, energy, income, gems, every move and skill level)\n"
     "  runs/PROFILE-SEED-events.csv\n"
     "                      what happened when: levels, tournaments, prestiges, unlocks, first skill\n"
-    "                      levels, gems by source, burnouts, spans with nothing affordable\n"
-    "The report is made in a folder of its own beside DIR (.DIR.tmp-...) and takes the place of the\n"
-    "old one only once it is whole (the old folder renamed aside, the new one renamed to DIR, the old\n"
-    "one removed: a kill between the renames leaves both whole beside DIR); each file is written new,\n"
-    "never through a link. DIR may be missing, empty or hold a report; a folder holding anything else\n"
+    "                      levels, gems by source, burnouts, spans with nothing affordable,\n"
+    "                      achievements unlocked, a challenge's end\n"
+    "The report is made in a folder of its own beside DIR (.DIR.draft.tmp-...) and takes the place of\n"
+    "the old one only once it is whole (the old folder renamed aside, the new one renamed to DIR, the\n"
+    "old one removed); each file is written new, never through a link. What a killed run left beside\n"
+    "DIR is cleared by the next run into DIR: its draft removed, an old report it had moved aside put\n"
+    "back. DIR may be missing, empty or hold a report; a folder holding anything else\n"
     "is left alone (exit 2). Ctrl-C or SIGTERM ends the games and leaves DIR as it was (exit 130 or\n"
     "143). --compare refuses a folder that is not a whole report (exit 2).\n";
 
 namespace {
+
+std::string ChallengeIds() {
+  std::string ids;
+  for (const Challenge& c : kChallenges) ids += (ids.empty() ? "" : ", ") + std::string(c.id);
+  return ids;
+}
 
 int Bad(const std::string& message) {
   std::cerr << "tumble: " << message << "\n" << kBalanceUsage;
@@ -162,6 +175,9 @@ int RunBalanceCommand(int argc, char** argv) {
       double hours;
       if (!value() || !ParsePositive(v, 24 * 3650, hours)) return Bad("--stall-hours takes a number of hours, more than 0");
       o.stallSeconds = hours * 3600;
+    } else if (a == "--challenge") {
+      if (!value() || !FindChallenge(v)) return Bad("--challenge takes the id of a challenge: " + ChallengeIds());
+      o.challenge = v;
     } else if (a == "--out") {
       if (!value() || v.empty()) return Bad("--out takes a folder");
       out = v;

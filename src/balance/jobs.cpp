@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,6 +52,7 @@ void WriteAll(int fd, const std::string& s) {
   run.dataDir = job.folder->path();
   run.prestiges = o.prestiges;
   run.maxGameSeconds = o.maxGameSeconds;
+  run.challenge = o.challenge;
   Clock::time_point lastReport{};
   run.progress = [&](const Sample& s) {
     const Clock::time_point now = Clock::now();
@@ -202,6 +204,7 @@ int RunBalance(const BalanceOptions& o, std::ostream& err, bool terminal) {
       jobs.push_back(std::move(j));
     }
   Progress progress(err, terminal, jobs);
+  const pid_t parent = ::getpid();
   const Clock::time_point t0 = Clock::now();
   size_t next = 0;
   int running = 0, stop = 0;
@@ -221,6 +224,10 @@ int RunBalance(const BalanceOptions& o, std::ostream& err, bool terminal) {
         return 1;
       }
       if (pid == 0) {
+        // A game ends with the report's process, however that ends (a SIGKILL too), so that
+        // none writes into a draft that nobody holds.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(1);
         signals.Restore();
         ::close(fds[0]);
         for (const Job& other : jobs)
@@ -286,7 +293,7 @@ int RunBalance(const BalanceOptions& o, std::ostream& err, bool terminal) {
   settings.stallSeconds = o.stallSeconds;
   settings.note = std::to_string(o.profiles.size()) + " profiles, seeds 1 to " + std::to_string(o.seeds) +
                   ", each run until " + std::to_string(o.prestiges) + " prestiges or " + FormatGameTime(o.maxGameSeconds) +
-                  " of game time.";
+                  " of game time" + (o.challenge.empty() ? "" : ", inside the challenge " + o.challenge) + ".";
   if (!stop && !WriteReport(draft.path(), runs, settings, error)) {
     err << "tumble: " << error << "\n";
     return 1;

@@ -17,6 +17,7 @@ struct BalanceOptions {
   double maxGameSeconds = 60 * 86400.0; // a run also ends after this much game time
   double stallSeconds = 8 * 3600.0;
   std::string out;                      // the report's folder
+  std::string challenge;                // every run inside this challenge (its id); empty: none
 };
 
 // Plays the runs and writes the report, built beside `out` and moved there once whole; progress

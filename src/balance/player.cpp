@@ -17,8 +17,11 @@
 #include "performance/power_manager.h"
 #include "platform/datetime.h"
 #include "platform/file_stores.h"
+#include "record/achievements.h"
 #include "record/catalogue.h"
+#include "record/challenges.h"
 #include "record/save_manager.h"
+#include "record/side_store.h"
 #include "services/local_services.h"
 
 namespace balance {
@@ -75,13 +78,16 @@ class Player {
     Do(Command(CommandKind::Wait, {}, 1.0));
     Do(Command(CommandKind::Click, "Button_ConfirmSelection"));
     Do(Command(CommandKind::Click, "Button_ConfirmSelection"));
+    if (!o_.challenge.empty()) StartChallenge();
     CollectSaves();
     last_ = Take();
+    gemsAside_ = SideStore::Get(kChallengeHeldGems);
     while (!Done()) {
       PlaySession();
       if (Done()) break;
       Away();
     }
+    ObserveGoals();
     Keep(Take(), true);
     std::string why = !out_.error.empty() ? "error" : last_.prestige >= o_.prestiges ? "prestiges"
                       : o_.stopAtLevel > 0 && last_.level >= o_.stopAtLevel       ? "level"
@@ -114,6 +120,18 @@ class Player {
       ++out_.frames;
     }
     if (runner_.exitCode() != 0 && out_.error.empty()) out_.error = "the game refused a command";
+  }
+
+  // The challenge of the run, through the buttons a player presses: the gear, its Achievements
+  // page, the list, the challenge and its start.
+  void StartChallenge() {
+    for (const std::string& button : {std::string("Button_Settings"), std::string("Button_SettingsTab_Achievements"),
+                                      std::string("Button_Challenges"), "Button_Challenge_" + o_.challenge,
+                                      std::string("Button_Challenge_Start")})
+      Do(Command(CommandKind::Click, button));
+    const Challenge* running = RunningChallenge(SideStore::instance->data());
+    if (out_.error.empty() && (!running || running->id != o_.challenge))
+      out_.error = "the challenge " + o_.challenge + " did not start";
   }
 
   // ---- one visit ----
@@ -235,7 +253,8 @@ class Player {
   }
 
   bool ChooseBoost(std::string& click) {
-    if (o_.profile.gems != GemPolicy::boosts || AnimationManager::instance->tournamentActive) return false;
+    if (o_.profile.gems != GemPolicy::boosts || AnimationManager::instance->tournamentActive || !XPManager::BoostsOnSale())
+      return false;
     for (const BoostInfo& b : Boosts()) {
       if (XPManager::instance->BoostActive(b.boostNum) || Record().currency < b.price) continue;
       click = Ui().Shown(panel::boosts) ? std::string(b.button) : "Button_Boosts";
@@ -388,10 +407,14 @@ class Player {
   void Observe() {
     const SaveGameData& d = Record();
     // Gems: a click's change is the click's; a change while a rewarded video plays is the video's.
-    if (d.currency != last_.gems) {
+    // Gems a challenge sets aside are still the player's: neither spent nor, given back, earned.
+    const int64_t aside = SideStore::Get(kChallengeHeldGems);
+    const int64_t change = static_cast<int64_t>(d.currency) - last_.gems + (aside - gemsAside_);
+    gemsAside_ = aside;
+    if (change != 0) {
       const bool byClick = !clickSource_.empty();
       const std::string source = byClick ? clickSource_ : !videoSource_.empty() ? videoSource_ : "other";
-      Note("gems", source, static_cast<int64_t>(d.currency) - last_.gems);
+      Note("gems", source, change);
     }
     clickSource_.clear();
     if (!session_.host().local().adOverlay().showing() && !Ui().Active(panel::rewardNotification)) videoSource_.clear();
@@ -414,6 +437,24 @@ class Player {
     last_.prestige = d.prestige;
     last_.gems = d.currency;
     Levels(d, last_);
+    if (Now() >= nextGoalCheck_) ObserveGoals();
+  }
+
+  // The achievements unlocked and the challenge ended since the last look, once a second of game
+  // time (the side store is read by name).
+  void ObserveGoals() {
+    nextGoalCheck_ = Now() + 1;
+    const SideStoreData& side = SideStore::instance->data();
+    const std::span<const Achievement> all = Achievements();
+    unlocked_.resize(all.size());
+    for (size_t i = 0; i < all.size(); ++i)
+      if (!unlocked_[i] && IsUnlocked(all[i], side)) {
+        unlocked_[i] = true;
+        Note("achievement", std::string(all[i].id()), 0);
+      }
+    const Challenge* running = RunningChallenge(side);
+    if (challenge_ && running != challenge_) Note("challenge", std::string(challenge_->id), side.Get(challenge_->done));
+    challenge_ = running;
   }
 
   void Note(const std::string& kind, const std::string& what, int64_t amount) {
@@ -461,6 +502,10 @@ class Player {
   bool watchedVideo_ = false;
   bool inTournament_ = false;
   bool cooling_ = false;
+  double nextGoalCheck_ = 0;
+  int64_t gemsAside_ = 0;                 // by a challenge, at the last look
+  std::vector<bool> unlocked_;             // by place in Achievements()
+  const Challenge* challenge_ = nullptr;  // running at the last look
   uint64_t random_ = 0;  // the player's own chance: how long each visit and each time away last
   std::string clickSource_, videoSource_;
 };

@@ -31,8 +31,10 @@ struct Sample {
 // opened ("tournament", what its level), a prestige ("prestige", what the count), a move
 // unlocked ("unlock", what its name), a skill's first level bought ("skill"), gems earned or
 // spent ("gems", what the source, amount signed), a burnt-out meter ("burnout"), a span with
-// nothing affordable ("dry", amount its seconds, at its start) and the run's end ("end", what
-// why: "prestiges", "time limit", "level" or "error").
+// nothing affordable ("dry", amount its seconds, at its start), an achievement unlocked
+// ("achievement", what its id), a challenge's end ("challenge", what its id, amount 1 at its
+// goal, else 0) and the run's end ("end", what why: "prestiges", "time limit", "level" or
+// "error").
 struct Event {
   double time = 0;
   std::string kind;
@@ -55,6 +57,7 @@ struct RunOptions {
   double maxGameSeconds = 86400;   // ... or this much game time
   int stopAtLevel = 0;             // also stop on reaching this level (0: never)
   double sampleSeconds = 60;       // game time between samples while playing
+  std::string challenge;           // the id of a challenge the player starts first; empty: none
   // Called now and then with the run's latest sample.
   std::function<void(const Sample&)> progress;
   // The game's data folder, new and empty, which the caller removes; empty: a temporary folder

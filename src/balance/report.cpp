@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +19,8 @@
 
 #include "balance/svg_chart.h"
 #include "platform/file_stores.h"
+#include "record/achievements.h"
+#include "record/challenges.h"
 
 namespace balance {
 
@@ -250,6 +253,40 @@ std::string Table(const std::vector<ReportSide>& sides, const ReportSettings& se
   return s + "</table>\n";
 }
 
+// The time to each achievement and challenge goal: a row each, a column per profile and side.
+std::string GoalTable(const std::vector<ReportSide>& sides, const ReportSettings& settings) {
+  struct Series {
+    std::string name, color;
+    std::vector<Metrics> metrics;
+  };
+  const std::vector<std::string> profiles = AllProfiles(sides);
+  std::vector<Series> series;
+  for (const std::string& profile : profiles)
+    for (const ReportSide& side : sides)
+      if (std::vector<Metrics> m = MetricsOf(side.runs, profile, settings); !m.empty())
+        series.push_back({SeriesName(side, profile), ColorOf(profiles, profile), std::move(m)});
+  std::string s = "<table>\n<tr><th>goal</th>";
+  for (const Series& c : series)
+    s += "<th><span class=\"swatch\" style=\"background:" + c.color + "\"></span>" + chart::Escape(c.name) + "</th>";
+  s += "</tr>\n";
+  auto row = [&](const std::string& goal, auto pick) {
+    s += "<tr><td>" + chart::Escape(goal) + "</td>";
+    for (const Series& c : series) {
+      std::vector<std::optional<double>> values;
+      for (const Metrics& m : c.metrics) values.push_back(pick(m));
+      s += "<td>" + SpreadText(SpreadOf(values), Duration) + "</td>";
+    }
+    s += "</tr>\n";
+  };
+  const std::span<const Achievement> achievements = Achievements();
+  for (size_t i = 0; i < achievements.size(); ++i)
+    row(NameOf(achievements[i]) + ": " + GoalTextOf(achievements[i]), [i](const Metrics& m) { return m.achievements[i]; });
+  for (size_t i = 0; i < std::size(kChallenges); ++i)
+    row("Challenge " + std::string(kChallenges[i].name) + ": " + ChallengeGoalText(kChallenges[i]),
+        [i](const Metrics& m) { return m.challenges[i]; });
+  return s + "</table>\n";
+}
+
 std::string EnergyChart(const std::vector<ReportSide>& sides) {
   const std::vector<std::string> profiles = AllProfiles(sides);
   std::vector<chart::Line> lines;
@@ -467,6 +504,9 @@ Metrics Measure(const RunResult& run, const ReportSettings& settings) {
   m.levels.resize(kLevels - 1);
   m.tournaments.resize(kLevels);
   m.prestiges.resize(static_cast<size_t>(std::max(settings.prestiges, 0)));
+  const std::span<const Achievement> achievements = Achievements();
+  m.achievements.resize(achievements.size());
+  m.challenges.resize(kChallengeCount);
   m.gameSeconds = run.gameSeconds;
   double earned = 0;
   auto first = [](std::optional<double>& slot, double t) {
@@ -480,6 +520,12 @@ Metrics Measure(const RunResult& run, const ReportSettings& settings) {
     else if (e.kind == "gems" && e.amount > 0) earned += static_cast<double>(e.amount);
     else if (e.kind == "dry" && static_cast<double>(e.amount) > settings.stallSeconds) first(m.firstStall, e.time);
     else if (e.kind == "end") m.end = e.what;
+    else if (e.kind == "achievement") {
+      for (size_t i = 0; i < achievements.size(); ++i)
+        if (achievements[i].id() == e.what) first(m.achievements[i], e.time);
+    } else if (e.kind == "challenge" && e.amount > 0) {
+      if (const Challenge* c = FindChallenge(e.what)) first(m.challenges[static_cast<size_t>(c - kChallenges)], e.time);
+    }
   }
   m.gemsPerHour = run.gameSeconds > 0 ? earned / (run.gameSeconds / 3600) : 0;
   return m;
@@ -490,14 +536,20 @@ std::string SummaryCsv(const std::vector<RunData>& runs, const ReportSettings& s
   for (int l = 2; l <= kLevels; ++l) s += ",level_" + std::to_string(l) + "_s";
   for (int t = 1; t <= kLevels; ++t) s += ",tournament_" + std::to_string(t) + "_s";
   for (int p = 1; p <= settings.prestiges; ++p) s += ",prestige_" + std::to_string(p) + "_s";
-  s += ",gems_per_hour,first_stall_s,game_s,end\n";
+  s += ",gems_per_hour,first_stall_s,game_s,end";
+  for (const Achievement& a : Achievements()) s += ",achievement_" + std::string(a.id()) + "_s";
+  for (const Challenge& c : kChallenges) s += ",challenge_" + std::string(c.id) + "_s";
+  s += "\n";
   for (const RunData& r : runs) {
     const Metrics m = Measure(r.result, settings);
     s += r.profile + "," + std::to_string(r.seed);
     for (const auto& v : m.levels) s += "," + Cell(v);
     for (const auto& v : m.tournaments) s += "," + Cell(v);
     for (const auto& v : m.prestiges) s += "," + Cell(v);
-    s += "," + Fixed(m.gemsPerHour, 2) + "," + Cell(m.firstStall) + "," + Fixed(m.gameSeconds, 0) + "," + m.end + "\n";
+    s += "," + Fixed(m.gemsPerHour, 2) + "," + Cell(m.firstStall) + "," + Fixed(m.gameSeconds, 0) + "," + m.end;
+    for (const auto& v : m.achievements) s += "," + Cell(v);
+    for (const auto& v : m.challenges) s += "," + Cell(v);
+    s += "\n";
   }
   return s;
 }
@@ -511,6 +563,9 @@ std::string ReportHtml(const std::vector<ReportSide>& sides, const ReportSetting
                   "</h1>\n<p>" + chart::Escape(settings.note) + "</p>\n";
   s += "<h2>Milestones (median over seeds, min to max in brackets; a stall is more than " +
        Duration(settings.stallSeconds) + " with nothing affordable)</h2>\n" + Table(sides, settings);
+  s += "<h2>Achievements and challenges (median game time to each; a challenge's goal only in runs played inside "
+       "it, --challenge)</h2>\n" +
+       GoalTable(sides, settings);
   s += "<h2>Income</h2>\n" + EnergyChart(sides);
   s += "<h2>Milestones</h2>\n" + MilestoneChart(sides, settings);
   s += "<h2>Gems</h2>\n" + GemChart(sides, true) + GemChart(sides, false);
@@ -630,6 +685,48 @@ bool MayHoldReport(const std::string& dir, std::string& error) {
   return true;
 }
 
+namespace {
+
+// What a draft's folder and an old report moved aside are named from: ".NAME.draft.tmp-..." and
+// ".NAME.old.tmp-..." (platform::TemporaryName) beside the report NAME.
+constexpr const char* kDraftTag = ".draft";
+constexpr const char* kAsideTag = ".old";
+
+// The folder `path` (never a link) opened and locked for as long as the result stays open; -1
+// when it is no folder or another holds its lock.
+int LockFolder(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+void ReportDraft::CleanUp(const std::string& dir) {
+  const std::filesystem::path place(dir);
+  const std::string parent = place.parent_path().string(), name = place.filename().string();
+  auto prefix = [&](const char* tag) { return "." + name + tag + ".tmp-"; };
+  for (const std::string& entry : platform::FolderEntries(parent)) {
+    const bool draft = entry.starts_with(prefix(kDraftTag)), aside = entry.starts_with(prefix(kAsideTag));
+    if (!draft && !aside) continue;
+    const std::string path = parent + "/" + entry;
+    const int lock = LockFolder(path);
+    if (lock < 0) continue;  // a live run's, or no folder of ours
+    std::error_code ec;
+    if (draft) {
+      std::filesystem::remove_all(path, ec);  // never whole: nothing in it is a report
+    } else if (!std::filesystem::exists(std::filesystem::symlink_status(dir, ec))) {
+      ::rename(path.c_str(), dir.c_str());  // the old report, put back where it was
+    } else {
+      RemoveReplacedReport(path);  // a new report took its place
+    }
+    ::close(lock);
+  }
+}
+
 ReportDraft::ReportDraft(const std::string& dir) {
   // The folder's own absolute path (a link followed, "." and ".." resolved), for its name.
   std::error_code ec;
@@ -641,17 +738,32 @@ ReportDraft::ReportDraft(const std::string& dir) {
   }
   const std::filesystem::path place(dir_);
   error_ = platform::CreateFolders(place.parent_path().string());
-  if (error_.empty()) path_ = platform::CreateTemporaryFolder(place.parent_path().string(), place.filename().string(), error_);
+  if (!error_.empty()) return;
+  CleanUp(dir_);
+  path_ = platform::CreateTemporaryFolder(place.parent_path().string(), place.filename().string() + kDraftTag, error_);
+  // Held while the draft is made, by this process and the games it starts: a draft nobody holds
+  // is one a killed run left.
+  if (!path_.empty()) lock_ = LockFolder(path_);
 }
 
 ReportDraft::~ReportDraft() {
   std::error_code ec;
   if (!path_.empty() && !keep_) std::filesystem::remove_all(path_, ec);
+  if (lock_ >= 0) ::close(lock_);
 }
 
 bool ReportDraft::Publish() {
   const std::filesystem::path place(dir_);
-  const std::string aside = place.parent_path().string() + "/" + platform::TemporaryName(place.filename().string());
+  const std::string aside =
+      place.parent_path().string() + "/" + platform::TemporaryName(place.filename().string() + kAsideTag);
+  // The old report is held while it is aside, so that no other run takes it for one a kill left.
+  const int oldLock = LockFolder(dir_);
+  struct Unlock {
+    int fd;
+    ~Unlock() {
+      if (fd >= 0) ::close(fd);
+    }
+  } unlock{oldLock};
   auto keep = [&](const std::string& why) {
     error_ = why + "; the new report is kept in " + path_;
     keep_ = true;  // not removed: it is whole

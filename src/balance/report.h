@@ -40,6 +40,8 @@ struct Metrics {
   std::vector<std::optional<double>> levels;       // levels 2..5, first time reached
   std::vector<std::optional<double>> tournaments;  // tournaments of levels 1..5, first opening
   std::vector<std::optional<double>> prestiges;    // prestiges 1..N
+  std::vector<std::optional<double>> achievements;  // each of Achievements(), first unlocked
+  std::vector<std::optional<double>> challenges;    // each of kChallenges, its goal first reached
   double gemsPerHour = 0;                          // gems earned per game hour
   std::optional<double> firstStall;                // start of the first stall
   double gameSeconds = 0;
@@ -81,9 +83,13 @@ bool MayHoldReport(const std::string& dir, std::string& error);
 // folder it points to.
 class ReportDraft {
  public:
-  // Makes the draft's folder (and the folders above `dir` that are missing); path() is empty
-  // and error() says why when it cannot.
+  // Makes the draft's folder (and the folders above `dir` that are missing), after CleanUp;
+  // path() is empty and error() says why when it cannot.
   explicit ReportDraft(const std::string& dir);
+  // Clears what a run killed beside `dir` (an absolute path) left: its unfinished draft is
+  // removed, and an old report it had moved aside goes back to `dir` while `dir` is missing
+  // (else it is removed: a new one took its place). A live run's are left alone.
+  static void CleanUp(const std::string& dir);
   // Removes the draft unless it took the place of `dir` or was kept.
   ~ReportDraft();
   ReportDraft(const ReportDraft&) = delete;
@@ -101,6 +107,7 @@ class ReportDraft {
  private:
   std::string dir_, path_, error_;
   bool keep_ = false;  // published or kept whole: not removed
+  int lock_ = -1;      // the draft's folder, locked while it is made
 };
 
 }  // namespace balance

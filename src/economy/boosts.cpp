@@ -8,6 +8,7 @@
 #include "interface/ui_manager.h"
 #include "platform/stores.h"
 #include "record/catalogue.h"
+#include "record/challenges.h"
 #include "record/save_manager.h"
 #include "record/statistics.h"
 #include "services/plugins_manager.h"
@@ -35,11 +36,18 @@ void XPManager::BoostLogic() {
   }
 }
 
+bool XPManager::BoostsOnSale() { return !ChallengeRuleHolds(ChallengeRule::noBoosts); }
+
+void XPManager::EndBoosts() {
+  for (int k = 1; k <= 6; ++k) BoostActive(k) = false;
+  UIManager::instance->CheckBoostButtons();
+}
+
 void XPManager::BuyBoost(int boost) {
   const BoostInfo* info = FindBoost(boost);
   if (!info) return;
   SaveGameData& d = *SaveManager::data;
-  if (d.currency < info->price) {
+  if (d.currency < info->price || !BoostsOnSale()) {
     SoundCues::Cue(platform::Sound::Thud);
     return;
   }

@@ -37,13 +37,25 @@ void CurrencyManager::Initialize() {
 void CurrencyManager::AddCurrency(int32_t amount) {
   // A new record already holds the largest gem count: credits stop there instead of wrapping.
   const int32_t before = SaveManager::data->currency;
-  currentCurrency = num::SaturatingAdd(before, amount);
-  SaveManager::data->currency = currentCurrency;
+  SetBalance(num::SaturatingAdd(before, amount));
   Statistics::Add(Stat::gemsEarned, int64_t{currentCurrency} - before);
   Statistics::Add(Stat::gemsSpent, int64_t{before} - currentCurrency);
-  currencyLabel->text = std::to_string(currentCurrency);
-  UIManager::instance->CheckArrow(upgrade_arrow::boosts);
   if (amount > 0) SoundCues::Cue(platform::Sound::Clink);
+}
+
+int32_t CurrencyManager::SetAside() {
+  const int32_t held = SaveManager::data->currency;
+  SetBalance(0);
+  return held;
+}
+
+void CurrencyManager::GiveBack(int32_t gems) { SetBalance(num::SaturatingAdd(SaveManager::data->currency, gems)); }
+
+void CurrencyManager::SetBalance(int32_t balance) {
+  currentCurrency = balance;
+  SaveManager::data->currency = balance;
+  currencyLabel->text = std::to_string(balance);
+  UIManager::instance->CheckArrow(upgrade_arrow::boosts);
 }
 
 void CurrencyManager::UpgradeHold() {

@@ -32,6 +32,11 @@ class CurrencyManager : public platform::Component {
   void Initialize();
   // Adds `amount` (negative to spend) to the gems; the balance saturates instead of wrapping.
   void AddCurrency(int32_t amount);
+  // Sets every gem aside for a challenge that starts with none (not spent: no statistic counts
+  // it); returns how many.
+  int32_t SetAside();
+  // Gives back gems set aside, not counted as earned.
+  void GiveBack(int32_t gems);
   // Buys one hold-power level for one gem, if there is one; always saves and reports.
   void UpgradeHold();
   // Resets the tournament's gem count and hides the meter when a tournament opens.
@@ -46,6 +51,8 @@ class CurrencyManager : public platform::Component {
   static constexpr float kHeldTapsPerSecond = 6;
 
  private:
+  // The balance and its label, and the hint at the boosts that follows it.
+  void SetBalance(int32_t balance);
   // Held tournament taps: counts one more tap for a press held a whole interval since it last
   // counted; a new touch counts for itself and starts the interval again.
   void CountHeldPress(bool touched);

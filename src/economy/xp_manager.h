@@ -86,8 +86,13 @@ class XPManager : public platform::Component {
   void BoostLogic();
   bool& BoostActive(int boost);  // boost 1..6
   float& BoostTimer(int boost);
-  // Starts boost `boost` if the gems suffice (the purchase of the boost buttons).
+  // Starts boost `boost` if the gems suffice and no challenge forbids boosts (the purchase of
+  // the boost buttons).
   void BuyBoost(int boost);
+  // Whether boosts may be bought now: not while a challenge forbids them.
+  static bool BoostsOnSale();
+  // Ends every running boost (a challenge without boosts starts).
+  void EndBoosts();
 
  private:
   float energyTimer = 0;  // accumulator of the one-second income tick

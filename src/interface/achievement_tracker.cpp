@@ -1,5 +1,7 @@
 #include "interface/achievement_tracker.h"
 
+#include <utility>
+
 #include "interface/sound_cues.h"
 #include "interface/ui_manager.h"
 #include "platform/scene.h"
@@ -10,8 +12,9 @@ AchievementTracker* AchievementTracker::instance = nullptr;
 namespace {
 
 // What a banner waits for: the full-screen panels and the dialogs, each with buttons of its own.
-constexpr int kHolding[] = {panel::offlineEarnings, panel::characterSelection, panel::prestige,  panel::tournament,
-                            panel::gemReward,       panel::rewardNotification, panel::settings,  panel::ratePrompt};
+constexpr int kHolding[] = {panel::offlineEarnings,    panel::characterSelection, panel::prestige,
+                            panel::tournament,         panel::gemReward,          panel::rewardNotification,
+                            panel::settings,           panel::challenges,         panel::ratePrompt};
 
 }  // namespace
 
@@ -45,6 +48,10 @@ void AchievementTracker::Grant() {
   SideStore::Set(kAchievementsGranted, 1);
   if (!met.empty())
     queue_.push_back({"Achievements", std::to_string(met.size()) + (met.size() == 1 ? " unlocked" : " unlocked at once")});
+}
+
+void AchievementTracker::Announce(std::string heading, std::string name) {
+  queue_.push_back({std::move(heading), std::move(name)});
 }
 
 bool AchievementTracker::CanAnnounce() const {

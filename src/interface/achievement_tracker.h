@@ -31,6 +31,8 @@ class AchievementTracker : public platform::Component {
   // Whether a banner may show now: nothing holds the game (a dialog, an ad) and no full-screen
   // panel (the tournament, the gymnast's choice, the gear's panel) is up.
   bool CanAnnounce() const;
+  // Shows a banner of `heading` and `name` after those waiting (a challenge's end).
+  void Announce(std::string heading, std::string name);
   // The banners still to show or showing, as "HEADING: NAME", the one on screen first.
   std::vector<std::string> Queued() const;
 

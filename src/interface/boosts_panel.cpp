@@ -10,7 +10,7 @@ void UIManager::CheckBoostButtons() {
   for (const BoostInfo& b : Boosts()) {
     if (b.boostNum - 1 >= static_cast<int>(boostButtons.size())) break;
     platform::Sprite* button = boostButtons[b.boostNum - 1];
-    const bool available = !XPManager::instance->BoostActive(b.boostNum) && gems >= b.price;
+    const bool available = !XPManager::instance->BoostActive(b.boostNum) && gems >= b.price && XPManager::BoostsOnSale();
     button->color = available ? palette::kWhite : palette::kUnavailable;
     if (auto* hit = button->gameObject->GetComponent<platform::Collider>()) hit->SetEnabled(available);
   }

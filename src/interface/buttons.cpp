@@ -14,6 +14,7 @@
 #include "economy/xp_manager.h"
 #include "interface/achievements_page.h"
 #include "interface/announcer.h"
+#include "interface/challenge_manager.h"
 #include "interface/feedback.h"
 #include "interface/game_settings.h"
 #include "interface/settings_panel.h"
@@ -238,6 +239,10 @@ constexpr std::pair<std::string_view, void (*)(platform::Scene&)> kGeneralComman
     {"Button_Save_Confirm", OnSavePage<&SavePage::Confirm>},
     {"Button_Save_Cancel", OnSavePage<&SavePage::Cancel>},
     {"Button_Update", UpdateNotice::Take},
+    {"Button_Challenges", [](platform::Scene&) { if (ChallengeManager::instance) ChallengeManager::instance->Open(); }},
+    {"Button_Challenges_Close", [](platform::Scene&) { if (ChallengeManager::instance) ChallengeManager::instance->Close(); }},
+    {"Button_Challenge_Start", [](platform::Scene&) { if (ChallengeManager::instance) ChallengeManager::instance->Begin(); }},
+    {"Button_Challenge_Abandon", [](platform::Scene&) { if (ChallengeManager::instance) ChallengeManager::instance->Abandon(); }},
 };
 
 }  // namespace
@@ -258,13 +263,14 @@ const std::map<std::string_view, ButtonCommand>& ButtonCommands() {
     const auto controls = SettingControls();
     for (int i = 0; i < static_cast<int>(controls.size()); ++i)
       table.emplace(controls[i].button, ButtonCommand{Kind::setting, i});
-    static const std::vector<std::string> looks = [] {
-      std::vector<std::string> names;
-      for (const Look& l : kLooks) names.push_back(LookButtonName(l));
-      return names;
-    }();
-    for (int i = 0; i < static_cast<int>(looks.size()); ++i)
-      table.emplace(std::string_view(looks[i]), ButtonCommand{Kind::look, i});
+    // The buttons named after a row of the looks or the challenges; reserved, the names stay in place.
+    static std::vector<std::string> names;
+    names.reserve(kLookCount + kChallengeCount);
+    auto named = [&](std::string name, Kind kind, int row) {
+      table.emplace(std::string_view(names.emplace_back(std::move(name))), ButtonCommand{kind, row});
+    };
+    for (int i = 0; i < kLookCount; ++i) named(LookButtonName(kLooks[i]), Kind::look, i);
+    for (int i = 0; i < kChallengeCount; ++i) named(ChallengeButtonName(kChallenges[i]), Kind::challenge, i);
     return table;
   }();
   return commands;
@@ -378,6 +384,9 @@ const ButtonCommand* Buttons::Dispatch() {
   } else if (command->kind == Kind::look) {
     SoundCues::Cue(platform::Sound::Click);
     if (AchievementsPage::instance) AchievementsPage::instance->Choose(command->number);
+  } else if (command->kind == Kind::challenge) {
+    SoundCues::Cue(platform::Sound::Click);
+    if (ChallengeManager::instance) ChallengeManager::instance->Pick(command->number);
   }
   return command;
 }

@@ -23,6 +23,7 @@ struct ButtonCommand {
     general,  // runs `run` on every click, paused or not
     setting,  // a setting's button, on every click; `number` is its index in SettingControls()
     look,     // a look's button on the Achievements page, on every click; `number` is its look
+    challenge,  // a challenge's row in the list, on every click; `number` is its place in kChallenges
   };
   Kind kind = Kind::general;
   int number = 0;

@@ -113,10 +113,11 @@ void SavePage::Confirm() {
       const std::vector<uint8_t> bytes = importing ? offer->bytes : SaveManager::NewRecordBytes();
       Cancel();
       // On success the game starts again from the new record once this frame is over; the
-      // statistics and achievements a code carries join the device player's before that.
+      // statistics and achievements a code carries join the device player's before that, and
+      // what belongs to the run (a challenge) is the code's, or none for a reset.
       const std::string error = SaveManager::ReplaceRecord(bytes, importing ? "before-import" : "before-reset");
-      if (error.empty() && importing && offer->side && SideStore::instance)
-        SideStore::instance->Merge(*offer->side, ImportedSideKeys());
+      if (error.empty() && SideStore::instance)
+        SideStore::instance->Merge(importing && offer->side ? *offer->side : SideStoreData{}, ImportedSideKeys());
       Say(error.empty() ? (importing ? "Imported. The game starts again..." : "Reset. The game starts again...")
                         : "Nothing was changed: " + error + ".");
       return;

@@ -2,7 +2,7 @@
 // The names of the fixed slots of UIManager's widget arrays (`panels[panel::prestige]`): the numbers are
 // the slots every scene fills and every manager reads; code names them, never writes them.
 
-// UIManager::panels. Slot 14 holds no panel.
+// UIManager::panels.
 namespace panel {
 inline constexpr int topBar = 0;              // main screen, first always-on panel
 inline constexpr int controls = 1;            // main screen, second always-on panel
@@ -17,7 +17,8 @@ inline constexpr int tournament = 9;
 inline constexpr int gemReward = 10;
 inline constexpr int rewardNotification = 11; // shown when no rewarded video could be played
 inline constexpr int newMove = 12;            // the new-move notification
-inline constexpr int settings = 13;           // the gear's panel: Settings, Statistics, Save
+inline constexpr int settings = 13;           // the gear's panel: Settings, Statistics, Save, Achievements
+inline constexpr int challenges = 14;         // the list of challenges, over the gear's panel
 inline constexpr int ratePrompt = 15;
 inline constexpr int count = 16;              // the array's size
 }  // namespace panel

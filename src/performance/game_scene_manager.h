@@ -1,6 +1,7 @@
 #pragma once
 // Game state, backdrops and scenery, quality; the tournament's ending and the run's level
 // advance and prestige.
+#include <cstdint>
 #include <vector>
 
 #include "performance/game_state.h"
@@ -42,6 +43,9 @@ class GameSceneManager : public platform::Component {
   void Prestige();
   // Performs a prestige.
   void ResetByPrestige();
+  // The run starts over at level 1 with `energy`, as a prestige starts it, keeping what a
+  // prestige keeps; the prestige's own count, discount and gems are not part of it.
+  void ResetRun(int64_t energy);
   // The reset part of a prestige.
   void ResetAllMovesAndSkills();
 

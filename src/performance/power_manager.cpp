@@ -8,6 +8,8 @@
 // display in whole seconds left (60 .. 1). When it runs out the burnout is reset, the meter and
 // needle get their colours back and the display is hidden. A cooldown cleared early (the meter
 // re-enabled at a level advance) is finished the same way on the next frame.
+//
+// While a challenge keeps the meter still (record/challenges.h), holding does not raise the needle.
 #include "performance/power_manager.h"
 
 #include <cmath>
@@ -19,6 +21,7 @@
 #include "performance/game_scene_manager.h"
 #include "platform/scene.h"
 #include "platform/stores.h"
+#include "record/challenges.h"
 #include "record/statistics.h"
 
 PowerManager* PowerManager::instance = nullptr;
@@ -202,7 +205,7 @@ void PowerNeedle::Update() {
     } else {
       needleTransform->localPosition.y = kRest;
     }
-  } else if (power ? power->Holding() : s.input.pointerHeld) {
+  } else if ((power ? power->Holding() : s.input.pointerHeld) && !ChallengeRuleHolds(ChallengeRule::handsOff)) {
     if (y < kTop) needleTransform->Translate(platform::Vec3(0, dt / 10, 0));
   } else if (y > kRest) {
     needleTransform->Translate(platform::Vec3(0, -dt / 20, 0));

@@ -61,14 +61,19 @@ void GameSceneManager::ResetByPrestige() {
   SaveGameData& d = *SaveManager::data;
   CurrencyManager* gems = CurrencyManager::instance;
   gems->AddCurrency(gems->currentCurrency);
+  d.prestige = num::SaturatingAdd(d.prestige, 1);
+  Statistics::Add(Stat::prestiges);
+  PluginsManager::instance->LogAnalyticsEvent("Prestige", "", 0, "", "");
+  ResetRun(10);
+}
+
+void GameSceneManager::ResetRun(int64_t energy) {
+  SaveGameData& d = *SaveManager::data;
   AnimationManager::instance->tournamentActive = false;
   HideChosenGymnast();
   d.currentLevel = 1;
-  d.currentEnergy = 10;
-  d.prestige = num::SaturatingAdd(d.prestige, 1);
-  Statistics::Add(Stat::prestiges);
+  d.currentEnergy = energy;
   SoundCues::Cue(platform::Sound::Chord, 0.75f);  // a fourth below a level's chord: the run starts over
-  PluginsManager::instance->LogAnalyticsEvent("Prestige", "", 0, "", "");
   ResetAllMovesAndSkills();
   UIManager::instance->DisplayPrestige(false, true);
   XPManager::instance->LevelUp();

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "record/catalogue.h"
+#include "record/challenges.h"
 #include "record/looks.h"
 
 namespace {
@@ -66,17 +67,13 @@ constexpr Achievement kAchievements[] = {
      24, Per::hourAway},
     {"achievements.challengeFromScratch", "From Scratch", "Finish the From Scratch challenge", M::challengeDone, 0,
      1, Per::one, LookIndex("Bronze")},
-    {"achievements.challengeNoBoosts", "No Boosts", "Finish the No Boosts challenge", M::challengeDone, 1},
-    {"achievements.challengeHandsOff", "Hands Off", "Finish the Hands Off challenge", M::challengeDone, 2},
+    {"achievements.challengeNoBoosts", "No Boosts", "Finish the No Boosts challenge", M::challengeDone, 1, 1, Per::one,
+     LookIndex("Silver")},
+    {"achievements.challengeHandsOff", "Hands Off", "Finish the Hands Off challenge", M::challengeDone, 2, 1, Per::one,
+     LookIndex("Steel")},
     {"achievements.challengeSprint", "Sprint", "Finish the Sprint challenge", M::challengeDone, 3, 1, Per::one, LookIndex("Lightning")},
 };
 
-constexpr SideKey kChallengeDone[] = {
-    {"challenges.FromScratch.done", 0, 0, 1},
-    {"challenges.NoBoosts.done", 0, 0, 1},
-    {"challenges.HandsOff.done", 0, 0, 1},
-    {"challenges.Sprint.done", 0, 0, 1},
-};
 
 // Every look but the player's own is the reward of exactly one achievement, and ids are unique.
 constexpr bool EachLookHasOneAchievement() {
@@ -99,6 +96,19 @@ constexpr bool IdsAreUnique() {
 }
 static_assert(IdsAreUnique());
 
+// Each challenge is measured by exactly one achievement, which its goal earns.
+constexpr bool EachChallengeHasOneAchievement() {
+  for (int c = 0; c < kChallengeCount; ++c) {
+    int n = 0;
+    for (const Achievement& a : kAchievements) n += a.measure == M::challengeDone && a.arg == c;
+    if (n != 1) return false;
+  }
+  for (const Achievement& a : kAchievements)
+    if (a.measure == M::challengeDone && a.arg >= kChallengeCount) return false;
+  return true;
+}
+static_assert(EachChallengeHasOneAchievement());
+
 // Each achievement's unlock key, in table order, then kAchievementsGranted.
 template <size_t... I>
 consteval std::array<SideKey, sizeof...(I) + 1> UnlockKeys(std::index_sequence<I...>) {
@@ -117,7 +127,11 @@ int64_t AmountOf(Per per) {
   constexpr int64_t kAmounts[] = {1, kMinute, 60 * kMinute, 3600};  // the last in seconds
   return kAmounts[static_cast<size_t>(per)];
 }
-std::span<const SideKey> ChallengeDoneKeys() { return kChallengeDone; }
+const Achievement* ChallengeAchievement(int challenge) {
+  for (const Achievement& a : kAchievements)
+    if (a.measure == M::challengeDone && a.arg == challenge) return &a;
+  return nullptr;
+}
 
 int64_t Measured(const Achievement& a, const AchievementFacts& f) {
   const SaveGameData& r = f.record;
@@ -140,8 +154,7 @@ int64_t Measured(const Achievement& a, const AchievementFacts& f) {
     }
     case M::levelWon: return std::max<int64_t>(f.stats.bestLevelWon, r.currentLevel - 1);
     case M::prestiges: return std::max<int64_t>(f.stats.prestiges, r.prestige);
-    case M::challengeDone:
-      return a.arg < std::size(kChallengeDone) ? f.side.Get(kChallengeDone[a.arg]) : 0;
+    case M::challengeDone: return f.side.Get(kChallenges[a.arg].done);
   }
   return 0;
 }

@@ -25,7 +25,7 @@ enum class Measure : uint8_t {
   levelWon,        // the highest level whose tournament was won (the record's level tells of the
                    // ones before it, for a player from before the statistic)
   prestiges,       // the prestiges made: the statistic, or the record's count where it is larger
-  challengeDone,   // 1 once challenge `arg` (ChallengeDoneKeys()) has reached its goal
+  challengeDone,   // 1 once challenge `arg` (its place in kChallenges) has reached its goal
 };
 
 // How much of a statistic one unit of a goal is.
@@ -61,9 +61,8 @@ inline constexpr SideKey kAchievementsGranted{"achievements.granted", 0, 0, 1};
 std::span<const SideKey> AchievementKeys();
 // The key that says whether `a` (a row of Achievements()) is unlocked.
 const SideKey& UnlockKey(const Achievement& a);
-// Each challenge's "done" key, by the `arg` of a challengeDone row: the challenges set it to 1 when
-// their goal is reached.
-std::span<const SideKey> ChallengeDoneKeys();
+// The achievement that challenge `challenge` (its place in kChallenges) earns; null for none.
+const Achievement* ChallengeAchievement(int challenge);
 
 // Everything the measures read.
 struct AchievementFacts {

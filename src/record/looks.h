@@ -46,6 +46,8 @@ inline constexpr Look kLooks[] = {
     {"Coral", "Coral", {1.0f, 0.45f, 0.42f, 1}, Pattern::bottom, kLookWhite},
     {"Bronze", "Bronze", {0.70f, 0.44f, 0.20f, 1}},
     {"Lightning", "Lightning", {1.0f, 0.88f, 0.18f, 1}, Pattern::top, {0.10f, 0.10f, 0.14f, 1}},
+    {"Silver", "Silver", {0.75f, 0.77f, 0.80f, 1}},
+    {"Steel", "Steel", {0.30f, 0.36f, 0.44f, 1}, Pattern::bottom, {0.75f, 0.77f, 0.80f, 1}},
 };
 inline constexpr int kLookCount = static_cast<int>(std::size(kLooks));
 

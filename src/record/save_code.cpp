@@ -11,6 +11,7 @@
 #include "platform/utf8.h"
 
 #include "record/achievements.h"
+#include "record/challenges.h"
 #include "record/looks.h"
 #include "record/record_codec.h"
 #include "record/record_fields.h"
@@ -115,7 +116,7 @@ std::string MakeSaveCode(std::span<const uint8_t> storedBytes, std::span<const u
 std::string MakeSaveCode(std::span<const uint8_t> storedBytes) { return MakeCode(kRecordCodePrefix, {storedBytes}); }
 
 std::span<const std::span<const SideKey>> ImportedSideKeys() {
-  static const std::span<const SideKey> tables[] = {StatisticsKeys(), AchievementKeys(), LookKeys()};
+  static const std::span<const SideKey> tables[] = {StatisticsKeys(), AchievementKeys(), LookKeys(), ChallengeKeys()};
   return tables;
 }
 
@@ -269,22 +270,23 @@ int ImportSaveCode(std::string_view code, const std::string& dataDir, std::ostre
       return 1;
     }
   }
-  // The statistics and achievements are the device's player's: joined, never replaced. The
-  // join is written first and taken back when the record cannot be written, so a failed import
-  // leaves the folder as it was.
+  // The statistics and achievements are the device's player's: joined, never replaced; what
+  // belongs to the run (a challenge) comes with the code's record, none with a code of the
+  // record alone. The join is written first and taken back when the record cannot be written,
+  // so a failed import leaves the folder as it was.
   std::vector<uint8_t> sideBefore;
-  if (contents.side) {
-    SideStoreData device;
-    SideStore::LoadStored(saves, &log, device);
+  SideStoreData device;
+  const bool joined = SideStore::LoadStored(saves, &log, device) || contents.side;
+  if (joined) {
     sideBefore = device.Encode();
-    device.Merge(*contents.side, ImportedSideKeys());
+    device.Merge(contents.side.value_or(SideStoreData{}), ImportedSideKeys());
     if (!saves.Restore(SideStore::kSideStoreId, device.Encode())) {
       err << "tumble: cannot write the side store in " << dataDir << "; nothing was changed\n";
       return 1;
     }
   }
   if (!saves.Restore(SaveManager::kRecordId, contents.bytes)) {
-    if (contents.side) saves.Restore(SideStore::kSideStoreId, sideBefore);
+    if (joined) saves.Restore(SideStore::kSideStoreId, sideBefore);
     err << "tumble: cannot write the record in " << dataDir << "\n";
     return 1;
   }

@@ -39,8 +39,8 @@ struct SaveCodeContents {
 std::string ReadSaveCode(std::string_view code, int64_t utcOffsetTicks, SaveCodeContents& out);
 
 // The keys of the side store an import joins by their rules (SideStoreData::Merge): each
-// feature's table, the statistics, the achievements and the looks. The rest of a code's store is
-// taken where the device has nothing of its own.
+// feature's table, the statistics, the achievements, the looks and the challenges. The rest of a
+// code's store is taken where the device has nothing of its own.
 std::span<const std::span<const SideKey>> ImportedSideKeys();
 
 // The CRC-32 (the common reflected polynomial 0xEDB88320) of `bytes`.

@@ -92,12 +92,17 @@ void SideStoreData::Merge(const SideStoreData& code, std::span<const std::span<c
     for (const SideKey& key : table) {
       const std::string* mine = Find(key.name);
       const std::string* theirs = code.Find(key.name);
+      if (key.merge == SideMerge::code) {
+        if (mine || theirs) Store(key, ValueOf(key, theirs), mine);  // none in the code: the initial value
+        continue;
+      }
       if (!mine || !theirs) continue;  // a line only the code has is taken below
       const int64_t a = ValueOf(key, mine), b = ValueOf(key, theirs);
       switch (key.merge) {
         case SideMerge::larger: Store(key, std::max(a, b), mine); break;
         case SideMerge::earlier: Store(key, a > 0 && b > 0 ? std::min(a, b) : std::max(a, b), mine); break;
-        case SideMerge::device: break;
+        case SideMerge::device:
+        case SideMerge::code: break;
       }
     }
   for (const std::string& line : code.lines_)

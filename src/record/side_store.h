@@ -40,6 +40,7 @@ enum class SideMerge : uint8_t {
   larger,   // the larger of the two: counts, bests, unlocks
   earlier,  // the smaller of two values above 0: a moment first seen
   device,   // the device's while it has one: a choice the player made here
+  code,     // the code's, or none when it has none: what belongs to the run its record holds
 };
 
 // One whole number kept in the side store. Its name is "feature.value" (letters, digits, '.' and
@@ -75,8 +76,9 @@ class SideStoreData {
   // The stored form, version kVersion: the lines in the order they were read, then the new ones.
   std::vector<uint8_t> Encode() const;
   // Joins `code`, the store a save code carried, into this one, the device's: each key of the
-  // tables `keys` present in both by its merge rule; every other line of `code` whose key this
-  // store lacks is taken as it is (a newer game's too), and every line of this store is kept.
+  // tables `keys` present in both by its merge rule, and each `code` key as the code has it;
+  // every other line of `code` whose key this store lacks is taken as it is (a newer game's too),
+  // and every other line of this store is kept.
   void Merge(const SideStoreData& code, std::span<const std::span<const SideKey>> keys);
   void Merge(const SideStoreData& code, std::span<const SideKey> keys) { Merge(code, {&keys, 1}); }
 

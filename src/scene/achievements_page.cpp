@@ -1,10 +1,12 @@
 // The gear panel's Achievements page (page space: origin under the tabs, rows from y 640 down,
-// about 960 units across): the looks' buttons, then the achievements in a list that scrolls down
-// to the depth of the card's deepest page; and the banner that announces an unlock.
+// about 960 units across): the looks' buttons, the button of the challenges, then the
+// achievements in a list that scrolls down to the depth of the card's deepest page; and the
+// banner that announces an unlock.
 #include <string>
 
 #include "interface/achievement_tracker.h"
 #include "interface/achievements_page.h"
+#include "interface/challenge_manager.h"
 #include "platform/scroll_view.h"
 #include "scene/scene_parts.h"
 #include "scene/widgets.h"
@@ -30,8 +32,12 @@ constexpr int kPerRow = 7;
 constexpr float kSwatch = widgets::kMinTouchSize;
 constexpr float kSwatchStep = kSwatch + 12;
 constexpr float kFirstSwatchY = kPageTop - 100;
+constexpr int kSwatchRows = (kLookCount + kPerRow - 1) / kPerRow;
+// Under the swatches: the worn look's name, then the button that opens the challenges.
+constexpr float kLookNameY = kFirstSwatchY - kSwatchStep * static_cast<float>(kSwatchRows - 1) - 100;
+constexpr float kChallengesY = kLookNameY - 110;
 // The list: its top edge under the heading, one row of two lines per achievement.
-constexpr float kListTop = kPageTop - 445;
+constexpr float kListTop = kChallengesY - 162;
 constexpr float kRowHeight = 120;
 constexpr float kRowStep = kRowHeight + 10;
 // The banner, over the 3D view's floor, beside the buy amount's button above the upgrades panel.
@@ -78,8 +84,11 @@ void BuildAchievementsPage(SceneParts& parts, GameObject* page, float depth) {
   auto* ach = page->AddComponent<AchievementsPage>();
   Label(s, "Achievements_LooksTitle", page, {{0, kPageTop}, {kWidth, 60}}, kHeading, "Outfits");
   for (int i = 0; i < kLookCount; ++i) BuildSwatch(parts, page, ach, i);
-  const float belowSwatches = kFirstSwatchY - kSwatchStep * static_cast<float>((kLookCount - 1) / kPerRow) - 100;
-  ach->lookName = Label(s, "Achievements_Look", page, {{0, belowSwatches}, {kWidth, 50}}, kGoldNote);
+  ach->lookName = Label(s, "Achievements_Look", page, {{0, kLookNameY}, {kWidth, 50}}, kGoldNote);
+  platform::Sprite* challenges =
+      widgets::MakeCaptionButton(s, "Button_Challenges", page, {{0, kChallengesY}, {kWidth, widgets::kMinTouchSize}},
+                                 palette::kNavyLight, "Challenges", {40, palette::kWhite, TextAlign::Center, true, true});
+  parts.challenges->openerCaption = challenges->transform().GetChild(0)->gameObject->GetComponent<platform::Text>();
   Label(s, "Achievements_Title", page, {{0, kListTop + 55}, {kWidth, 60}}, kHeading, "Achievements");
   ach->summary = Label(s, "Achievements_Summary", page, {{0, kListTop + 55}, {kWidth, 50}}, kSummary);
 

@@ -2,6 +2,7 @@
 // screen and swallows every click beneath it.
 #include <string>
 
+#include "interface/challenge_manager.h"
 #include "interface/ui_manager.h"
 #include "platform/spread.h"
 #include "scene/scene_parts.h"
@@ -99,9 +100,52 @@ void BuildRatePrompt(SceneParts& parts) {
                              "LATER", {36, palette::kTextMuted, TextAlign::Center, true});
 }
 
+// The list of challenges, over the gear's panel that opens it: a row per challenge (its button,
+// its name, what it is done or running, its rule and goal), the picked one's warning or the
+// running one's state, and the buttons to start, abandon and close.
+void BuildChallenges(SceneParts& parts) {
+  platform::Scene& s = parts.scene;
+  // From the top: the title, the rows, the text under them, the buttons; the card grows with the rows.
+  constexpr Vec2 kRow{kCardWidth - 80, 150};
+  constexpr float kRowStep = kRow.y + 15;
+  constexpr float kDetailHeight = 330;
+  constexpr float kRowsHeight = kRowStep * static_cast<float>(kChallengeCount - 1) + kRow.y * 0.5f;
+  constexpr float kHeight = 200 + kRowsHeight + 45 + kDetailHeight + 55 + 130 + 45;
+  constexpr float kFirstRowY = kHeight * 0.5f - 200;
+  constexpr float kDetailY = kFirstRowY - kRowsHeight - 45 - kDetailHeight * 0.5f;
+  constexpr float kButtonsY = -kHeight * 0.5f + 110;
+  GameObject* card = Dialog(parts, panel::challenges, "Panel_Challenges", kHeight, "CHALLENGES");
+  ChallengeManager* list = parts.challenges;
+  for (int i = 0; i < kChallengeCount; ++i) {
+    const Challenge& c = kChallenges[i];
+    platform::Sprite* row = widgets::MakeButton(s, ChallengeButtonName(c), card,
+                                                {{0, kFirstRowY - kRowStep * static_cast<float>(i)}, kRow}, palette::kNavyDeep);
+    widgets::MakeLabel(s, "Challenge_Name", row->gameObject, {{-90, 32}, {kRow.x - 200, 50}}, std::string(c.name),
+                       {40, palette::kWhite, TextAlign::Left, true});
+    ChallengeManager::Row& line = list->rows[i];
+    line.button = row;
+    line.status = widgets::MakeLabel(s, "Challenge_Status", row->gameObject, {{210, 32}, {kRow.x - 440, 46}}, "",
+                                     {34, palette::kGold, TextAlign::Right, false, true});
+    widgets::MakeLabel(s, "Challenge_Rule", row->gameObject, {{0, -32}, {kRow.x - 40, 46}},
+                       std::string(c.ruleText) + ". " + ChallengeGoalText(c),
+                       {34, palette::kTextMuted, TextAlign::Left, false, true});
+  }
+  list->detail = Body(parts, card, "Label_Challenge_Detail", {0, kDetailY}, kDetailHeight, "",
+                      {34, palette::kWhite, TextAlign::Center});
+  widgets::MakeCaptionButton(s, "Button_Challenges_Close", card, {{-200, kButtonsY}, {300, 130}}, palette::kNavyLight,
+                             "CLOSE", kButtonStyle);
+  list->startButton = widgets::MakeCaptionButton(s, "Button_Challenge_Start", card, {{200, kButtonsY}, {300, 130}},
+                                                 palette::kBuy, "START", kButtonStyle)
+                          ->gameObject;
+  list->abandonButton = widgets::MakeCaptionButton(s, "Button_Challenge_Abandon", card, {{200, kButtonsY}, {300, 130}},
+                                                   palette::kRed, "ABANDON", kButtonStyle)
+                            ->gameObject;
+}
+
 }  // namespace
 
 void BuildDialogs(SceneParts& parts) {
+  BuildChallenges(parts);
   BuildOfflineEarnings(parts);
   BuildPrestige(parts);
   BuildGemReward(parts);

@@ -10,6 +10,7 @@
 #include "economy/offline_management.h"
 #include "economy/xp_manager.h"
 #include "interface/achievement_tracker.h"
+#include "interface/challenge_manager.h"
 #include "interface/effects.h"
 #include "interface/feedback.h"
 #include "interface/game_settings.h"
@@ -61,6 +62,7 @@ void BuildManagers(SceneParts& parts, const SceneOptions& options) {
   managers->AddComponent<Announcer>();
   managers->AddComponent<KeyboardFocus>();
   parts.achievements = managers->AddComponent<AchievementTracker>();
+  parts.challenges = managers->AddComponent<ChallengeManager>();
 }
 
 // The canvas object and its first child, the camera that looks at the interface.

@@ -8,6 +8,7 @@
 
 class AchievementTracker;
 class AnimationManager;
+class ChallengeManager;
 class CurrencyManager;
 class Feedback;
 class GameSceneManager;
@@ -36,6 +37,7 @@ struct SceneParts {
   SoundCues* sound = nullptr;
   SettingsPanel* settingsPanel = nullptr;
   AchievementTracker* achievements = nullptr;
+  ChallengeManager* challenges = nullptr;
 
   platform::Camera* mainCamera = nullptr;  // also the camera of the character pick
   platform::GameObject* canvas = nullptr;  // the interface root
@@ -71,7 +73,8 @@ void BuildCharacterSelect(SceneParts& parts);  // panel::characterSelection (cha
 // panel::settings: the gear's card with its Settings, Statistics, Save and Achievements pages
 // (settings_panel.cpp)
 void BuildSettingsPanel(SceneParts& parts);
-// panel::offlineEarnings, prestige, gemReward, rewardNotification and ratePrompt (dialogs.cpp)
+// panel::challenges (over the gear's panel), offlineEarnings, prestige, gemReward,
+// rewardNotification and ratePrompt (dialogs.cpp)
 void BuildDialogs(SceneParts& parts);
 void BuildSaveNotice(SceneParts& parts);       // shown while saves fail (save_notice.cpp)
 void BuildUpdateNotice(SceneParts& parts);     // shown while a new version waits (update_notice.cpp)

@@ -109,6 +109,38 @@ TEST(BalanceCli, ComparesTwoReportsMilestoneByMilestone) {
       << expected << "\n" << html.substr(0, 3000);
 }
 
+// --challenge: every player starts the challenge first and plays by its rule (No Boosts keeps the
+// boosts the profile buys off sale; From Scratch sets the gems aside, which are neither spent nor
+// earned); the report tells when its goal and the achievements came.
+TEST(BalanceCli, PlayersPlayInsideAChallenge) {
+  struct Case {
+    const char* id;
+    const char* goal;  // the column of the level that is its goal
+  };
+  for (const Case& c : {Case{"NoBoosts", "level_3_s"}, Case{"FromScratch", "level_3_s"}}) {
+    SCOPED_TRACE(c.id);
+    Folder report;
+    const std::string id = c.id;
+    const app_test::Result r = app_test::Run("balance --profiles active --seeds 1 --jobs 1 --days 1 --prestiges 1 "
+                                             "--challenge " + id + " --out " + Quote(report.path()));
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string reached = SummaryCell(report.path(), 1, "challenge_" + id + "_s");
+    ASSERT_FALSE(reached.empty());
+    EXPECT_TRUE(SummaryCell(report.path(), 1, "challenge_Sprint_s").empty());
+    // Its goal comes with its level (goals are looked at once a second) and earns its achievement.
+    EXPECT_NEAR(std::stod(reached), std::stod(SummaryCell(report.path(), 1, c.goal)), 1.0);
+    EXPECT_FALSE(SummaryCell(report.path(), 1, "achievement_challenge" + id + "_s").empty());
+    EXPECT_FALSE(SummaryCell(report.path(), 1, "achievement_firstPurchase_s").empty());
+    const std::string boost = SummaryCell(report.path(), 1, "achievement_boost1_s");
+    if (id == "NoBoosts") {
+      EXPECT_TRUE(boost.empty() || std::stod(boost) >= std::stod(reached)) << boost;
+    }
+    EXPECT_LT(std::stod(SummaryCell(report.path(), 1, "gems_per_hour")), 1000);
+    EXPECT_NE(ReadFile(report / "runs/active-1-events.csv").find(",challenge," + id + ",1\n"), std::string::npos);
+    EXPECT_NE(ReadFile(report / "index.html").find("inside the challenge " + id), std::string::npos);
+  }
+}
+
 TEST(BalanceCli, ABadFlagOrProfileFileStopsWithExitCode2) {
   Folder files, out;
   WriteFile(files / "typo.profile", "session = 10m\ngap = 20m\nhold = bset\n");
@@ -124,6 +156,7 @@ TEST(BalanceCli, ABadFlagOrProfileFileStopsWithExitCode2) {
       {"--profiles active,active", "two profiles are named active"},
       {"--profiles nosuch", "nosuch is neither a built-in profile (active, casual, ads) nor a profile file"},
       {"--profiles " + Quote(typo), typo + ": line 3: hold takes one of none, best, always"},
+      {"--challenge Marathon", "--challenge takes the id of a challenge: FromScratch, NoBoosts, HandsOff, Sprint"},
       {"--compare " + Quote(out.path()), "--compare takes two report folders"},
       {"--compare " + Quote(out.path()) + " " + Quote(out.path()), "holds no balance report"},
   };
@@ -255,6 +288,57 @@ TEST(BalanceCli, AStopEndsTheGamesAndLeavesTheOldReportAsItWas) {
     EXPECT_TRUE(tmp.Entries().empty());                          // no game's folder
     EXPECT_TRUE(::kill(-pid, 0) != 0 && errno == ESRCH) << "a game still runs";
   }
+}
+
+// A SIGKILL leaves the draft and no game behind; the next run into the same folder removes the
+// draft, and puts back an old report a kill between the publishing renames had left aside (here
+// a run that is stopped itself: the old report is as it was).
+TEST(BalanceCli, TheNextRunClearsWhatAKilledOneLeft) {
+  Folder files, place, tmp;
+  WriteFile(files / "slow.profile", "session = 1d\ngap = 1m\nhold = none\nbuy = cheapest\nvideos = no\ngems = none\ntaps = 0.1\n");
+  const std::string report = place / "report";
+  ASSERT_EQ(app_test::Run(kSmallRun + " --seeds 1 --out " + Quote(report)).code, 0);
+  const std::map<std::string, std::string> before = Contents(report);
+  const std::string errFile = files / "err";
+  // Runs until casual's game is written into the draft and the slow one still plays.
+  auto startSlowRun = [&] {
+    const pid_t pid = StartJob({"balance", "--profiles", "casual," + files / "slow.profile", "--seeds", "1", "--jobs",
+                                "2", "--days", "5", "--prestiges", "9", "--out", report},
+                               tmp.path(), errFile);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    int status = 0;
+    while (ReadFile(errFile).find("casual seed 1: done") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline && ::waitpid(pid, &status, WNOHANG) == 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_NE(ReadFile(errFile).find("casual seed 1: done"), std::string::npos) << ReadFile(errFile);
+    return pid;
+  };
+
+  const pid_t killed = startSlowRun();
+  ASSERT_GT(killed, 0);
+  ::kill(killed, SIGKILL);  // the tool alone, as the kernel's out-of-memory killer would
+  int status = 0;
+  ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (::kill(-killed, 0) == 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(::kill(-killed, 0) != 0 && errno == ESRCH) << "a game outlived the report's process";
+  std::set<std::string> left = place.Entries();
+  ASSERT_EQ(left.size(), 2u);
+  left.erase("report");
+  const std::string draft = *left.begin();
+  EXPECT_TRUE(draft.starts_with(".report.draft.")) << draft;
+
+  // A kill between the renames: the old report aside, no report at its place.
+  std::filesystem::rename(report, place / (".report.old.tmp-" + std::to_string(killed) + "-1"));
+  const pid_t stopped = startSlowRun();
+  ASSERT_GT(stopped, 0);
+  EXPECT_EQ(place.Entries().count(draft), 0u) << "the killed run's draft is gone";
+  ::kill(stopped, SIGTERM);
+  ASSERT_EQ(::waitpid(stopped, &status, 0), stopped);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << status << "\n" << ReadFile(errFile);
+  EXPECT_EQ(Contents(report), before);
+  EXPECT_EQ(place.Entries(), std::set<std::string>{"report"});
 }
 
 TEST(BalanceCli, AComparisonRefusesAReportThatIsNotWhole) {

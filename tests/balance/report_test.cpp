@@ -2,6 +2,10 @@
 // never got there, and the files read back as written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "balance/report.h"
 #include "support/temp_folder.h"
 
@@ -9,6 +13,21 @@ namespace {
 
 using balance::Event;
 using balance::RunData;
+
+std::vector<std::string> Split(const std::string& text, char sep) {
+  std::vector<std::string> parts(1);
+  for (char c : text) {
+    if (c == sep) parts.emplace_back();
+    else parts.back() += c;
+  }
+  return parts;
+}
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines = Split(text, '\n');
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+std::vector<std::string> Cells(const std::string& line) { return Split(line, ','); }
 
 RunData MakeRun(uint32_t seed, std::vector<Event> events, double seconds) {
   RunData r;
@@ -48,10 +67,48 @@ TEST(BalanceReport, MilestonesStallsAndGems) {
   EXPECT_EQ(m.firstStall, 70);
   EXPECT_DOUBLE_EQ(m.gemsPerHour, 3);  // 6 gems earned in two hours; spending is not earning
   EXPECT_EQ(m.end, "time limit");
-  EXPECT_EQ(balance::SummaryCsv({r}, settings),
-            "profile,seed,level_2_s,level_3_s,level_4_s,level_5_s,tournament_1_s,tournament_2_s,tournament_3_s,"
-            "tournament_4_s,tournament_5_s,prestige_1_s,prestige_2_s,gems_per_hour,first_stall_s,game_s,end\n"
-            "p,1,10,60,,,,20,,,,80,,3.00,70,7200,time limit\n");
+  // The milestones' columns, then those of the achievements and challenges (below).
+  const std::vector<std::string> lines = Lines(balance::SummaryCsv({r}, settings));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[0].starts_with(
+      "profile,seed,level_2_s,level_3_s,level_4_s,level_5_s,tournament_1_s,tournament_2_s,tournament_3_s,"
+      "tournament_4_s,tournament_5_s,prestige_1_s,prestige_2_s,gems_per_hour,first_stall_s,game_s,end,"))
+      << lines[0];
+  EXPECT_TRUE(lines[1].starts_with("p,1,10,60,,,,20,,,,80,,3.00,70,7200,time limit,")) << lines[1];
+}
+
+// The first time each achievement was unlocked and each challenge's goal was reached, in the
+// summary's columns and the page's table; a challenge ended short of its goal is not reached.
+TEST(BalanceReport, AchievementsAndChallengeGoals) {
+  balance::ReportSettings settings;
+  settings.prestiges = 1;
+  const RunData r = MakeRun(1,
+                            {{120, "achievement", "firstPurchase", 0},
+                             {300, "challenge", "Sprint", 0},
+                             {420, "challenge", "FromScratch", 1},
+                             {480, "achievement", "challengeFromScratch", 0},
+                             {900, "achievement", "firstPurchase", 0}},
+                            3600);
+  const std::vector<std::string> lines = Lines(balance::SummaryCsv({r}, settings));
+  ASSERT_EQ(lines.size(), 2u);
+  auto cell = [&](const std::string& column) {
+    const std::vector<std::string> names = Cells(lines[0]), values = Cells(lines[1]);
+    const auto at = std::find(names.begin(), names.end(), column);
+    EXPECT_NE(at, names.end()) << column;
+    return at == names.end() ? std::string("?") : values[static_cast<size_t>(at - names.begin())];
+  };
+  EXPECT_EQ(cell("achievement_firstPurchase_s"), "120");
+  EXPECT_EQ(cell("achievement_challengeFromScratch_s"), "480");
+  EXPECT_EQ(cell("achievement_prestige1_s"), "");
+  EXPECT_EQ(cell("challenge_FromScratch_s"), "420");
+  EXPECT_EQ(cell("challenge_Sprint_s"), "");
+  EXPECT_EQ(Cells(lines[0]).size(), Cells(lines[1]).size());
+
+  const std::string page = balance::ReportHtml({balance::ReportSide{"", {r}}}, settings);
+  EXPECT_NE(page.find("<tr><td>First Steps: Buy a move level</td><td>2m</td></tr>"), std::string::npos);
+  EXPECT_NE(page.find("<tr><td>Challenge From Scratch: Reach level 3</td><td>7m</td></tr>"), std::string::npos);
+  EXPECT_NE(page.find("<tr><td>Challenge Sprint: Reach level 2 in 20 minutes of play</td><td>–</td></tr>"),
+            std::string::npos);
 }
 
 TEST(BalanceReport, AMilestoneMostRunsMissIsNotReached) {

@@ -21,6 +21,7 @@
 #include "performance/game_scene_manager.h"
 #include "performance/power_manager.h"
 #include "record/catalogue.h"
+#include "record/challenges.h"
 #include "record/looks.h"
 #include "record/record_codec.h"
 #include "record/save_code.h"
@@ -61,7 +62,7 @@ class AchievementsTest : public ChosenGymnastFixture {
       case Measure::bestSkillLevel: d.balance = static_cast<int32_t>(value); break;
       case Measure::levelWon: SetStat(Stat::bestLevelWon, value); break;
       case Measure::prestiges: SetStat(Stat::prestiges, value); break;
-      case Measure::challengeDone: SideStore::Set(ChallengeDoneKeys()[a.arg], value); break;
+      case Measure::challengeDone: SideStore::Set(kChallenges[a.arg].done, value); break;
     }
   }
 };

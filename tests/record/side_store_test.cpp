@@ -136,14 +136,15 @@ TEST(StatisticsFile, DaysCountWholeDaysAndNeverGoBelowZero) {
 
 
 // An import joins a save code's store into the device's by each key's rule: the larger count,
-// the earlier first start, the device's own choice; a line only the code has comes along (a newer
+// the earlier first start, the device's own choice, the code's run; a line only the code has comes along (a newer
 // game's too), and nothing of the device's is lost.
 TEST(SideStoreMerge, EachKeyJoinsByItsRule) {
   constexpr SideKey count{"test.count"};
   constexpr SideKey first{"test.first", 0, 0, INT64_MAX, SideMerge::earlier};
   constexpr SideKey choice{"test.choice", 0, 0, 9, SideMerge::device};
   constexpr SideKey unlocked{"test.unlocked", 0, 0, 1};
-  const SideKey keys[] = {count, first, choice, unlocked};
+  constexpr SideKey run{"test.run", 0, 0, 9, SideMerge::code};
+  const SideKey keys[] = {count, first, choice, unlocked, run};
   struct Case {
     const char* what;
     const SideKey& key;
@@ -163,6 +164,10 @@ TEST(SideStoreMerge, EachKeyJoinsByItsRule) {
       {"unlocked on either side", unlocked, 1, 0, 1},
       {"unlocked in the code", unlocked, 0, 1, 1},
       {"neither has it", count, std::nullopt, std::nullopt, std::nullopt},
+      {"the run is the code's", run, 2, 3, 3},
+      {"the code's run has none", run, 2, std::nullopt, 0},
+      {"only the code has a run", run, std::nullopt, 3, 3},
+      {"neither has a run", run, std::nullopt, std::nullopt, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

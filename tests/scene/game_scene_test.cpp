@@ -16,6 +16,7 @@
 #include "economy/xp_manager.h"
 #include "interface/achievement_tracker.h"
 #include "interface/announcer.h"
+#include "interface/challenge_manager.h"
 #include "interface/buttons.h"
 #include "interface/effects.h"
 #include "interface/game_settings.h"
@@ -88,7 +89,7 @@ TEST_F(BuiltScene, ManagersAreCreatedFirstInWakingOrder) {
   GameObject* managers = scene.objects().front().get();
   EXPECT_EQ(managers->name, "Managers");
   const auto& c = managers->components();
-  ASSERT_EQ(c.size(), 18u);
+  ASSERT_EQ(c.size(), 19u);
   EXPECT_NE(dynamic_cast<SaveManager*>(c[0].get()), nullptr);
   EXPECT_NE(dynamic_cast<Statistics*>(c[1].get()), nullptr);
   EXPECT_NE(dynamic_cast<SideStore*>(c[2].get()), nullptr);  // saves after the statistics counted at a pause
@@ -107,6 +108,7 @@ TEST_F(BuiltScene, ManagersAreCreatedFirstInWakingOrder) {
   EXPECT_NE(dynamic_cast<Announcer*>(c[15].get()), nullptr);
   EXPECT_NE(dynamic_cast<KeyboardFocus*>(c[16].get()), nullptr);
   EXPECT_NE(dynamic_cast<AchievementTracker*>(c[17].get()), nullptr);  // reads the side store each frame
+  EXPECT_NE(dynamic_cast<ChallengeManager*>(c[18].get()), nullptr);
   EXPECT_TRUE(Manager<SaveManager>()->deleteSave);
 
   Scene keep(platform::Services{});
@@ -139,7 +141,8 @@ TEST_F(BuiltScene, PanelsFillTheirSlots) {
       {3, "Panel_Skills"},        {4, "Panel_Boosts"},             {5, "Panel_StartHint"},
       {6, "Panel_OfflineEarnings"}, {7, "Panel_CharacterSelect"},  {8, "Panel_Prestige"},
       {9, "Panel_Tournament"},    {10, "Panel_GemReward"},         {11, "Panel_RewardNotification"},
-      {12, "Panel_NewMove"},      {13, "Panel_Settings"},          {15, "Panel_RatePrompt"},
+      {12, "Panel_NewMove"},      {13, "Panel_Settings"},          {14, "Panel_Challenges"},
+      {15, "Panel_RatePrompt"},
   };
   GameObject* canvas = Get("Canvas");
   for (int i = 0; i < panel::count; ++i) {
@@ -171,6 +174,7 @@ TEST_F(BuiltScene, PanelsFillTheirSlots) {
     for (int screen : {panel::topBar, panel::controls, panel::upgrades, panel::skills, panel::boosts,
                        panel::characterSelection, panel::tournament, panel::newMove})
       EXPECT_GT(order(dialog), order(screen)) << dialog << " " << screen;
+  EXPECT_GT(order(panel::challenges), order(panel::settings));  // the list opens from the gear's panel
 }
 
 TEST_F(BuiltScene, UpgradeRowsFollowTheMoveTable) {

@@ -31,6 +31,7 @@
 #include "platform/ui.h"
 #include "platform/widget_list.h"
 #include "record/achievements.h"
+#include "record/challenges.h"
 #include "record/record_fields.h"
 #include "record/record_json.h"
 #include "record/save_manager.h"
@@ -685,6 +686,13 @@ std::string ReadAchievements(GameHost&, const Path&, Json& out) {
   return "";
 }
 
+std::string ReadChallenge(GameHost&, const Path&, Json& out) {
+  if (!SideStore::instance) return "there is no live side store";
+  const Challenge* c = RunningChallenge(SideStore::instance->data());
+  out = c ? Json(std::string(c->id)) : Json(nullptr);
+  return "";
+}
+
 // `ads` shows the overlay; `ads.ready` is a switch that can only be set.
 std::string ParseAds(std::string_view text, size_t p, Path& out) {
   if (p < text.size() && text[p] == '.') {
@@ -829,6 +837,11 @@ std::vector<Root> MakeRoots() {
        .help = "each achievement by id: whether it is unlocked, its progress and its goal",
        .parse = ParseSteps,
        .read = ReadAchievements},
+      {.name = "challenge",
+       .usage = "challenge",
+       .help = "the id of the running challenge, or null",
+       .parse = ParseSteps,
+       .read = ReadChallenge},
       {.name = "format", .usage = "format N", .help = "N as the game writes amounts", .parse = ParseFormat, .read = ReadFormat},
       {.name = "file",
        .usage = "file NAME",
