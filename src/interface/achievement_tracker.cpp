@@ -33,7 +33,9 @@ void AchievementTracker::Update() {
   if (!SideStore::instance || !SaveManager::data || SaveManager::data->player <= 0) return;
   if (SideStore::Get(kAchievementsGranted) == 0) {
     Grant();
-  } else {
+  } else if ((sinceCheck_ += scene().time.unscaledDeltaTime) >= kCheckSeconds) {
+    // Measuring every goal reads the whole side store: a few times a second is soon enough.
+    sinceCheck_ = 0;
     for (const Achievement* a : NewlyMet(Facts())) {
       SideStore::Set(UnlockKey(*a), 1);
       queue_.push_back({"Achievement unlocked", NameOf(*a)});

@@ -1,7 +1,7 @@
 #pragma once
-// Keeps the achievements (record/achievements.h) as the game runs: each frame with a chosen
-// gymnast it unlocks those whose goal was reached, and announces each with a small banner of its
-// name and a sound. The first start with achievements grants what was earned before without a
+// Keeps the achievements (record/achievements.h) as the game runs: a few times a second with a
+// chosen gymnast it unlocks those whose goal was reached, and announces each with a small banner
+// of its name and a sound. The first start with achievements grants what was earned before without a
 // banner each: one banner says how many. A banner waits while a dialog, a full-screen panel or an
 // ad is up, so it never covers their buttons; it takes no clicks.
 #include <string>
@@ -16,6 +16,8 @@ class AchievementTracker : public platform::Component {
   static AchievementTracker* instance;
   // How long a banner shows.
   static constexpr float kBannerSeconds = 3;
+  // How often the goals are measured, in seconds of real time (a dialog may stop the game's).
+  static constexpr float kCheckSeconds = 0.25f;
 
   // Set by the scene: the banner (hidden between announcements) and its two lines.
   platform::GameObject* banner = nullptr;
@@ -46,4 +48,5 @@ class AchievementTracker : public platform::Component {
 
   std::vector<Banner> queue_;
   float shownFor_ = 0;  // seconds the front banner has been on screen
+  float sinceCheck_ = 0;  // seconds since the goals were last measured
 };

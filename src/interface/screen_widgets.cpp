@@ -224,6 +224,7 @@ void Describe(ScreenWidget& w) {
       case ButtonCommand::Kind::look:
         if (SideStore::instance) DescribeLook(w, c->number);
         break;
+      case ButtonCommand::Kind::challenge:
       case ButtonCommand::Kind::general: break;
     }
   }

@@ -41,6 +41,11 @@ void SetStat(Stat s, int64_t v) { SideStore::Set(StatisticsKeys()[static_cast<si
 class AchievementsTest : public ChosenGymnastFixture {
  protected:
   bool Unlocked(std::string_view id) { return IsUnlocked(Row(id), SideStore::instance->data()); }
+  // Whether `id` is unlocked once the tracker has measured the goals again.
+  bool UnlockedOnceMeasured(std::string_view id) {
+    Frame(AchievementTracker::kCheckSeconds);
+    return Unlocked(id);
+  }
   AchievementTracker& tracker() { return *AchievementTracker::instance; }
   std::vector<std::string> Queued() { return tracker().Queued(); }
   // Shows every waiting banner to its end.
@@ -75,11 +80,11 @@ TEST_F(AchievementsTest, EachIsEarnedAtItsGoalAndAnnouncedOnce) {
     SCOPED_TRACE(std::string(a.id()));
     if (Unlocked(a.id())) continue;  // a goal of the start (a move at level 1 is no goal)
     Reach(a, a.goal - 1);
-    Frame();
+    Frame(AchievementTracker::kCheckSeconds);
     EXPECT_FALSE(Unlocked(a.id()));
     const long sparkles = Sparkles();
     Reach(a, a.goal);
-    Frame();
+    Frame(AchievementTracker::kCheckSeconds);
     EXPECT_TRUE(Unlocked(a.id()));
     ASSERT_FALSE(Queued().empty());
     EXPECT_EQ(Queued().back(), "Achievement unlocked: " + NameOf(a));
@@ -104,25 +109,25 @@ TEST_F(AchievementsTest, PlayEarnsThem) {
   data().currentEnergy = 1'000'000'000;
   EXPECT_EQ(ProgressText(Row("moveLevels100"), AchievementTracker::Facts()), "Buy 100 move levels: 0 / 100");
   Click("Button_Upgrade_1");
-  EXPECT_TRUE(Unlocked("firstPurchase"));
+  EXPECT_TRUE(UnlockedOnceMeasured("firstPurchase"));
   for (int i = 0; i < 9; ++i) Click("Button_Upgrade_1");
-  EXPECT_TRUE(Unlocked("moveLevel10"));
+  EXPECT_TRUE(UnlockedOnceMeasured("moveLevel10"));
   Click("Button_Upgrade_2");
-  EXPECT_TRUE(Unlocked("unlockHandstandRoll"));
+  EXPECT_TRUE(UnlockedOnceMeasured("unlockHandstandRoll"));
   EXPECT_EQ(ProgressText(Row("moveLevels100"), AchievementTracker::Facts()), "Buy 100 move levels: 11 / 100");
 
   XPManager::instance->BuyBoost(1);
-  Frame();
+  Frame(AchievementTracker::kCheckSeconds);
   EXPECT_TRUE(Unlocked("boost1"));
 
   scene().input.pointerDown = scene().input.pointerHeld = true;
   for (int i = 0; i < 60 * 20 && !PowerManager::instance->cooldown; ++i) Hold(0.1);
   ASSERT_TRUE(PowerManager::instance->cooldown);
   Release();
-  EXPECT_TRUE(Unlocked("burnout"));
+  EXPECT_TRUE(UnlockedOnceMeasured("burnout"));
 
   GameSceneManager::instance->ResetByPrestige();
-  Frame();
+  Frame(AchievementTracker::kCheckSeconds);
   EXPECT_TRUE(Unlocked("prestige1"));
   EXPECT_TRUE(Unlocked("unlockHandstandRoll")) << "kept over the prestige";
 
@@ -131,7 +136,7 @@ TEST_F(AchievementsTest, PlayEarnsThem) {
   options_.clockTicks = scene().services.clock->NowLocalTicks() + int64_t{25} * 3600 * 10'000'000;
   Start();
   Run(0.5);
-  EXPECT_TRUE(Unlocked("dayAway"));
+  EXPECT_TRUE(UnlockedOnceMeasured("dayAway"));
   EXPECT_TRUE(Unlocked("prestige1")) << "kept over a restart";
 }
 
@@ -223,7 +228,7 @@ TEST_F(AchievementsTest, LooksAndAchievementsOutliveAnImportAndAReset) {
   const platform::Color own = data().outfitColor;
 
   data().handstandLevel = 100;
-  Frame();
+  Frame(AchievementTracker::kCheckSeconds);
   Click("Button_Look_Sunset");
   EXPECT_EQ(WornLook(SideStore::instance->data()), sunset);
   platform::Renderer* body = AnimationManager::instance->playerRend_Male;

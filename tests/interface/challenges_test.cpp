@@ -118,7 +118,7 @@ TEST_F(ChallengesTest, EachRuleHoldsUntilItsGoal) {
     EXPECT_EQ(Printed(), std::string("\"") + k.id + "\"") << "one level short";
     EXPECT_FALSE(Unlocked(c));
     data().currentLevel = c.goalLevel;
-    Frame();
+    Frame(AchievementTracker::kCheckSeconds);
     EXPECT_EQ(Printed(), "null");
     EXPECT_EQ(SideStore::Get(c.done), 1);
     EXPECT_GE(SideStore::Get(c.bestMs), 5 * kMinute);
@@ -126,7 +126,7 @@ TEST_F(ChallengesTest, EachRuleHoldsUntilItsGoal) {
     const std::vector<std::string> banners = Banners();
     const std::string complete = "Challenge complete: " + std::string(c.name) + " in 5m";
     EXPECT_TRUE(std::any_of(banners.begin(), banners.end(), [&](const std::string& b) { return b.starts_with(complete); }));
-    Frame();
+    Frame(AchievementTracker::kCheckSeconds);
     EXPECT_TRUE(Unlocked(c));
     if (k.bites) {
       EXPECT_FALSE((this->*k.bites)()) << "the rule ends with its challenge";
@@ -144,7 +144,7 @@ TEST_F(ChallengesTest, SprintEndsWhenItsTimeIsUpAndKeepsTheBestTime) {
   Run(0.5);
   EXPECT_EQ(Printed(), "\"Sprint\"");
   Play(1000);
-  Frame();
+  Frame(AchievementTracker::kCheckSeconds);
   EXPECT_EQ(Printed(), "null");
   EXPECT_EQ(SideStore::Get(sprint.done), 0);
   EXPECT_EQ(SideStore::Get(sprint.bestMs), 0);
@@ -159,7 +159,7 @@ TEST_F(ChallengesTest, SprintEndsWhenItsTimeIsUpAndKeepsTheBestTime) {
     StartChallenge("Sprint");
     Play(t.minutes * kMinute);
     data().currentLevel = sprint.goalLevel;
-    Frame();
+    Frame(AchievementTracker::kCheckSeconds);
     EXPECT_EQ(SideStore::Get(sprint.bestMs) / kMinute, t.best);
   }
 }

@@ -554,7 +554,9 @@ TEST_F(SettingsTest, WithoutHoldingOrMashingTheMeterAndTheTournamentTakeTapsAndH
       settings().Set(Setting::tournamentHold, on);
       const Counted counted = HoldInTournament(c.frames);
       EXPECT_EQ(counted.taps, on ? c.tapsOn : c.tapsOff);
-      if (on) EXPECT_GE(counted.shortestGap, 1 / CurrencyManager::kHeldTapsPerSecond - 1e-4) << "never faster";
+      if (on) {
+        EXPECT_GE(counted.shortestGap, 1 / CurrencyManager::kHeldTapsPerSecond - 1e-4) << "never faster";
+      }
     }
 }
 

@@ -625,7 +625,9 @@ TEST_F(ScreenLayoutTest, AtEveryTextSizeTextsAndButtonsKeepToTheScreenAndApart) 
   GameSettings::instance->Set(Setting::textSize, text100);
   for (const auto& [o, y, height] : designed) {
     EXPECT_EQ(o->transform.localPosition.y, y) << o->name << " back where it was designed";
-    if (const auto* g = o->GetComponent<platform::Graphic>()) EXPECT_EQ(g->size.y, height) << o->name;
+    if (const auto* g = o->GetComponent<platform::Graphic>()) {
+      EXPECT_EQ(g->size.y, height) << o->name;
+    }
   }
   EXPECT_EQ(grown[text100], 1.f) << "as designed";
   EXPECT_GT(grown[text125], 1.2f);
