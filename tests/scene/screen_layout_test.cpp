@@ -114,6 +114,15 @@ std::vector<std::pair<std::string, Rect>> DrawnUnder(const render::Font& font, c
   return out;
 }
 
+// The game's font and icons in one atlas, and a painter that lays out texts with them.
+struct Painting {
+  render::Atlas atlas{1024, 1024};
+  render::Font font;
+  render::Icons icons;
+  bool loaded = font.Load(atlas) && icons.Load(atlas);
+  render::UiPainter painter{font, icons, atlas.width(), atlas.height()};
+};
+
 class ScreenLayoutTest : public ChosenGymnastFixture {
  protected:
   void Use(const Shape& s) {
@@ -253,12 +262,9 @@ TEST_F(ScreenLayoutTest, TurnedTheInterfaceIsAReadableColumnBesideTheView) {
 // button at least 44 in its smaller side: the main screen with each tab, every dialog, the
 // tournament's displays and the character selection, with the values a new player sees.
 TEST_F(ScreenLayoutTest, OnAPhoneEveryTextAndButtonIsLargeEnoughToReadAndPress) {
-  render::Atlas atlas{1024, 1024};
-  render::Font font;
-  render::Icons icons;
-  ASSERT_TRUE(font.Load(atlas));
-  ASSERT_TRUE(icons.Load(atlas));
-  render::UiPainter painter(font, icons, atlas.width(), atlas.height());
+  Painting drawn;
+  ASSERT_TRUE(drawn.loaded);
+  render::UiPainter& painter = drawn.painter;
   const Shape phone = kShapes[0];
   Use(phone);
   const float css = render::FitCanvas(phone.w, phone.h).scale / 3;  // CSS pixels per canvas unit
@@ -520,12 +526,10 @@ bool Under(const platform::GameObject* o, const platform::GameObject* root) {
 // its safe edges, no two texts and no two buttons meet, and a text meets no button but the one it
 // is a caption of, and lies inside that one.
 TEST_F(ScreenLayoutTest, AtEveryTextSizeTextsAndButtonsKeepToTheScreenAndApart) {
-  render::Atlas atlas{1024, 1024};
-  render::Font font;
-  render::Icons icons;
-  ASSERT_TRUE(font.Load(atlas));
-  ASSERT_TRUE(icons.Load(atlas));
-  render::UiPainter painter(font, icons, atlas.width(), atlas.height());
+  Painting drawn;
+  ASSERT_TRUE(drawn.loaded);
+  const render::Font& font = drawn.font;
+  render::UiPainter& painter = drawn.painter;
   // A tab and the panel it shows, a page of the gear's panel, or a dialog over the main screen.
   const std::pair<const char*, int> views[] = {{"Button_Upgrades", panel::upgrades},
                                                {"Button_Skills", panel::skills},
